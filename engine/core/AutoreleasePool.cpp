@@ -1,0 +1,32 @@
+#include "engine/core/AutoreleasePool.h"
+
+#include <algorithm>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+AutoreleasePool& AutoreleasePool::shared() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::add(Ref* object) {
+    m_objects.push_back(object);
+}
+
+void AutoreleasePool::drain() {
+    // Releasing may run destructors that autorelease more objects; keep going until
+    // the pool is empty so none of them outlives the frame.
+    while (!m_objects.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(m_objects);
+        for (Ref* r : batch) r->release();
+    }
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
+}
+
+}  // namespace engine

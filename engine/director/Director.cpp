@@ -1,0 +1,156 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Log.h"
+#include "engine/director/GLView.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+// Scenes removed from the stack but not yet exited; retained until the change applies.
+std::vector<Scene*> g_leaving;
+}  // namespace
+
+Director& Director::shared() {
+    // Never destroyed: nodes that die during static destruction still reach it.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director() : m_renderer(std::make_unique<NullRenderer>()) {
+    // Input that arrived since the last frame is delivered before anything else runs.
+    addFrameStartHook([] { TouchDispatcher::shared().dispatchQueued(); });
+    addFrameStartHook([] { KeypadDispatcher::shared().dispatchQueued(); });
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!m_stack.empty()) {
+        log("runWithScene: a scene is already running; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    m_ended = false;
+    scene->retain();
+    m_stack.push_back(scene);
+    m_sceneChangePending = true;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (m_stack.empty()) {
+        pushScene(scene);
+        return;
+    }
+    scene->retain();
+    g_leaving.push_back(m_stack.back());
+    m_stack.back() = scene;
+    m_sceneChangePending = true;
+}
+
+void Director::popScene() {
+    if (m_stack.empty()) return;
+    g_leaving.push_back(m_stack.back());
+    m_stack.pop_back();
+    m_sceneChangePending = true;
+    if (m_stack.empty()) end();
+}
+
+void Director::end() {
+    m_endPending = true;
+}
+
+void Director::exitScene(Scene* scene, bool cleanup) {
+    RefPtr<Scene> keep(scene);
+    scene->onExit();
+    if (cleanup) scene->cleanup();
+}
+
+void Director::enterScene(Scene* scene) {
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::applyPendingScene() {
+    if (!m_sceneChangePending) return;
+    m_sceneChangePending = false;
+    Scene* next = m_stack.empty() ? nullptr : m_stack.back();
+    if (m_runningScene != next) {
+        if (m_runningScene) {
+            bool removed =
+                std::find(g_leaving.begin(), g_leaving.end(), m_runningScene) != g_leaving.end();
+            exitScene(m_runningScene, removed);
+        }
+        m_runningScene = next;
+        if (next) enterScene(next);
+    }
+    std::vector<Scene*> leaving;
+    leaving.swap(g_leaving);
+    for (Scene* s : leaving) s->release();
+}
+
+void Director::reset() {
+    if (m_runningScene) exitScene(m_runningScene, true);
+    m_runningScene = nullptr;
+    std::vector<Scene*> stack;
+    stack.swap(m_stack);
+    for (Scene* s : stack) s->release();
+    std::vector<Scene*> leaving;
+    leaving.swap(g_leaving);
+    for (Scene* s : leaving) s->release();
+    m_sceneChangePending = false;
+    m_endPending = false;
+    AutoreleasePool::shared().drain();
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0) m_interval = seconds;
+}
+
+void Director::mainLoop() {
+    if (m_endPending) {
+        reset();
+        m_ended = true;
+        return;
+    }
+    if (m_animating) step();
+}
+
+void Director::step() {
+    for (auto& hook : m_frameStartHooks) hook();
+    const float dt = static_cast<float>(m_interval);
+    m_actionManager.update(dt * m_scheduler.getTimeScale());
+    m_scheduler.update(dt);
+    applyPendingScene();
+    m_drawList.clear();
+    if (m_runningScene) {
+        m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
+    }
+    m_renderer->render(m_drawList);
+    AutoreleasePool::shared().drain();
+    ++m_frames;
+}
+
+Size Director::getWinSize() const {
+    return GLView::shared().getDesignResolutionSize();
+}
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    m_renderer = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+void Director::addFrameStartHook(std::function<void()> hook) {
+    m_frameStartHooks.push_back(std::move(hook));
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/DrawList.h"
+#include "engine/time/ActionManager.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+class Scene;
+class Renderer;
+
+// Owns the scene stack and runs the frame.
+//
+// One frame (`step`), always in this order:
+//  1. frame-start hooks (the input dispatchers deliver the touches and keys queued since
+//     the last frame);
+//  2. actions step, then the scheduler ticks (per-frame updates by priority, then
+//     timers; see Scheduler), both by one frame interval × the scheduler's time scale;
+//  3. a pending scene change (run, replace, push, pop) takes effect: the leaving scene
+//     gets its exit hooks (and cleanup unless it was pushed), the arriving scene its
+//     enter hooks;
+//  4. the running scene is visited into the frame's draw list and the renderer draws it;
+//  5. the autorelease pool is drained.
+// Scene changes requested during a frame therefore never tear down a scene while its
+// callbacks are running. The clock is the caller's: each step advances exactly one frame
+// interval, whatever the wall clock says.
+class Director {
+public:
+    static Director& shared();
+
+    // Scene stack. The director retains the scenes it holds.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const { return m_runningScene; }
+    std::size_t sceneCount() const { return m_stack.size(); }
+    // Ends the game: at the next frame the running scene exits, every scene is released
+    // and `isEnded` becomes true.
+    void end();
+    bool isEnded() const { return m_ended; }
+    // Drops every scene at once, without a frame (tests, shutdown).
+    void reset();
+
+    // Frame interval in seconds (1/60 by default).
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return m_interval; }
+    // While stopped, `mainLoop` does nothing (the app is in the background).
+    void startAnimation() { m_animating = true; }
+    void stopAnimation() { m_animating = false; }
+    bool isAnimating() const { return m_animating; }
+
+    // Runs one frame if animating; processes a pending end.
+    void mainLoop();
+    // Runs exactly one frame of one interval, animating or not.
+    void step();
+    std::uint64_t getTotalFrames() const { return m_frames; }
+
+    // The design size (what every position is measured in).
+    Size getWinSize() const;
+    // Kept for the game's start-up configuration; the 2D pipeline always draws without
+    // depth test and with an orthographic projection.
+    void setDisplayStats(bool on) { m_displayStats = on; }
+    void setDepthTest(bool on) { m_depthTest = on; }
+
+    Scheduler& getScheduler() { return m_scheduler; }
+    ActionManager& getActionManager() { return m_actionManager; }
+
+    // The renderer that draws each frame (a null renderer by default). Owned.
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+    Renderer& getRenderer() { return *m_renderer; }
+    // The draw list of the last frame, valid until the next frame.
+    const DrawList& lastDrawList() const { return m_drawList; }
+
+    // Called at the start of every frame, in the order added (input dispatch).
+    void addFrameStartHook(std::function<void()> hook);
+
+private:
+    Director();
+    void applyPendingScene();
+    void enterScene(Scene* scene);
+    void exitScene(Scene* scene, bool cleanup);
+
+    Scheduler m_scheduler;
+    ActionManager m_actionManager;
+    std::unique_ptr<Renderer> m_renderer;
+    DrawList m_drawList;
+    std::vector<std::function<void()>> m_frameStartHooks;
+
+    std::vector<Scene*> m_stack;      // retained
+    Scene* m_runningScene = nullptr;  // the scene currently entered (retained via m_stack)
+    bool m_sceneChangePending = false;
+    bool m_pendingCleanup = true;
+    bool m_endPending = false;
+    bool m_ended = false;
+    bool m_animating = true;
+    bool m_displayStats = false;
+    bool m_depthTest = false;
+    double m_interval = 1.0 / 60.0;
+    std::uint64_t m_frames = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,236 @@
+#include "engine/input/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/input/TouchDelegate.h"
+
+namespace engine {
+
+TouchDispatcher& TouchDispatcher::shared() {
+    static TouchDispatcher* d = new TouchDispatcher();
+    return *d;
+}
+
+TouchDispatcher::Handler* TouchDispatcher::find(const TouchDelegate* d) const {
+    for (Handler* h : m_targeted) {
+        if (h->delegate == d && !h->removed) return h;
+    }
+    for (Handler* h : m_standard) {
+        if (h->delegate == d && !h->removed) return h;
+    }
+    return nullptr;
+}
+
+void TouchDispatcher::insertSorted(std::vector<Handler*>& list, Handler* h) {
+    auto pos = std::upper_bound(
+        list.begin(), list.end(), h,
+        [](const Handler* a, const Handler* b) { return a->priority < b->priority; });
+    list.insert(pos, h);
+}
+
+void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows) {
+    if (!delegate) return;
+    auto* h = new Handler{delegate, priority, true, swallows, {}, false};
+    if (m_dispatching) {
+        m_toAdd.push_back(h);
+        return;
+    }
+    if (find(delegate)) {
+        delete h;
+        return;
+    }
+    insertSorted(m_targeted, h);
+}
+
+void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
+    if (!delegate) return;
+    auto* h = new Handler{delegate, priority, false, false, {}, false};
+    if (m_dispatching) {
+        m_toAdd.push_back(h);
+        return;
+    }
+    if (find(delegate)) {
+        delete h;
+        return;
+    }
+    insertSorted(m_standard, h);
+}
+
+void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
+    if (!delegate) return;
+    // A pending add of the same delegate is cancelled.
+    std::erase_if(m_toAdd, [&](Handler* h) {
+        if (h->delegate != delegate) return false;
+        delete h;
+        return true;
+    });
+    for (auto* list : {&m_targeted, &m_standard}) {
+        for (Handler* h : *list) {
+            if (h->delegate == delegate) h->removed = true;
+        }
+    }
+    if (!m_dispatching) applyPendingChanges();
+}
+
+void TouchDispatcher::removeAllDelegates() {
+    for (Handler* h : m_toAdd) delete h;
+    m_toAdd.clear();
+    for (auto* list : {&m_targeted, &m_standard}) {
+        for (Handler* h : *list) h->removed = true;
+    }
+    if (!m_dispatching) applyPendingChanges();
+}
+
+bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
+    return find(delegate) != nullptr;
+}
+
+int TouchDispatcher::priorityOf(const TouchDelegate* delegate) const {
+    Handler* h = find(delegate);
+    return h ? h->priority : 0;
+}
+
+void TouchDispatcher::setPriority(TouchDelegate* delegate, int priority) {
+    Handler* h = find(delegate);
+    if (!h) return;
+    h->removed = true;
+    m_toAdd.push_back(new Handler{delegate, priority, h->targeted, h->swallows, {}, false});
+    if (!m_dispatching) applyPendingChanges();
+}
+
+void TouchDispatcher::applyPendingChanges() {
+    for (auto* list : {&m_targeted, &m_standard}) {
+        std::erase_if(*list, [](Handler* h) {
+            if (!h->removed) return false;
+            delete h;
+            return true;
+        });
+    }
+    std::vector<Handler*> adds;
+    adds.swap(m_toAdd);
+    for (Handler* h : adds) {
+        if (find(h->delegate)) {
+            delete h;
+            continue;
+        }
+        insertSorted(h->targeted ? m_targeted : m_standard, h);
+    }
+}
+
+void TouchDispatcher::dispatch(Phase phase, Touch& touch) {
+    if (!m_enabled) return;
+    m_dispatching = true;
+    bool swallowed = false;
+    // Walk by index over what was registered when the event started.
+    const std::size_t targetedCount = m_targeted.size();
+    for (std::size_t i = 0; i < targetedCount && !swallowed; ++i) {
+        Handler* h = m_targeted[i];
+        if (h->removed) continue;
+        auto claimed = std::find(h->claimed.begin(), h->claimed.end(), touch.id);
+        if (phase == Phase::Began) {
+            if (h->delegate->ccTouchBegan(&touch)) {
+                if (!h->removed) h->claimed.push_back(touch.id);
+                swallowed = h->swallows;
+            }
+        } else if (claimed != h->claimed.end()) {
+            if (phase == Phase::Moved) {
+                h->delegate->ccTouchMoved(&touch);
+            } else {
+                h->claimed.erase(claimed);
+                if (phase == Phase::Ended) {
+                    h->delegate->ccTouchEnded(&touch);
+                } else {
+                    h->delegate->ccTouchCancelled(&touch);
+                }
+            }
+            swallowed = h->swallows;
+        }
+    }
+    if (!swallowed) {
+        std::vector<Touch*> touches{&touch};
+        const std::size_t standardCount = m_standard.size();
+        for (std::size_t i = 0; i < standardCount; ++i) {
+            Handler* h = m_standard[i];
+            if (h->removed) continue;
+            switch (phase) {
+                case Phase::Began:
+                    h->delegate->ccTouchesBegan(touches);
+                    break;
+                case Phase::Moved:
+                    h->delegate->ccTouchesMoved(touches);
+                    break;
+                case Phase::Ended:
+                    h->delegate->ccTouchesEnded(touches);
+                    break;
+                case Phase::Cancelled:
+                    h->delegate->ccTouchesCancelled(touches);
+                    break;
+            }
+        }
+    }
+    m_dispatching = false;
+    applyPendingChanges();
+}
+
+void TouchDispatcher::touchBegan(int id, const Point& p) {
+    Touch& t = m_touches[id];
+    t = Touch{id, p, p, p};
+    Touch copy = t;
+    dispatch(Phase::Began, copy);
+}
+
+void TouchDispatcher::touchMoved(int id, const Point& p) {
+    auto it = m_touches.find(id);
+    if (it == m_touches.end()) return;
+    it->second.previousLocation = it->second.location;
+    it->second.location = p;
+    Touch copy = it->second;
+    dispatch(Phase::Moved, copy);
+}
+
+void TouchDispatcher::touchEnded(int id, const Point& p) {
+    auto it = m_touches.find(id);
+    if (it == m_touches.end()) return;
+    Touch copy = it->second;
+    copy.previousLocation = copy.location;
+    copy.location = p;
+    m_touches.erase(it);
+    dispatch(Phase::Ended, copy);
+}
+
+void TouchDispatcher::touchCancelled(int id, const Point& p) {
+    auto it = m_touches.find(id);
+    if (it == m_touches.end()) return;
+    Touch copy = it->second;
+    copy.previousLocation = copy.location;
+    copy.location = p;
+    m_touches.erase(it);
+    dispatch(Phase::Cancelled, copy);
+}
+
+void TouchDispatcher::queue(Phase phase, int id, const Point& p) {
+    m_queue.push_back({phase, id, p});
+}
+
+void TouchDispatcher::dispatchQueued() {
+    std::vector<Queued> events;
+    events.swap(m_queue);
+    for (const Queued& e : events) {
+        switch (e.phase) {
+            case Phase::Began:
+                touchBegan(e.id, e.p);
+                break;
+            case Phase::Moved:
+                touchMoved(e.id, e.p);
+                break;
+            case Phase::Ended:
+                touchEnded(e.id, e.p);
+                break;
+            case Phase::Cancelled:
+                touchCancelled(e.id, e.p);
+                break;
+        }
+    }
+}
+
+}  // namespace engine

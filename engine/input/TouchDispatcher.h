@@ -1,0 +1,84 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+class TouchDelegate;
+
+// Routes touches to delegates.
+//
+// For each touch event, targeted delegates are served first, by priority (lower first;
+// equal priorities in the order they were added). A targeted delegate sees a touch's
+// moved/ended/cancelled only if its began returned true; if it also swallows, delegates
+// served after it never see that touch. Standard delegates then receive the touches no
+// targeted delegate swallowed, by priority too. Delegates added or removed while an event
+// is being dispatched take effect from the next event (a removed one is not called again
+// in the current event, though).
+//
+// Delegates are not owned.
+class TouchDispatcher {
+public:
+    static TouchDispatcher& shared();
+
+    void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
+    void addStandardDelegate(TouchDelegate* delegate, int priority);
+    void removeDelegate(TouchDelegate* delegate);
+    void removeAllDelegates();
+    bool isRegistered(const TouchDelegate* delegate) const;
+    // Priority of a registered delegate (targeted or standard), or 0.
+    int priorityOf(const TouchDelegate* delegate) const;
+    void setPriority(TouchDelegate* delegate, int priority);
+
+    // Ignores every touch while false.
+    void setDispatchEvents(bool on) { m_enabled = on; }
+    bool isDispatchEvents() const { return m_enabled; }
+
+    // Immediate dispatch of one finger's event (design units).
+    void touchBegan(int id, const Point& p);
+    void touchMoved(int id, const Point& p);
+    void touchEnded(int id, const Point& p);
+    void touchCancelled(int id, const Point& p);
+
+    // Queued dispatch: the host queues events as they arrive; the director delivers
+    // them at the start of the next frame, in arrival order.
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    void queue(Phase phase, int id, const Point& p);
+    void dispatchQueued();
+
+private:
+    struct Handler {
+        TouchDelegate* delegate = nullptr;
+        int priority = 0;
+        bool targeted = true;
+        bool swallows = false;
+        std::vector<int> claimed;  // touch ids this targeted delegate claimed
+        bool removed = false;
+    };
+    struct Queued {
+        Phase phase;
+        int id;
+        Point p;
+    };
+
+    void dispatch(Phase phase, Touch& touch);
+    void applyPendingChanges();
+    void insertSorted(std::vector<Handler*>& list, Handler* h);
+    Handler* find(const TouchDelegate* d) const;
+
+    std::vector<Handler*> m_targeted;
+    std::vector<Handler*> m_standard;
+    std::vector<Handler*> m_toAdd;
+    std::vector<TouchDelegate*> m_toRemove;
+    bool m_clearPending = false;
+    bool m_dispatching = false;
+    bool m_enabled = true;
+    std::map<int, Touch> m_touches;  // fingers currently down, by id
+    std::vector<Queued> m_queue;
+};
+
+}  // namespace engine

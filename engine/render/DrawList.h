@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class Texture2D;
+class Node;
+
+// Source and destination blend factors as GL enum values (see the content formats:
+// 770/771 normal alpha, 770/1 additive, 1/771 premultiplied alpha).
+struct BlendFunc {
+    std::uint32_t src = 770;
+    std::uint32_t dst = 771;
+    constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
+
+    static constexpr BlendFunc alpha() { return {770, 771}; }
+    static constexpr BlendFunc additive() { return {770, 1}; }
+    static constexpr BlendFunc premultiplied() { return {1, 771}; }
+    // True when both factors are known GL blend factors.
+    bool isValid() const;
+};
+
+// One corner of a quad in world (design) space.
+struct QuadVertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;  // texture coordinates, v = 0 at the top row of the image
+    Color4B color;
+};
+
+// Corners in the order bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    QuadVertex bl, br, tl, tr;
+};
+
+// A step of the frame. Consecutive quads sharing texture and blend form one Quads
+// command, which a backend draws in one call.
+struct DrawCommand {
+    enum class Type : std::uint8_t {
+        Quads,
+        PushScissor,  // clip to `rect` (world space), intersected with any enclosing clip
+        PopScissor,
+        PushStencil,   // the following commands up to StencilDrawn form the mask
+        StencilDrawn,  // mask complete: later commands draw only inside it
+        PopStencil,
+        BeginTarget,  // draw into the render target `target` until EndTarget
+        EndTarget,
+    };
+    Type type = Type::Quads;
+    const Texture2D* texture = nullptr;  // null draws flat colour
+    BlendFunc blend;
+    std::uint32_t firstQuad = 0;
+    std::uint32_t quadCount = 0;
+    Rect rect;
+    float alphaThreshold = 1.0f;   // stencil: texels below this alpha do not mark the mask
+    bool inverted = false;         // stencil: draw outside the mask instead
+    const void* target = nullptr;  // render target object for BeginTarget
+    bool clearTarget = false;
+    Color4F clearColor{0, 0, 0, 0};
+};
+
+// What one visit of the scene produced: quads plus the commands that group them.
+// Built by Node::visit on the main thread, then handed to a renderer backend.
+class DrawList {
+public:
+    void clear();
+
+    // Adds a quad, merging it into the previous command when texture and blend match.
+    void addQuad(const Texture2D* texture, const BlendFunc& blend, const Quad& quad);
+    // Adds a command that is not a quad batch (clip, stencil, target markers).
+    DrawCommand& addCommand(DrawCommand::Type type);
+
+    const std::vector<Quad>& quads() const { return m_quads; }
+    const std::vector<DrawCommand>& commands() const { return m_commands; }
+    std::size_t quadCount() const { return m_quads.size(); }
+    // Number of Quads commands: what a batching backend issues as draw calls.
+    std::size_t batchCount() const;
+
+private:
+    std::vector<Quad> m_quads;
+    std::vector<DrawCommand> m_commands;
+};
+
+}  // namespace engine

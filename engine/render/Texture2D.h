@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Image.h"
+
+namespace engine {
+
+// A picture that sprites draw from. It keeps its pixels on the CPU (straight alpha,
+// RGBA, rows top to bottom); a GL backend uploads them on first use and keeps its own
+// handle in `backendHandle`.
+class Texture2D : public Ref {
+public:
+    // Autoreleased; null when the image is empty.
+    static Texture2D* createWithImage(Image image, const std::string& name = "");
+
+    int getPixelsWide() const { return m_image.width; }
+    int getPixelsHigh() const { return m_image.height; }
+    // Size in design units (one texel is one unit).
+    Size getContentSize() const {
+        return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)};
+    }
+    const Image& getImage() const { return m_image; }
+    // Replaces the pixels (render targets); backends re-upload on the next draw.
+    void setImage(Image image);
+    std::uint64_t getGeneration() const { return m_generation; }
+    // The file it came from, or a name given by its creator.
+    const std::string& getName() const { return m_name; }
+
+    // Linear (true) or nearest-neighbour (false) filtering when scaled.
+    void setAntiAlias(bool on) { m_antiAlias = on; }
+    bool isAntiAlias() const { return m_antiAlias; }
+
+    // Owned by the backend that set it.
+    mutable std::uintptr_t backendHandle = 0;
+    mutable std::uint64_t backendGeneration = 0;
+
+private:
+    Texture2D() = default;
+    Image m_image;
+    std::string m_name;
+    std::uint64_t m_generation = 1;
+    bool m_antiAlias = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,400 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/time/Action.h"
+#include "engine/time/ActionManager.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t g_arrivalCounter = 0;
+
+Scheduler& scheduler() {
+    return Director::shared().getScheduler();
+}
+ActionManager& actions() {
+    return Director::shared().getActionManager();
+}
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Nothing may call back into a dead node.
+    scheduler().unscheduleAllForTarget(this);
+    actions().removeAllActionsFromTarget(this);
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+    m_children.clear();
+    safeRelease(m_userObject);
+}
+
+Node* Node::create() {
+    return createWithInit<Node>();
+}
+
+bool Node::init() {
+    return true;
+}
+
+void Node::setUserObject(Ref* object) {
+    assignRetained(m_userObject, object);
+}
+
+// --- hierarchy ---
+
+void Node::insertChild(Node* child, int z) {
+    child->m_zOrder = z;
+    child->m_orderOfArrival = ++g_arrivalCounter;
+    auto pos = std::upper_bound(
+        m_children.begin(), m_children.end(), child, [](const Node* a, const Node* b) {
+            return a->m_zOrder != b->m_zOrder ? a->m_zOrder < b->m_zOrder
+                                              : a->m_orderOfArrival < b->m_orderOfArrival;
+        });
+    m_children.insert(pos, child);
+}
+
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->m_zOrder, child->m_tag);
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    if (child) addChild(child, zOrder, child->m_tag);
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child) return;
+    if (child->m_parent) {
+        log("addChild: node %llu already has a parent; not added",
+            static_cast<unsigned long long>(child->objectId()));
+        return;
+    }
+    if (child == this) {
+        log("addChild: a node cannot be its own child");
+        return;
+    }
+    child->retain();
+    child->m_tag = tag;
+    child->m_parent = this;
+    insertChild(child, zOrder);
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* c : m_children) {
+        if (c->m_tag == tag) return c;
+    }
+    return nullptr;
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+    Node* child = m_children[index];
+    if (m_running) child->onExit();
+    if (cleanup) child->cleanup();
+    // Look the child up again: its exit hook may have changed our children.
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    child->m_parent = nullptr;
+    child->release();
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    detachChild(static_cast<std::size_t>(it - m_children.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<Node*> old;
+    old.swap(m_children);
+    for (Node* child : old) {
+        if (m_running) child->onExit();
+        if (cleanup) child->cleanup();
+        child->m_parent = nullptr;
+        child->release();
+    }
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    insertChild(child, zOrder);
+}
+
+void Node::setZOrder(int z) {
+    if (m_parent) {
+        m_parent->reorderChild(this, z);
+    } else {
+        m_zOrder = z;
+    }
+}
+
+// --- properties ---
+
+void Node::setPosition(const Point& p) {
+    m_position = p;
+    m_transformDirty = true;
+}
+
+void Node::setAnchorPoint(const Point& anchor) {
+    m_anchorPoint = anchor;
+    m_transformDirty = true;
+}
+
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+    m_transformDirty = true;
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchorPoint = ignore;
+    m_transformDirty = true;
+}
+
+void Node::setScale(float s) {
+    m_scaleX = m_scaleY = s;
+    m_transformDirty = true;
+}
+
+void Node::setScaleX(float s) {
+    m_scaleX = s;
+    m_transformDirty = true;
+}
+
+void Node::setScaleY(float s) {
+    m_scaleY = s;
+    m_transformDirty = true;
+}
+
+void Node::setRotation(float degreesClockwise) {
+    m_rotation = degreesClockwise;
+    m_transformDirty = true;
+}
+
+void Node::setSkewX(float degrees) {
+    m_skewX = degrees;
+    m_transformDirty = true;
+}
+
+void Node::setSkewY(float degrees) {
+    m_skewY = degrees;
+    m_transformDirty = true;
+}
+
+Color3B Node::getDisplayedColor() const {
+    if (!m_parent || !m_parent->m_cascadeColor) return m_color;
+    Color3B p = m_parent->getDisplayedColor();
+    return {static_cast<std::uint8_t>(m_color.r * p.r / 255),
+            static_cast<std::uint8_t>(m_color.g * p.g / 255),
+            static_cast<std::uint8_t>(m_color.b * p.b / 255)};
+}
+
+std::uint8_t Node::getDisplayedOpacity() const {
+    if (!m_parent || !m_parent->m_cascadeOpacity) return m_opacity;
+    return static_cast<std::uint8_t>(m_opacity * m_parent->getDisplayedOpacity() / 255);
+}
+
+// --- transforms ---
+
+AffineTransform Node::nodeToParentTransform() const {
+    if (!m_transformDirty) return m_transform;
+    const Point anchor = getAnchorPointInPoints();
+    Point pos = m_position;
+    if (m_ignoreAnchorPoint) pos += anchor;
+
+    // parent = T(pos) · R(rotation, clockwise) · K(skew) · S(scale) · T(-anchor)
+    const float r = degreesToRadians(m_rotation);
+    const float cr = std::cos(r), sr = std::sin(r);
+    AffineTransform rot{cr, -sr, sr, cr, 0, 0};
+    AffineTransform skew{
+        1, std::tan(degreesToRadians(m_skewY)), std::tan(degreesToRadians(m_skewX)), 1, 0, 0};
+    AffineTransform scale{m_scaleX, 0, 0, m_scaleY, 0, 0};
+    AffineTransform t = AffineTransform::translation(pos.x, pos.y)
+                            .concat(rot)
+                            .concat(skew)
+                            .concat(scale)
+                            .concat(AffineTransform::translation(-anchor.x, -anchor.y));
+    m_transform = t;
+    m_transformDirty = false;
+    return t;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+    return t;
+}
+
+Point Node::convertToNodeSpace(const Point& world) const {
+    return worldToNodeTransform().apply(world);
+}
+
+Point Node::convertToWorldSpace(const Point& local) const {
+    return nodeToWorldTransform().apply(local);
+}
+
+Point Node::convertToNodeSpaceAR(const Point& world) const {
+    return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
+
+Point Node::convertToWorldSpaceAR(const Point& local) const {
+    return convertToWorldSpace(local + getAnchorPointInPoints());
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect{0, 0, m_contentSize.width, m_contentSize.height});
+}
+
+// --- lifecycle ---
+
+void Node::onEnter() {
+    // Copy: an enter hook may add or remove siblings.
+    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    for (auto& c : kids) {
+        if (c->m_parent == this) c->onEnter();
+    }
+    resumeSchedulerAndActions();
+    m_running = true;
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    for (auto& c : kids) {
+        if (c->m_parent == this) c->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    m_running = false;
+    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    for (auto& c : kids) {
+        if (c->m_parent == this) c->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    for (auto& c : kids) c->cleanup();
+}
+
+// --- drawing ---
+
+void Node::visit(DrawList& list, const AffineTransform& parentToWorld, std::uint8_t parentOpacity,
+                 const Color3B& parentColor) {
+    if (!m_visible) return;
+    const AffineTransform world = parentToWorld.concat(nodeToParentTransform());
+    const std::uint8_t opacity = static_cast<std::uint8_t>(m_opacity * parentOpacity / 255);
+    const Color3B color{static_cast<std::uint8_t>(m_color.r * parentColor.r / 255),
+                        static_cast<std::uint8_t>(m_color.g * parentColor.g / 255),
+                        static_cast<std::uint8_t>(m_color.b * parentColor.b / 255)};
+    const std::uint8_t childOpacity = m_cascadeOpacity ? opacity : 255;
+    const Color3B childColor = m_cascadeColor ? color : colors::white;
+
+    std::size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) {
+        m_children[i]->visit(list, world, childOpacity, childColor);
+    }
+    draw(list, world, opacity, color);
+    for (; i < m_children.size(); ++i) m_children[i]->visit(list, world, childOpacity, childColor);
+}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    if (action) actions().addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    actions().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actions().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actions().removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions().getActionByTag(tag, const_cast<Node*>(this));
+}
+std::size_t Node::numberOfRunningActions() const {
+    return actions().numberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
+
+// --- timers ---
+
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler().scheduleUpdate(this, priority, !m_running, [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval) {
+    schedule(selector, interval, Scheduler::kRepeatForever, 0);
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
+    scheduler().scheduleSelector(selector, this, interval, repeat, delay, !m_running);
+}
+
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) {
+    // A delay of 0 still waits for the next tick.
+    scheduler().scheduleSelector(selector, this, 0, 0, delay, !m_running);
+}
+
+void Node::unschedule(SEL_SCHEDULE selector) {
+    scheduler().unscheduleSelector(selector, this);
+}
+
+bool Node::isScheduled(SEL_SCHEDULE selector) const {
+    return scheduler().isScheduled(selector, const_cast<Node*>(this));
+}
+
+void Node::unscheduleAllSelectors() {
+    scheduler().unscheduleAllForTarget(this);
+}
+
+void Node::pauseSchedulerAndActions() {
+    scheduler().pauseTarget(this);
+    actions().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    scheduler().resumeTarget(this);
+    actions().resumeTarget(this);
+}
+
+}  // namespace engine

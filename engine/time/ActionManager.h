@@ -1,0 +1,55 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs actions on nodes. Targets are stepped in the order their first action was added,
+// and each target's actions in the order they were added. An action added during a step
+// first runs on the next frame. Running actions are retained; targets are not (a node
+// removes its actions when it is cleaned up or destroyed), but a target is kept alive
+// while its actions are being stepped.
+class ActionManager {
+public:
+    ~ActionManager();
+
+    // Starts `action` on `target` now (its startWithTarget runs immediately).
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    // The first running action with `tag` on `target`, or null. Borrowed.
+    Action* getActionByTag(int tag, Node* target) const;
+    std::size_t numberOfRunningActionsInTarget(Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(Node* target) const;
+
+    // Advances every running action by `dt` seconds.
+    void update(float dt);
+
+    std::size_t totalRunningActions() const;
+
+private:
+    struct Entry {
+        Node* target = nullptr;
+        std::vector<Action*> actions;  // retained; null once removed
+        bool paused = false;
+        bool dead = false;
+    };
+    Entry* find(Node* target) const;
+    void clearSlot(Entry& e, std::size_t index);
+    void compact();
+
+    std::vector<Entry*> m_entries;
+    std::unordered_map<Node*, Entry*> m_index;
+    std::vector<std::size_t> m_startCounts;
+    bool m_updating = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/time/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+}
+
+Scheduler::TargetEntry* Scheduler::findEntry(Ref* target) {
+    auto it = m_targetIndex.find(target);
+    return it == m_targetIndex.end() ? nullptr : it->second;
+}
+
+const Scheduler::TargetEntry* Scheduler::findEntry(Ref* target) const {
+    auto it = m_targetIndex.find(target);
+    return it == m_targetIndex.end() ? nullptr : it->second;
+}
+
+Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
+    if (TargetEntry* e = findEntry(target)) return *e;
+    auto* e = new TargetEntry();
+    e->target = target;
+    e->paused = paused;
+    m_targets.push_back(e);
+    m_targetIndex.emplace(target, e);
+    return *e;
+}
+
+Scheduler::UpdateEntry* Scheduler::findUpdate(Ref* target) {
+    for (UpdateEntry* u : m_updates) {
+        if (!u->dead && u->target == target) return u;
+    }
+    return nullptr;
+}
+
+void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval,
+                                 unsigned int repeat, float delay, bool paused) {
+    if (!selector || !target) return;
+    TargetEntry& e = entryFor(target, paused);
+    Timer* t = nullptr;
+    for (Timer& existing : e.timers) {
+        if (!existing.dead && existing.selector == selector) t = &existing;
+    }
+    if (!t) {
+        e.timers.emplace_back();
+        t = &e.timers.back();
+        t->selector = selector;
+    }
+    t->interval = std::max(0.0f, interval);
+    t->delay = std::max(0.0f, delay);
+    t->repeat = repeat;
+    t->elapsed = 0;
+    t->timesFired = 0;
+    t->useDelay = delay > 0;
+    t->fresh = m_ticking;
+}
+
+void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target) {
+    TargetEntry* e = findEntry(target);
+    if (!e) return;
+    for (Timer& t : e->timers) {
+        if (!t.dead && t.selector == selector) {
+            t.dead = true;
+            m_needsCompact = true;
+        }
+    }
+    if (!m_ticking) compact();
+}
+
+bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
+    const TargetEntry* e = findEntry(target);
+    if (!e) return false;
+    return std::any_of(e->timers.begin(), e->timers.end(),
+                       [&](const Timer& t) { return !t.dead && t.selector == selector; });
+}
+
+void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused,
+                               std::function<void(float)> callback) {
+    if (!target) return;
+    unscheduleUpdate(target);
+    entryFor(target, paused);
+    auto* u = new UpdateEntry();
+    u->target = target;
+    u->priority = priority;
+    u->order = m_updateOrder++;
+    u->callback = std::move(callback);
+    u->fresh = m_ticking;
+    auto pos = std::upper_bound(
+        m_updates.begin(), m_updates.end(), u, [](const UpdateEntry* a, const UpdateEntry* b) {
+            return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
+        });
+    m_updates.insert(pos, u);
+}
+
+void Scheduler::unscheduleUpdate(Ref* target) {
+    if (UpdateEntry* u = findUpdate(target)) {
+        u->dead = true;
+        m_needsCompact = true;
+    }
+    if (!m_ticking) compact();
+}
+
+void Scheduler::unscheduleAllForTarget(Ref* target) {
+    if (!target) return;
+    if (UpdateEntry* u = findUpdate(target)) {
+        u->dead = true;
+        m_needsCompact = true;
+    }
+    auto it = m_targetIndex.find(target);
+    if (it != m_targetIndex.end()) {
+        it->second->dead = true;
+        for (Timer& t : it->second->timers) t.dead = true;
+        m_targetIndex.erase(it);
+        m_needsCompact = true;
+    }
+    if (!m_ticking) compact();
+}
+
+void Scheduler::pauseTarget(Ref* target) {
+    if (target) entryFor(target, true).paused = true;
+}
+
+void Scheduler::resumeTarget(Ref* target) {
+    if (TargetEntry* e = findEntry(target)) e->paused = false;
+}
+
+bool Scheduler::isTargetPaused(Ref* target) const {
+    const TargetEntry* e = findEntry(target);
+    return e && e->paused;
+}
+
+void Scheduler::compact() {
+    if (!m_needsCompact) return;
+    m_needsCompact = false;
+    for (auto it = m_updates.begin(); it != m_updates.end();) {
+        if ((*it)->dead) {
+            delete *it;
+            it = m_updates.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_targets.begin(); it != m_targets.end();) {
+        TargetEntry* e = *it;
+        std::erase_if(e->timers, [](const Timer& t) { return t.dead; });
+        if (e->dead) {
+            delete e;
+            it = m_targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Scheduler::update(float rawDt) {
+    const double dt = static_cast<double>(rawDt) * m_timeScale;
+    m_ticking = true;
+
+    // Per-frame updates. The list may grow while we walk it; new entries are fresh.
+    for (std::size_t i = 0; i < m_updates.size(); ++i) {
+        UpdateEntry* u = m_updates[i];
+        if (u->dead || u->fresh || isTargetPaused(u->target)) continue;
+        RefPtr<Ref> keep(u->target);
+        u->callback(static_cast<float>(dt));
+    }
+
+    // Timers. Entries and timer vectors may change during callbacks, so walk by index
+    // and look the timer up again after each call.
+    for (std::size_t ti = 0; ti < m_targets.size(); ++ti) {
+        TargetEntry* e = m_targets[ti];
+        for (std::size_t k = 0; k < e->timers.size(); ++k) {
+            if (e->dead || e->paused) break;
+            Timer& t = e->timers[k];
+            if (t.dead || t.fresh) continue;
+            t.elapsed += dt;
+            double due = t.useDelay ? t.delay : t.interval;
+            if (t.elapsed + kEpsilon < due) continue;
+            float passed = static_cast<float>(t.elapsed);
+            t.elapsed = 0;
+            t.useDelay = false;
+            bool last = t.repeat != kRepeatForever && t.timesFired >= t.repeat;
+            ++t.timesFired;
+            SEL_SCHEDULE sel = t.selector;
+            if (last) {
+                t.dead = true;
+                m_needsCompact = true;
+            }
+            RefPtr<Ref> keep(e->target);
+            (e->target->*sel)(passed);
+        }
+    }
+
+    for (UpdateEntry* u : m_updates) u->fresh = false;
+    for (TargetEntry* e : m_targets) {
+        for (Timer& t : e->timers) t.fresh = false;
+    }
+    m_ticking = false;
+    compact();
+}
+
+}  // namespace engine

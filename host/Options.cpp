@@ -1,0 +1,79 @@
+#include "host/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+bool toLong(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::string usage(const std::string& program) {
+    return "usage: " + program +
+           " [options]\n"
+           "  --headless          run without a window (null renderer, dummy audio)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seed S            seed the random generator with S\n"
+           "  --save-dir DIR      keep saves and logs in DIR\n"
+           "  --data-dir DIR      read the game's assets from DIR\n"
+           "  --version           print the version and exit\n"
+           "  --help              print this help and exit\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v)) break;
+            if (!toLong(v, n) || n < 0) {
+                r.error = "--frames takes a whole number of frames, not \"" + v + "\"";
+                break;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) break;
+            if (!toLong(v, o.seed)) {
+                r.error = "--seed takes a whole number, not \"" + v + "\"";
+                break;
+            }
+            o.seedGiven = true;
+        } else if (a == "--save-dir") {
+            if (!value(o.saveDir)) break;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) break;
+        } else {
+            r.error = "unknown option \"" + a + "\"";
+            break;
+        }
+    }
+    return r;
+}
+
+}  // namespace host

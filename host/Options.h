@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Command-line options of the zephyrix program.
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::optional<long> frames;  // stop after this many frames
+    long seed = 0;
+    bool seedGiven = false;
+    std::string saveDir;  // overrides the writable directory
+    std::string dataDir;  // overrides the asset folder
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: the command line was wrong
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage(const std::string& program);
+
+}  // namespace host
