@@ -1,0 +1,5 @@
+#include "Classes/DataModel/DropItem.h"
+
+DropItem::DropItem() = default;
+
+DropItem::~DropItem() = default;

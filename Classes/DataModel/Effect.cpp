@@ -1,0 +1,5 @@
+#include "Classes/DataModel/Effect.h"
+
+Effect::Effect() = default;
+
+Effect::~Effect() = default;

@@ -1,0 +1,5 @@
+#include "Classes/DataModel/Movement.h"
+
+Movement::Movement() = default;
+
+Movement::~Movement() = default;

@@ -1,0 +1,330 @@
+#include "Classes/GlobalAppData.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+
+#include "Classes/Common.h"
+#include "Classes/DataModel/DataModel.h"
+#include "Classes/DataModel/GameMap.h"
+#include "Classes/DataModel/Skill.h"
+#include "Classes/SpriteUnit/Hero.h"
+#include "Classes/SpriteUnit/Monster.h"
+#include "Classes/SpriteUnit/UnitAction.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
+
+GlobalAppData g_GlobalAppData;
+
+namespace {
+
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::shared();
+}
+
+int cInt(const std::string& text) {
+    errno = 0;
+    long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string lockKey(int gate) {
+    return engine::format("gate_%d_lock", gate);
+}
+
+int clampLevel(int level, int type) {
+    if (level >= 0 && level <= kShuZhiMaxLevel) return level;
+    int kept = level < 0 ? 0 : kShuZhiMaxLevel;
+    engine::log("GlobalAppData: upgrade level %d of attribute %d is out of range; using %d", level,
+                type, kept);
+    return kept;
+}
+
+}  // namespace
+
+GlobalAppData::GlobalAppData() {
+    m_MoveBaseSpeed = 3;
+    m_MoveSpeedFactor = 1.0f;
+}
+
+GlobalAppData::~GlobalAppData() {
+    clearCatalogue();
+}
+
+void GlobalAppData::flush() {
+    store().flush();
+}
+
+void GlobalAppData::addGold(int n) {
+    m_Gold += n;
+}
+
+void GlobalAppData::addSheildNum(int n) {
+    m_Sheild += n;
+}
+
+void GlobalAppData::addBombNum(int n) {
+    m_Bomb += n;
+}
+
+void GlobalAppData::addKillNum(int n) {
+    m_CurrKillNum += n;
+}
+
+void GlobalAppData::addScore(int n) {
+    m_CurrScore += n;
+}
+
+void GlobalAppData::saveItem() {
+    store().setIntegerForKey("total_gold_num", m_Gold);
+    store().setIntegerForKey("total_sheild_num", m_Sheild);
+    store().setIntegerForKey("total_bomb_num", m_Bomb);
+    flush();
+}
+
+void GlobalAppData::saveGameItemData() {
+    // A counter set back by hand (without onStartNewGame) starts a new battle's count.
+    if (m_CurrKillNum < m_foldedKills) m_foldedKills = 0;
+    if (m_CurrScore < m_foldedScore) m_foldedScore = 0;
+    m_KillNum += m_CurrKillNum - m_foldedKills;
+    m_Score += m_CurrScore - m_foldedScore;
+    m_foldedKills = m_CurrKillNum;
+    m_foldedScore = m_CurrScore;
+    store().setIntegerForKey("total_gold_num", m_Gold);
+    store().setIntegerForKey("total_sheild_num", m_Sheild);
+    store().setIntegerForKey("total_bomb_num", m_Bomb);
+    store().setIntegerForKey("total_score_num", m_Score);
+    store().setIntegerForKey("total_kill", m_KillNum);
+    flush();
+}
+
+void GlobalAppData::loadGameItemData() {
+    m_CurrScore = 0;
+    m_CurrKillNum = 0;
+    m_foldedScore = 0;
+    m_foldedKills = 0;
+    m_KillNum = store().getIntegerForKey("total_kill", 0);
+    m_Score = store().getIntegerForKey("total_score_num", 0);
+}
+
+void GlobalAppData::onStartNewGame() {
+    loadGameItemData();
+}
+
+void GlobalAppData::loadAllSaveData() {
+    loadLocalResult();
+    loadGameItemData();
+}
+
+void GlobalAppData::loadLocalResult() {
+    std::vector<std::string> fields;
+    parse(store().getStringForKey("shuzhi", "0,0,0,0,0,0"), ",", fields);
+    for (std::size_t i = 0; i < fields.size() && i < kShuZhiTypeCount; ++i) {
+        m_levelData[i] = clampLevel(cInt(fields[i]), static_cast<int>(i));
+    }
+    m_FinishNovice = store().getBoolForKey("novice", true);
+    m_ShopNovice = store().getBoolForKey("shopnovice", true);
+    m_highestGate = store().getIntegerForKey("gate", 1);
+    if (m_highestGate < 1) {
+        engine::log("GlobalAppData: stored highest gate %d is invalid; using 1", m_highestGate);
+        m_highestGate = 1;
+    }
+    m_Gold = store().getIntegerForKey("total_gold_num", 500);
+    m_Sheild = store().getIntegerForKey("total_sheild_num", 1);
+    m_Bomb = store().getIntegerForKey("total_bomb_num", 1);
+    if (m_Bomb < 0) m_Bomb = 0;
+}
+
+bool GlobalAppData::getIsGateUnLocked(int gate) {
+    return store().getBoolForKey(lockKey(gate), false);
+}
+
+void GlobalAppData::setGateFinished(int gate, bool finished) {
+    if (!finished || !getIsGateUnLocked(gate)) return;
+    DataModel::sharedInstance()->finishTask(TaskGateFinished, gate + 1);
+}
+
+void GlobalAppData::setGateLocked(int gate, bool unlocked) {
+    if (m_highestGate < gate) {
+        m_highestGate = gate;
+        saveGate();
+    }
+    store().setBoolForKey(lockKey(gate), unlocked);
+    flush();
+}
+
+void GlobalAppData::saveGate() {
+    store().setIntegerForKey("gate", m_highestGate);
+    flush();
+}
+
+void GlobalAppData::saveGameResultToLocal() {
+    setGateFinished(m_GateIndex, true);
+    setGateLocked(m_GateIndex + 1, true);
+    saveGameItemData();
+}
+
+int GlobalAppData::getCurrUsedPlaneID() {
+    int id = store().getIntegerForKey("curr_plane_id", 0);
+    if (getHeroById(id)) return id;
+    if (m_heroList.empty()) {
+        engine::log("GlobalAppData: no hero records; keeping plane id %d", id);
+        return id;
+    }
+    return m_heroList.front()->getObjectID();
+}
+
+void GlobalAppData::setCurrUsedPlaneID(int index) {
+    store().setIntegerForKey("curr_plane_id", index * 100 + 1000);
+    flush();
+}
+
+int GlobalAppData::getLevelData(ShuZhiType type) const {
+    if (type < 0 || type >= kShuZhiTypeCount) return 0;
+    return m_levelData[type];
+}
+
+void GlobalAppData::setLevelData(ShuZhiType type, int level) {
+    if (type < 0 || type >= kShuZhiTypeCount) {
+        engine::log("GlobalAppData: no upgrade attribute %d", static_cast<int>(type));
+        return;
+    }
+    m_levelData[type] = clampLevel(level, type);
+    std::string text;
+    for (int i = 0; i < kShuZhiTypeCount; ++i) {
+        if (i > 0) text += ",";
+        text += std::to_string(m_levelData[i]);
+    }
+    store().setStringForKey("shuzhi", text);
+    flush();
+}
+
+void GlobalAppData::addLevelData(ShuZhiType type, int n) {
+    setLevelData(type, getLevelData(type) + n);
+}
+
+bool GlobalAppData::checkAllLevelIsFull() const {
+    for (int i = 0; i < ShuZhiFengbao; ++i) {
+        if (m_levelData[i] < kShuZhiMaxLevel) return false;
+    }
+    return true;
+}
+
+bool GlobalAppData::checkContinueLogin() {
+    const int year = Common::getYear();
+    const int month = Common::getMonth();
+    const int day = Common::getDay();
+    bool first = store().getBoolForKey("KEY_FIRST_LOGIN_TODAY", false);
+    m_loginStreak = store().getIntegerForKey("KEY_CONTINUE_LOGIN_COUNT", -1);
+    store().setBoolForKey("KEY_FIRST_LOGIN_TODAY", false);
+
+    auto storeToday = [&] {
+        store().setIntegerForKey("KEY_LAST_LOGIN_YEAR", year);
+        store().setIntegerForKey("KEY_LAST_LOGIN_MONTH", month);
+        store().setIntegerForKey("KEY_LAST_LOGIN_DAY", day);
+    };
+
+    if (m_loginStreak == -1) {
+        storeToday();
+        store().setIntegerForKey("KEY_CONTINUE_LOGIN_COUNT", 1);
+        m_loginStreak = 1;
+        flush();
+        return first;
+    }
+
+    const int lastDay = store().getIntegerForKey("KEY_LAST_LOGIN_DAY", -1);
+    const int lastMonth = store().getIntegerForKey("KEY_LAST_LOGIN_MONTH", -1);
+    const int lastYear = store().getIntegerForKey("KEY_LAST_LOGIN_YEAR", -1);
+    const std::tm yesterday = Common::getYesterday();
+
+    if (lastDay == yesterday.tm_mday && lastMonth == yesterday.tm_mon + 1 &&
+        lastYear == yesterday.tm_year + 1900) {
+        storeToday();
+        m_loginStreak += 1;
+        store().setIntegerForKey("KEY_CONTINUE_LOGIN_COUNT", m_loginStreak);
+        store().setBoolForKey("KEY_TODAY_LOGIN_REWARD", false);
+        flush();
+        return first;
+    }
+    if (lastDay == day && lastMonth == month && lastYear == year) {
+        flush();
+        return false;
+    }
+    storeToday();
+    store().setIntegerForKey("KEY_CONTINUE_LOGIN_COUNT", 1);
+    store().setBoolForKey("KEY_TODAY_LOGIN_REWARD", false);
+    m_loginStreak = 1;
+    flush();
+    return first;
+}
+
+Skill* GlobalAppData::getSkillById(const char* name) const {
+    if (!name) return nullptr;
+    for (Skill* skill : m_skillList) {
+        if (skill->getSkillName() == name) return skill;
+    }
+    return nullptr;
+}
+
+Hero* GlobalAppData::getHeroById(int id) const {
+    for (Hero* hero : m_heroList) {
+        if (hero->getObjectID() == id) return hero;
+    }
+    return nullptr;
+}
+
+Monster* GlobalAppData::getMonsterById(int id) const {
+    for (Monster* monster : m_monsterList) {
+        if (monster->getObjectID() == id) return monster;
+    }
+    return nullptr;
+}
+
+GameMap* GlobalAppData::loadMap(const std::string& file, const std::string& key) {
+    delete m_currGameMap;
+    m_currGameMap = nullptr;
+    DataModel* data = DataModel::sharedInstance();
+    m_currGameMap = data->getGameMapFromJson(data->readTable(file.c_str(), key.c_str()));
+    return m_currGameMap;
+}
+
+GameMap* GlobalAppData::getGameMapById(int gate) {
+    return loadMap(engine::format("test/Map_monsters_%02d.json", gate), "map_001");
+}
+
+GameMap* GlobalAppData::getBossGameMapById(int gate, int difficulty) {
+    return loadMap(engine::format("test/Map_%02d_boss.json", gate),
+                   engine::format("map_%02d_boss_%02d", gate, difficulty));
+}
+
+GameMap* GlobalAppData::getNoviceMap() {
+    GameMap* map = loadMap("test/Map_teach.json", "map_001");
+    if (map) map->setMapName("novice");
+    return map;
+}
+
+void GlobalAppData::clearCatalogue() {
+    delete m_currGameMap;
+    m_currGameMap = nullptr;
+    for (Skill* skill : m_skillList) delete skill;
+    m_skillList.clear();
+    // The actions below are shared with every unit copied from these records, so only
+    // the catalogue deletes them.
+    for (Hero* hero : m_heroList) {
+        delete hero->getTransformSuper();
+        delete hero->getSuperAction();
+        delete hero->getTransformNormal();
+        delete hero;
+    }
+    m_heroList.clear();
+    for (Monster* monster : m_monsterList) {
+        delete monster->getNormalAction();
+        delete monster->getTransformAction();
+        delete monster;
+    }
+    m_monsterList.clear();
+}

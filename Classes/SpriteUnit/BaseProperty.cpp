@@ -1,0 +1,3 @@
+#include "Classes/SpriteUnit/BaseProperty.h"
+
+BaseProperty::~BaseProperty() = default;

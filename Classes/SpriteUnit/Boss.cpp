@@ -1,0 +1,5 @@
+#include "Classes/SpriteUnit/Boss.h"
+
+Boss::Boss() = default;
+
+Boss::~Boss() = default;

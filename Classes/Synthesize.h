@@ -1,0 +1,29 @@
+#pragma once
+
+// Declares a record field `m_<name>` with the virtual accessor pair get<name>/set<name>.
+// The pairs are virtual so sprites that combine several records can refine them, and
+// their declaration order is part of each record's interface.
+#define ZX_SYNTHESIZE(varType, funName)        \
+protected:                                     \
+    varType m_##funName{};                     \
+                                               \
+public:                                        \
+    virtual varType get##funName() const {     \
+        return m_##funName;                    \
+    }                                          \
+    virtual void set##funName(varType value) { \
+        m_##funName = value;                   \
+    }
+
+// The same for class-typed fields (text, points, rectangles): the getter returns a copy.
+#define ZX_SYNTHESIZE_PASS_BY_REF(varType, funName)   \
+protected:                                            \
+    varType m_##funName{};                            \
+                                                      \
+public:                                               \
+    virtual varType get##funName() const {            \
+        return m_##funName;                           \
+    }                                                 \
+    virtual void set##funName(const varType& value) { \
+        m_##funName = value;                          \
+    }
