@@ -59,6 +59,8 @@ public:
 
 private:
     std::string resolveSearchPath(const std::string& entry) const;
+    // The path to open for `name`: an absolute name as is, a relative one only when found.
+    std::optional<std::string> findFile(const std::string& name) const;
 
     std::string m_resourceRoot;
     std::vector<std::string> m_searchPaths{""};
