@@ -9,11 +9,11 @@
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/GameMap.h"
 #include "Classes/DataModel/Skill.h"
+#include "Classes/RookLog.h"
 #include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
 
 GlobalAppData g_GlobalAppData;
@@ -39,8 +39,8 @@ std::string lockKey(int gate) {
 int clampLevel(int level, int type) {
     if (level >= 0 && level <= kShuZhiMaxLevel) return level;
     int kept = level < 0 ? 0 : kShuZhiMaxLevel;
-    engine::log("GlobalAppData: upgrade level %d of attribute %d is out of range; using %d", level,
-                type, kept);
+    ROOKLOG("GlobalAppData: upgrade level %d of attribute %d is out of range; using %d", level,
+            type, kept);
     return kept;
 }
 
@@ -130,7 +130,7 @@ void GlobalAppData::loadLocalResult() {
     m_ShopNovice = store().getBoolForKey("shopnovice", true);
     m_highestGate = store().getIntegerForKey("gate", 1);
     if (m_highestGate < 1) {
-        engine::log("GlobalAppData: stored highest gate %d is invalid; using 1", m_highestGate);
+        ROOKLOG("GlobalAppData: stored highest gate %d is invalid; using 1", m_highestGate);
         m_highestGate = 1;
     }
     m_Gold = store().getIntegerForKey("total_gold_num", 500);
@@ -172,7 +172,7 @@ int GlobalAppData::getCurrUsedPlaneID() {
     int id = store().getIntegerForKey("curr_plane_id", 0);
     if (getHeroById(id)) return id;
     if (m_heroList.empty()) {
-        engine::log("GlobalAppData: no hero records; keeping plane id %d", id);
+        ROOKLOG("GlobalAppData: no hero records; keeping plane id %d", id);
         return id;
     }
     return m_heroList.front()->getObjectID();
@@ -190,7 +190,7 @@ int GlobalAppData::getLevelData(ShuZhiType type) const {
 
 void GlobalAppData::setLevelData(ShuZhiType type, int level) {
     if (type < 0 || type >= kShuZhiTypeCount) {
-        engine::log("GlobalAppData: no upgrade attribute %d", static_cast<int>(type));
+        ROOKLOG("GlobalAppData: no upgrade attribute %d", static_cast<int>(type));
         return;
     }
     m_levelData[type] = clampLevel(level, type);

@@ -14,11 +14,11 @@
 #include "Classes/DataModel/Movement.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/RookLog.h"
 #include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 
@@ -76,7 +76,7 @@ bool DataModel::init() {
     m_loadProblems.clear();
     m_unresolvedNames.clear();
 
-    m_levelText = engine::String::create(readText("base/level.json"));
+    m_levelText = readText("base/level.json");
 
     loadSkills("test/skill.json", "skill");
     loadSkills("test/skill_hero.json", "skill_hero");
@@ -106,15 +106,15 @@ bool DataModel::init() {
     for (unsigned i = 0; i < arraySize(descs); ++i)
         m_gateDescs.push_back(asString(element(descs, i)));
 
-    m_mapText = engine::String::create(readText("test/Map.json"));
-    m_mapBgText = engine::String::create(readText("base/mapBg.json"));
+    m_mapText = readText("test/Map.json");
+    m_mapBgText = readText("base/mapBg.json");
     return true;
 }
 
 std::string DataModel::readText(const char* file) {
     auto data = engine::FileUtils::shared().getFileData(file);
     if (!data) {
-        engine::log("DataModel: cannot read %s; its table stays empty", file);
+        ROOKLOG("DataModel: cannot read %s; its table stays empty", file);
         m_loadProblems.push_back(engine::format("cannot read %s", file));
         return std::string();
     }
@@ -124,20 +124,20 @@ std::string DataModel::readText(const char* file) {
 Json::Value DataModel::readTable(const char* file, const char* key) {
     auto data = engine::FileUtils::shared().getFileData(file);
     if (!data) {
-        engine::log("DataModel: cannot read %s; its table stays empty", file);
+        ROOKLOG("DataModel: cannot read %s; its table stays empty", file);
         m_loadProblems.push_back(engine::format("cannot read %s", file));
         return Json::Value();
     }
     Json::Value root;
     std::string errors;
     if (!parseDocument(*data, root, &errors)) {
-        engine::log("DataModel: %s is not valid JSON (%s); its table stays empty", file,
-                    errors.c_str());
+        ROOKLOG("DataModel: %s is not valid JSON (%s); its table stays empty", file,
+                errors.c_str());
         m_loadProblems.push_back(engine::format("%s is not valid JSON", file));
         return Json::Value();
     }
     if (!hasMember(root, key)) {
-        engine::log("DataModel: %s has no member \"%s\"", file, key);
+        ROOKLOG("DataModel: %s has no member \"%s\"", file, key);
         m_loadProblems.push_back(engine::format("%s has no member \"%s\"", file, key));
         return Json::Value();
     }
@@ -177,7 +177,7 @@ void DataModel::parse(const std::string& text, const char* delimiter,
 }
 
 void DataModel::noteUnresolved(const std::string& what) {
-    engine::log("DataModel: %s matches no record", what.c_str());
+    ROOKLOG("DataModel: %s matches no record", what.c_str());
     m_unresolvedNames.push_back(what);
 }
 
@@ -427,7 +427,7 @@ FightObjectGroup* DataModel::getFightGroupFromJson(const Json::Value& value) {
 GameMap* DataModel::getGameMapFromJson(const Json::Value& value) {
     if (value.isNull()) return nullptr;
     auto* map = new GameMap();
-    if (!value.isArray()) engine::log("DataModel: a level map is not a list of waves");
+    if (!value.isArray()) ROOKLOG("DataModel: a level map is not a list of waves");
     for (unsigned i = 0; i < arraySize(value); ++i) {
         if (FightObjectGroup* group = getFightGroupFromJson(element(value, i))) {
             map->getFightGroups().push_back(group);
@@ -467,7 +467,7 @@ void DataModel::restoreTaskProgress() {
         int id = cInt(fields[0]);
         int state = cInt(fields[2]);
         if (state < Task::kStateOpen || state > Task::kStateClaimed) {
-            engine::log("DataModel: stored task %d has state %d; record ignored", id, state);
+            ROOKLOG("DataModel: stored task %d has state %d; record ignored", id, state);
             continue;
         }
         for (Task& task : m_taskList) {
@@ -569,7 +569,7 @@ std::vector<Novice> DataModel::getBaseNovice(const char* name) const {
 
 PassMapBase DataModel::getPassMapBase(const char* name) const {
     PassMapBase out;
-    const Json::Value entry = getJsonValue(m_mapText.get(), name ? name : "");
+    const Json::Value entry = getJsonValue(m_mapText, name ? name : "");
     out.number = readInt(entry, "number");
     out.name = readString(entry, "name");
     out.ScoreLv = intList(readString(entry, "score_lv"));
@@ -579,7 +579,7 @@ PassMapBase DataModel::getPassMapBase(const char* name) const {
 
 std::vector<MapBg> DataModel::getMapBg(std::string name) const {
     std::vector<MapBg> out;
-    const Json::Value pieces = getJsonValue(m_mapBgText.get(), name);
+    const Json::Value pieces = getJsonValue(m_mapBgText, name);
     for (unsigned i = 0; i < arraySize(pieces); ++i) {
         const Json::Value& value = element(pieces, i);
         MapBg piece;
@@ -594,10 +594,10 @@ std::vector<MapBg> DataModel::getMapBg(std::string name) const {
 std::vector<ShuZhi> DataModel::getShuZhi(ShuZhiType type) const {
     std::vector<ShuZhi> out;
     if (type < 0 || type >= kShuZhiTypeCount) {
-        engine::log("DataModel: no upgrade attribute %d", static_cast<int>(type));
+        ROOKLOG("DataModel: no upgrade attribute %d", static_cast<int>(type));
         return out;
     }
-    const Json::Value rows = getJsonValue(m_levelText.get(), kShuZhiKeys[type]);
+    const Json::Value rows = getJsonValue(m_levelText, kShuZhiKeys[type]);
     for (unsigned i = 0; i < arraySize(rows); ++i) {
         const Json::Value& row = element(rows, i);
         ShuZhi entry;

@@ -11,7 +11,6 @@
 #include "Classes/DataModel/ShuZhi.h"
 #include "Classes/DataModel/Task.h"
 #include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
 #include "engine/core/String.h"
 
 class Effect;
@@ -117,9 +116,10 @@ private:
     std::vector<std::vector<engine::Point>> m_gateBasePoints;
     std::vector<float> m_gateScales;
     std::vector<std::string> m_gateDescs;
-    engine::RefPtr<engine::String> m_levelText;
-    engine::RefPtr<engine::String> m_mapText;
-    engine::RefPtr<engine::String> m_mapBgText;
+    // Whole texts, parsed again on each look-up.
+    std::string m_levelText;
+    std::string m_mapText;
+    std::string m_mapBgText;
     Json::Value m_novice;
     std::vector<std::string> m_loadProblems;
     std::vector<std::string> m_unresolvedNames;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "Classes/RookLog.h"
 
 namespace JsonRead {
 
@@ -47,8 +47,8 @@ int clampToInt(double value) {
 }
 
 void logWrongKind(const Json::Value& value, const char* key, const char* wanted) {
-    engine::log("JSON: %s%s%s is %s where %s is expected; using the default", key ? "\"" : "",
-                key ? key : "a value", key ? "\"" : "", kindName(value), wanted);
+    ROOKLOG("JSON: %s%s%s is %s where %s is expected; using the default", key ? "\"" : "",
+            key ? key : "a value", key ? "\"" : "", kindName(value), wanted);
 }
 
 bool isNumber(const Json::Value& value) {

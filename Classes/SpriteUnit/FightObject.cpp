@@ -5,8 +5,8 @@
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/RookLog.h"
 #include "Classes/SpriteUnit/UnitAction.h"
-#include "engine/core/Log.h"
 
 FightObject::FightObject() {
     m_IsBoss = false;
@@ -56,7 +56,7 @@ void FightObject::addSkillByID(const char* name, float delay) {
     }
     Skill* skill = g_GlobalAppData.getSkillById(name);
     if (!skill) {
-        engine::log("FightObject %d: no skill named \"%s\"; nothing added", getObjectID(), name);
+        ROOKLOG("FightObject %d: no skill named \"%s\"; nothing added", getObjectID(), name);
         return;
     }
     addSkill(new FightSkill(skill, delay));
