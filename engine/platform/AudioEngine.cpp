@@ -1,0 +1,248 @@
+#include "engine/platform/AudioEngine.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+bool usableVolume(float& volume) {
+    if (std::isnan(volume)) return false;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    return true;
+}
+
+// The full path of a sound, or "" (logged) when no such file exists.
+std::string soundPath(const std::string& file) {
+    FileUtils& files = FileUtils::shared();
+    if (file.empty() || !files.isFileExist(file)) {
+        log("audio: sound \"%s\" not found", file.c_str());
+        return "";
+    }
+    return files.fullPathForFilename(file);
+}
+
+}  // namespace
+
+AudioEngine& AudioEngine::shared() {
+    static AudioEngine* engine = new AudioEngine();
+    return *engine;
+}
+
+bool AudioEngine::ready() {
+    if (m_state != State::Closed) return m_state == State::Open;
+    m_state = State::Failed;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: cannot start SDL audio (%s); sound is off", SDL_GetError());
+        return false;
+    }
+    const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
+    if ((Mix_Init(wanted) & wanted) != wanted) {
+        log("audio: some decoders are unavailable (%s)", Mix_GetError());
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio: cannot open the audio device (%s); sound is off", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    m_channelIds.assign(kChannels, 0);
+    Mix_VolumeMusic(mixerVolume(m_musicVolume));
+    Mix_Volume(-1, mixerVolume(m_effectsVolume));
+    m_state = State::Open;
+    return true;
+}
+
+bool AudioEngine::isAvailable() {
+    return ready();
+}
+
+void AudioEngine::end() {
+    if (m_state == State::Open) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        for (auto& [path, music] : m_music) Mix_FreeMusic(music);
+        for (auto& [path, chunk] : m_chunks) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    m_music.clear();
+    m_chunks.clear();
+    m_current = nullptr;
+    m_channelIds.clear();
+    m_state = State::Closed;
+}
+
+// --- background music ---
+
+Mix_Music* AudioEngine::musicFor(const std::string& file) {
+    const std::string path = soundPath(file);
+    if (path.empty()) return nullptr;
+    auto it = m_music.find(path);
+    if (it != m_music.end()) return it->second;
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) {
+        log("audio: cannot decode music \"%s\" (%s)", file.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    m_music[path] = music;
+    return music;
+}
+
+void AudioEngine::preloadBackgroundMusic(const std::string& file) {
+    if (ready()) musicFor(file);
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    if (!ready()) return;
+    Mix_Music* music = musicFor(file);
+    Mix_HaltMusic();
+    m_current = music;
+    if (!music) return;
+    // A loop count of 1 plays the music once.
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        log("audio: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
+    }
+}
+
+void AudioEngine::stopBackgroundMusic(bool releaseData) {
+    if (m_state != State::Open) return;
+    Mix_HaltMusic();
+    if (releaseData && m_current) {
+        std::erase_if(m_music, [&](const auto& entry) { return entry.second == m_current; });
+        Mix_FreeMusic(m_current);
+        m_current = nullptr;
+    }
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    if (m_state == State::Open) Mix_PauseMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    if (m_state == State::Open) Mix_ResumeMusic();
+}
+
+void AudioEngine::rewindBackgroundMusic() {
+    if (m_state == State::Open) Mix_RewindMusic();
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return m_state == State::Open && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    if (!usableVolume(volume)) return;
+    m_musicVolume = volume;
+    if (m_state == State::Open) Mix_VolumeMusic(mixerVolume(volume));
+}
+
+// --- effects ---
+
+Mix_Chunk* AudioEngine::chunkFor(const std::string& file) {
+    const std::string path = soundPath(file);
+    if (path.empty()) return nullptr;
+    auto it = m_chunks.find(path);
+    if (it != m_chunks.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        log("audio: cannot decode effect \"%s\" (%s)", file.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    m_chunks[path] = chunk;
+    return chunk;
+}
+
+void AudioEngine::preloadEffect(const std::string& file) {
+    if (ready()) chunkFor(file);
+}
+
+unsigned int AudioEngine::playEffect(const std::string& file, bool loop) {
+    if (!ready()) return 0;
+    Mix_Chunk* chunk = chunkFor(file);
+    if (!chunk) return 0;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(m_channelIds.size())) {
+        log("audio: no free channel for \"%s\"; effect dropped", file.c_str());
+        if (channel >= 0) Mix_HaltChannel(channel);
+        return 0;
+    }
+    const unsigned int id = m_nextId++;
+    if (m_nextId == 0) m_nextId = 1;
+    m_channelIds[static_cast<std::size_t>(channel)] = id;
+    return id;
+}
+
+int AudioEngine::channelOf(unsigned int id) const {
+    if (id == 0 || m_state != State::Open) return -1;
+    auto it = std::find(m_channelIds.begin(), m_channelIds.end(), id);
+    if (it == m_channelIds.end()) return -1;
+    const int channel = static_cast<int>(it - m_channelIds.begin());
+    return Mix_Playing(channel) ? channel : -1;
+}
+
+void AudioEngine::stopEffect(unsigned int id) {
+    const int channel = channelOf(id);
+    if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+void AudioEngine::pauseEffect(unsigned int id) {
+    const int channel = channelOf(id);
+    if (channel >= 0) Mix_Pause(channel);
+}
+
+void AudioEngine::resumeEffect(unsigned int id) {
+    const int channel = channelOf(id);
+    if (channel >= 0) Mix_Resume(channel);
+}
+
+bool AudioEngine::isEffectPlaying(unsigned int id) const {
+    const int channel = channelOf(id);
+    return channel >= 0 && !Mix_Paused(channel);
+}
+
+void AudioEngine::pauseAllEffects() {
+    if (m_state == State::Open) Mix_Pause(-1);
+}
+
+void AudioEngine::resumeAllEffects() {
+    if (m_state == State::Open) Mix_Resume(-1);
+}
+
+void AudioEngine::stopAllEffects() {
+    if (m_state == State::Open) Mix_HaltChannel(-1);
+}
+
+void AudioEngine::unloadEffect(const std::string& file) {
+    if (m_state != State::Open) return;
+    auto it = m_chunks.find(FileUtils::shared().fullPathForFilename(file));
+    if (it == m_chunks.end()) return;
+    for (int channel = 0; channel < static_cast<int>(m_channelIds.size()); ++channel) {
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == it->second) {
+            Mix_HaltChannel(channel);
+        }
+    }
+    Mix_FreeChunk(it->second);
+    m_chunks.erase(it);
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    if (!usableVolume(volume)) return;
+    m_effectsVolume = volume;
+    if (m_state == State::Open) Mix_Volume(-1, mixerVolume(volume));
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace engine {
+
+// Background music and sound effects, played through SDL2_mixer (MP3, Ogg Vorbis, WAV).
+//
+// Files are looked up along the search paths. The audio device is opened on first use; if
+// that fails (no device), it is logged once and every call does nothing (ids are 0, nothing
+// is playing). A file that is missing or cannot be decoded is logged and plays nothing.
+// One piece of music plays at a time; effects mix on up to kChannels channels, and an
+// effect that finds no free channel is dropped (logged). Volumes are 0..1. Main thread
+// only.
+class AudioEngine {
+public:
+    static AudioEngine& shared();
+
+    static constexpr int kChannels = 32;
+
+    // --- background music ---
+    // Decodes the file now so that playing it later does not stall.
+    void preloadBackgroundMusic(const std::string& file);
+    // Replaces whatever music was playing. `loop` repeats it until stopped.
+    void playBackgroundMusic(const std::string& file, bool loop = false);
+    // `releaseData` also drops the decoded music.
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void rewindBackgroundMusic();
+    // True while music plays and is not paused.
+    bool isBackgroundMusicPlaying() const;
+    float getBackgroundMusicVolume() const { return m_musicVolume; }
+    void setBackgroundMusicVolume(float volume);
+
+    // --- effects ---
+    void preloadEffect(const std::string& file);
+    // Plays the effect (once, or until stopped when `loop`). Returns its id (never 0), or
+    // 0 when nothing plays. An id names one playback; it goes stale when that ends.
+    unsigned int playEffect(const std::string& file, bool loop = false);
+    void stopEffect(unsigned int id);
+    void pauseEffect(unsigned int id);
+    void resumeEffect(unsigned int id);
+    bool isEffectPlaying(unsigned int id) const;
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+    // Stops any playback of the effect and drops its decoded data.
+    void unloadEffect(const std::string& file);
+    float getEffectsVolume() const { return m_effectsVolume; }
+    void setEffectsVolume(float volume);
+
+    // Stops everything, frees all sounds and closes the device; the next call opens it
+    // again.
+    void end();
+    // True once the device has been opened successfully (opens it if needed).
+    bool isAvailable();
+
+private:
+    AudioEngine() = default;
+    bool ready();
+    Mix_Chunk* chunkFor(const std::string& file);
+    _Mix_Music* musicFor(const std::string& file);
+    int channelOf(unsigned int id) const;
+
+    enum class State { Closed, Open, Failed };
+    State m_state = State::Closed;
+    std::map<std::string, Mix_Chunk*> m_chunks;  // by full path
+    std::map<std::string, _Mix_Music*> m_music;  // by full path
+    _Mix_Music* m_current = nullptr;             // one of m_music
+    std::vector<unsigned int> m_channelIds;      // id last started on each channel
+    unsigned int m_nextId = 1;
+    float m_musicVolume = 1;
+    float m_effectsVolume = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Decodes UTF-8 into code points. Malformed sequences (stray continuation bytes, overlong
+// forms, surrogates, truncated sequences) each become U+FFFD, so any byte string decodes.
+std::u32string decodeUtf8(const std::string& text);
+
+// True when `text` is well-formed UTF-8.
+bool isValidUtf8(const std::string& text);
+
+}  // namespace engine
