@@ -67,6 +67,7 @@ float Common::getDistance(const Point& a, const Point& b) {
 }
 
 float Common::getDistance(const engine::Node* a, const engine::Node* b) {
+    if (!a || !b) return 0;
     return getDistance(a->getPosition(), b->getPosition());
 }
 

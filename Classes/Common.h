@@ -25,7 +25,7 @@ public:
     static float DistanceFromPointToLine(float x0, float y0, float x1, float y1, float x2,
                                          float y2);
     static float getDistance(const engine::Point& a, const engine::Point& b);
-    // Distance between the nodes' positions (each in its parent's space).
+    // Distance between the nodes' positions (each in its parent's space); 0 for null.
     static float getDistance(const engine::Node* a, const engine::Node* b);
     // True when `r` is strictly greater than the distance of `a` and `b`.
     static bool rangeCheck(const engine::Point& a, const engine::Point& b, float r);

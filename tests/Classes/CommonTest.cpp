@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "engine/platform/KeyValueStore.h"
+#include "tests/Classes/DataFixture.h"
+
 using engine::Point;
 using engine::Rect;
 
@@ -151,4 +154,20 @@ TEST(CommonDates, FollowTheInjectedClock) {
     EXPECT_EQ(yesterday.tm_mday, 29);  // leap year
     Common::setClock(nullptr);
     EXPECT_GE(Common::getYear(), 2024);
+}
+
+class CommonStorage : public DataFixture {};
+
+TEST_F(CommonStorage, IntegersReachTheStoreFileAtOnce) {
+    EXPECT_EQ(Common::getSaveData("counter", -7), -7);
+    Common::setSaveData("counter", 41);
+    // Reopen without flushing: the value must already be on disk.
+    engine::KeyValueStore::resetShared();
+    EXPECT_EQ(Common::getSaveData("counter", -7), 41);
+}
+
+TEST_F(CommonStorage, Int2StrFormatsDecimal) {
+    EXPECT_STREQ(int2str(0), "0");
+    EXPECT_STREQ(int2str(-42), "-42");
+    EXPECT_STREQ(int2str(2147483647), "2147483647");
 }
