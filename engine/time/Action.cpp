@@ -4,17 +4,23 @@
 
 namespace engine {
 
-namespace {
-constexpr double kEpsilon = 1e-6;
-}
-
 void Action::startWithTarget(Node* target) {
     m_target = target;
     m_originalTarget = target;
+    ++m_generation;
 }
 
 void Action::stop() {
     m_target = nullptr;
+    ++m_generation;
+}
+
+void FiniteTimeAction::seek(double time) {
+    if (m_duration <= 0 || time + kTimeEpsilon >= m_duration) {
+        update(1.0f);
+        return;
+    }
+    update(static_cast<float>(std::clamp(time / m_duration, 0.0, 1.0)));
 }
 
 void ActionInterval::startWithTarget(Node* target) {
@@ -29,7 +35,7 @@ bool ActionInterval::initWithDuration(float d) {
 }
 
 bool ActionInterval::isDone() const {
-    return m_elapsed + kEpsilon >= m_duration;
+    return m_elapsed + kTimeEpsilon >= m_duration;
 }
 
 double ActionInterval::overshoot() const {
@@ -38,10 +44,7 @@ double ActionInterval::overshoot() const {
 
 void ActionInterval::step(float dt) {
     m_elapsed += dt;
-    float t =
-        m_duration <= 0 ? 1.0f : static_cast<float>(std::min(1.0, m_elapsed / m_duration + 0.0));
-    if (m_elapsed + kEpsilon >= m_duration) t = 1.0f;
-    update(std::max(0.0f, t));
+    seek(isDone() ? kEnd : std::max(0.0, m_elapsed));
 }
 
 void ActionInstant::startWithTarget(Node* target) {

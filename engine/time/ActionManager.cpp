@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Action.h"
 
@@ -21,6 +22,11 @@ ActionManager::Entry* ActionManager::find(Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    if (action->getTarget()) {
+        log("ActionManager: action %llu is already running; not started again",
+            static_cast<unsigned long long>(action->objectId()));
+        return;
+    }
     Entry* e = find(target);
     if (!e) {
         e = new Entry();
@@ -34,10 +40,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::clearSlot(Entry& e, std::size_t index) {
+void ActionManager::clearSlot(Entry& e, std::size_t index, bool stopAction) {
     Action* a = e.actions[index];
     e.actions[index] = nullptr;
-    if (a) a->release();
+    if (!a) return;
+    // A target being destroyed has a count of 0; its actions must not touch it.
+    if (stopAction && e.target->retainCount() > 0) a->stop();
+    a->release();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -46,7 +55,7 @@ void ActionManager::removeAction(Action* action) {
     if (!e) return;
     for (std::size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i] == action) {
-            clearSlot(*e, i);
+            clearSlot(*e, i, true);
             break;
         }
     }
@@ -58,7 +67,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!e) return;
     for (std::size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i] && e->actions[i]->getTag() == tag) {
-            clearSlot(*e, i);
+            clearSlot(*e, i, true);
             break;
         }
     }
@@ -71,7 +80,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = it->second;
     m_index.erase(it);
     e->dead = true;
-    for (std::size_t i = 0; i < e->actions.size(); ++i) clearSlot(*e, i);
+    for (std::size_t i = 0; i < e->actions.size(); ++i) clearSlot(*e, i, true);
     if (!m_updating) compact();
 }
 
@@ -145,7 +154,7 @@ void ActionManager::update(float dt) {
         if (e->dead || e->paused) continue;
         RefPtr<Node> keep(e->target);
         const std::size_t actionCount = m_startCounts[ti];
-        for (std::size_t i = 0; i < actionCount && !e->dead; ++i) {
+        for (std::size_t i = 0; i < actionCount && !e->dead && !e->paused; ++i) {
             Action* a = e->actions[i];
             if (!a) continue;
             RefPtr<Action> keepAction(a);
@@ -153,7 +162,8 @@ void ActionManager::update(float dt) {
             if (e->dead || e->actions[i] != a) continue;  // removed while stepping
             if (a->isDone()) {
                 a->stop();
-                clearSlot(*e, i);
+                // stop() may have removed it already.
+                if (!e->dead && e->actions[i] == a) clearSlot(*e, i, false);
             }
         }
     }

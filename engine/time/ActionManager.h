@@ -10,14 +10,20 @@ class Node;
 
 // Runs actions on nodes. Targets are stepped in the order their first action was added,
 // and each target's actions in the order they were added. An action added during a step
-// first runs on the next frame. Running actions are retained; targets are not (a node
-// removes its actions when it is cleaned up or destroyed), but a target is kept alive
-// while its actions are being stepped.
+// first runs on the next frame; one removed during a step is not stepped again. Running
+// actions are retained; targets are not (a node removes its actions when it is cleaned up
+// or destroyed), but a target is kept alive while its actions are being stepped.
+//
+// Removing an action stops it (`Action::stop` runs, so e.g. a blink restores visibility),
+// except while its target is being destroyed. A finished action is stopped and dropped
+// after its last step.
 class ActionManager {
 public:
     ~ActionManager();
 
-    // Starts `action` on `target` now (its startWithTarget runs immediately).
+    // Starts `action` on `target` now (its startWithTarget runs immediately). An action
+    // that is already running somewhere is refused (logged). `paused` applies only when
+    // the target has no actions yet; otherwise the target's pause state holds.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
@@ -43,7 +49,7 @@ private:
         bool dead = false;
     };
     Entry* find(Node* target) const;
-    void clearSlot(Entry& e, std::size_t index);
+    void clearSlot(Entry& e, std::size_t index, bool stopAction);
     void compact();
 
     std::vector<Entry*> m_entries;

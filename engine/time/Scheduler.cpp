@@ -8,6 +8,12 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }
 
+Scheduler::~Scheduler() {
+    for (UpdateEntry* u : m_updates) delete u;
+    for (UpdateEntry* u : m_pendingUpdates) delete u;
+    for (TargetEntry* e : m_targets) delete e;
+}
+
 Scheduler::TargetEntry* Scheduler::findEntry(Ref* target) {
     auto it = m_targetIndex.find(target);
     return it == m_targetIndex.end() ? nullptr : it->second;
@@ -29,10 +35,16 @@ Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
 }
 
 Scheduler::UpdateEntry* Scheduler::findUpdate(Ref* target) {
-    for (UpdateEntry* u : m_updates) {
-        if (!u->dead && u->target == target) return u;
-    }
-    return nullptr;
+    auto it = m_updateIndex.find(target);
+    return it == m_updateIndex.end() ? nullptr : it->second;
+}
+
+void Scheduler::insertUpdate(UpdateEntry* u) {
+    auto pos = std::upper_bound(
+        m_updates.begin(), m_updates.end(), u, [](const UpdateEntry* a, const UpdateEntry* b) {
+            return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
+        });
+    m_updates.insert(pos, u);
 }
 
 void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval,
@@ -86,17 +98,18 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused,
     u->priority = priority;
     u->order = m_updateOrder++;
     u->callback = std::move(callback);
-    u->fresh = m_ticking;
-    auto pos = std::upper_bound(
-        m_updates.begin(), m_updates.end(), u, [](const UpdateEntry* a, const UpdateEntry* b) {
-            return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
-        });
-    m_updates.insert(pos, u);
+    m_updateIndex[target] = u;
+    if (m_ticking) {
+        m_pendingUpdates.push_back(u);
+    } else {
+        insertUpdate(u);
+    }
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
     if (UpdateEntry* u = findUpdate(target)) {
         u->dead = true;
+        m_updateIndex.erase(target);
         m_needsCompact = true;
     }
     if (!m_ticking) compact();
@@ -104,10 +117,7 @@ void Scheduler::unscheduleUpdate(Ref* target) {
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     if (!target) return;
-    if (UpdateEntry* u = findUpdate(target)) {
-        u->dead = true;
-        m_needsCompact = true;
-    }
+    unscheduleUpdate(target);
     auto it = m_targetIndex.find(target);
     if (it != m_targetIndex.end()) {
         it->second->dead = true;
@@ -158,10 +168,10 @@ void Scheduler::update(float rawDt) {
     const double dt = static_cast<double>(rawDt) * m_timeScale;
     m_ticking = true;
 
-    // Per-frame updates. The list may grow while we walk it; new entries are fresh.
+    // Per-frame updates. Entries added meanwhile wait in m_pendingUpdates.
     for (std::size_t i = 0; i < m_updates.size(); ++i) {
         UpdateEntry* u = m_updates[i];
-        if (u->dead || u->fresh || isTargetPaused(u->target)) continue;
+        if (u->dead || isTargetPaused(u->target)) continue;
         RefPtr<Ref> keep(u->target);
         u->callback(static_cast<float>(dt));
     }
@@ -192,7 +202,8 @@ void Scheduler::update(float rawDt) {
         }
     }
 
-    for (UpdateEntry* u : m_updates) u->fresh = false;
+    for (UpdateEntry* u : m_pendingUpdates) insertUpdate(u);
+    m_pendingUpdates.clear();
     for (TargetEntry* e : m_targets) {
         for (Timer& t : e->timers) t.fresh = false;
     }

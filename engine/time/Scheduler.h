@@ -34,6 +34,11 @@ public:
     static constexpr unsigned int kRepeatForever = UINT_MAX - 1;
     static constexpr int kPrioritySystem = INT_MIN;
 
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
+
     // Schedules `selector` on `target`. `repeat` is the number of firings after the
     // first (0: fires once). Scheduling an existing (target, selector) pair again
     // updates its interval, repeat and delay and restarts its clock.
@@ -85,18 +90,22 @@ private:
         std::uint64_t order = 0;
         std::function<void(float)> callback;
         bool dead = false;
-        bool fresh = false;
     };
 
     TargetEntry* findEntry(Ref* target);
     const TargetEntry* findEntry(Ref* target) const;
     TargetEntry& entryFor(Ref* target, bool paused);
     UpdateEntry* findUpdate(Ref* target);
+    void insertUpdate(UpdateEntry* u);
     void compact();
 
     std::vector<TargetEntry*> m_targets;  // in order of first scheduling
     std::unordered_map<Ref*, TargetEntry*> m_targetIndex;
     std::vector<UpdateEntry*> m_updates;  // sorted by (priority, order)
+    // Updates scheduled during a tick join m_updates when it ends, so the walk over
+    // m_updates never sees entries shift under it.
+    std::vector<UpdateEntry*> m_pendingUpdates;
+    std::unordered_map<Ref*, UpdateEntry*> m_updateIndex;  // live entries only
     std::uint64_t m_updateOrder = 0;
     float m_timeScale = 1.0f;
     bool m_ticking = false;
