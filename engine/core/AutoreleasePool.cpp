@@ -7,8 +7,10 @@
 namespace engine {
 
 AutoreleasePool& AutoreleasePool::shared() {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed: objects still pending when the program ends stay reachable instead
+    // of being dropped with the pool (and reported as leaks).
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::add(Ref* object) {

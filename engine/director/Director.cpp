@@ -132,6 +132,10 @@ void Director::step() {
     m_actionManager.update(dt * m_scheduler.getTimeScale());
     m_scheduler.update(dt);
     applyPendingScene();
+    if (m_endPending) {
+        reset();
+        m_ended = true;
+    }
     m_drawList.clear();
     if (m_runningScene) {
         m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);

@@ -41,8 +41,8 @@ public:
     void popScene();
     Scene* getRunningScene() const { return m_runningScene; }
     std::size_t sceneCount() const { return m_stack.size(); }
-    // Ends the game: at the next frame the running scene exits, every scene is released
-    // and `isEnded` becomes true.
+    // Ends the game: at step 3 of the next frame (of the current one when asked during a
+    // frame) the running scene exits, every scene is released and `isEnded` becomes true.
     void end();
     bool isEnded() const { return m_ended; }
     // Drops every scene at once, without a frame (tests, shutdown).
@@ -56,7 +56,7 @@ public:
     void stopAnimation() { m_animating = false; }
     bool isAnimating() const { return m_animating; }
 
-    // Runs one frame if animating; processes a pending end.
+    // Runs one frame if animating; a pending end is processed even when not animating.
     void mainLoop();
     // Runs exactly one frame of one interval, animating or not.
     void step();

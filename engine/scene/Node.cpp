@@ -279,6 +279,11 @@ void Node::onEnter() {
     }
     resumeSchedulerAndActions();
     m_running = true;
+    // Children added by those hooks joined while this node was not running yet.
+    kids.assign(m_children.begin(), m_children.end());
+    for (auto& c : kids) {
+        if (c->m_parent == this && !c->m_running) c->onEnter();
+    }
 }
 
 void Node::onEnterTransitionDidFinish() {

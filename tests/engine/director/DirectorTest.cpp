@@ -1,0 +1,238 @@
+#include "engine/director/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/SceneTest.h"
+
+namespace engine {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// A scene with one child; both write their hooks, and the child counts its timer ticks.
+class JournalScene : public Scene {
+public:
+    static JournalScene* create(Journal& journal, const std::string& name) {
+        auto* s = new JournalScene(journal, name);
+        s->init();
+        s->autorelease();
+        return s;
+    }
+    JournalScene(Journal& journal, std::string name) : m_journal(journal), m_name(name) {}
+
+    bool init() override {
+        Scene::init();
+        auto* child = new Child(*this);
+        addChild(child);
+        child->release();
+        child->schedule(schedule_selector(&Child::tick));
+        return true;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        write("enter");
+    }
+    void onExit() override {
+        Scene::onExit();
+        write("exit");
+    }
+    void cleanup() override {
+        Scene::cleanup();
+        write("cleanup");
+    }
+    void write(const std::string& what) { m_journal.push_back(what + " " + m_name); }
+
+    int ticks = 0;
+    // Runs inside the child's timer, once, at the given tick.
+    std::function<void()> onTick;
+    int onTickAt = -1;
+
+private:
+    struct Child : Node {
+        explicit Child(JournalScene& owner) : m_owner(owner) {}
+        void onEnter() override {
+            Node::onEnter();
+            m_owner.write("enter child of");
+        }
+        void onExit() override {
+            Node::onExit();
+            m_owner.write("exit child of");
+        }
+        void tick(float) {
+            ++m_owner.ticks;
+            if (m_owner.ticks == m_owner.onTickAt && m_owner.onTick) m_owner.onTick();
+        }
+        JournalScene& m_owner;
+    };
+    Journal& m_journal;
+    std::string m_name;
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void SetUp() override { Director::shared().reset(); }
+    void TearDown() override {
+        Director::shared().reset();
+        Director::shared().startAnimation();
+    }
+    static void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) Director::shared().step();
+    }
+    Director& director = Director::shared();
+    Journal j;
+};
+
+TEST_F(DirectorTest, RunReplacePushPopCallTheHooksAtTheNextFrame) {
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    RefPtr<JournalScene> b = JournalScene::create(j, "b");
+    RefPtr<JournalScene> c = JournalScene::create(j, "c");
+
+    director.runWithScene(a.get());
+    EXPECT_TRUE(j.empty());  // nothing happens before the frame
+    EXPECT_EQ(director.getRunningScene(), nullptr);
+    step();
+    EXPECT_EQ(j, (Journal{"enter child of a", "enter a"}));
+    EXPECT_EQ(director.getRunningScene(), a.get());
+
+    j.clear();
+    director.pushScene(b.get());
+    step();
+    // The covered scene exits but keeps its timers: no cleanup.
+    EXPECT_EQ(j, (Journal{"exit child of a", "exit a", "enter child of b", "enter b"}));
+    EXPECT_EQ(director.sceneCount(), 2u);
+    const int aTicks = a->ticks;
+    step(5);
+    EXPECT_EQ(a->ticks, aTicks);  // paused underneath
+    EXPECT_EQ(b->ticks, 5);
+
+    j.clear();
+    director.popScene();
+    step();
+    EXPECT_EQ(j,
+              (Journal{"exit child of b", "exit b", "cleanup b", "enter child of a", "enter a"}));
+    EXPECT_EQ(director.getRunningScene(), a.get());
+    step(3);
+    EXPECT_EQ(a->ticks, aTicks + 3);  // resumed from the frame after the pop
+    const int bTicks = b->ticks;
+
+    j.clear();
+    director.replaceScene(c.get());
+    step();
+    EXPECT_EQ(j,
+              (Journal{"exit child of a", "exit a", "cleanup a", "enter child of c", "enter c"}));
+    EXPECT_EQ(director.sceneCount(), 1u);
+    EXPECT_EQ(b->ticks, bTicks);
+    // The director let go of the scenes that left; only this test holds them now.
+    EXPECT_EQ(a->retainCount(), 1u);
+    EXPECT_EQ(b->retainCount(), 1u);
+    EXPECT_EQ(c->retainCount(), 2u);
+}
+
+TEST_F(DirectorTest, ChangeRequestedInsideAFrameAppliesAtThatFramesSceneStep) {
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    RefPtr<JournalScene> b = JournalScene::create(j, "b");
+    b->addChild(LayerColor::create(Color4B{7, 7, 7, 255}, 10, 10));
+    director.runWithScene(a.get());
+    step();
+    a->onTickAt = 2;
+    a->onTick = [&] {
+        director.replaceScene(b.get());
+        j.push_back("asked");
+    };
+    j.clear();
+    step();  // tick 1
+    step();  // tick 2: the request, then the change, then b is drawn in the same frame
+    EXPECT_EQ(j, (Journal{"asked", "exit child of a", "exit a", "cleanup a", "enter child of b",
+                          "enter b"}));
+    EXPECT_EQ(director.getRunningScene(), b.get());
+    EXPECT_EQ(director.getRenderer().lastQuadCount(), 1u);
+    EXPECT_EQ(director.lastDrawList().quads()[0].bl.color.r, 7);
+    step(3);
+    EXPECT_EQ(a->ticks, 2);  // cleaned up: its timer is gone
+}
+
+TEST_F(DirectorTest, SeveralRequestsInOneFrameEndOnTheLastAndReleaseTheRest) {
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    RefPtr<JournalScene> b = JournalScene::create(j, "b");
+    RefPtr<JournalScene> c = JournalScene::create(j, "c");
+    director.runWithScene(a.get());
+    step();
+    j.clear();
+    director.replaceScene(b.get());
+    director.pushScene(c.get());
+    director.popScene();
+    step();
+    // b was never on screen alone before c came and went; it ends up running.
+    EXPECT_EQ(j,
+              (Journal{"exit child of a", "exit a", "cleanup a", "enter child of b", "enter b"}));
+    EXPECT_EQ(director.getRunningScene(), b.get());
+    EXPECT_EQ(c->retainCount(), 1u);
+    EXPECT_EQ(a->retainCount(), 1u);
+}
+
+TEST_F(DirectorTest, EndExitsTheSceneAndReleasesEveryScene) {
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    RefPtr<JournalScene> b = JournalScene::create(j, "b");
+    director.runWithScene(a.get());
+    director.pushScene(b.get());
+    step();
+    j.clear();
+    director.end();
+    EXPECT_FALSE(director.isEnded());
+    director.mainLoop();
+    EXPECT_TRUE(director.isEnded());
+    EXPECT_EQ(j, (Journal{"exit child of b", "exit b", "cleanup b"}));
+    EXPECT_EQ(director.getRunningScene(), nullptr);
+    EXPECT_EQ(director.sceneCount(), 0u);
+    EXPECT_EQ(a->retainCount(), 1u);
+    EXPECT_EQ(b->retainCount(), 1u);
+}
+
+TEST_F(DirectorTest, EndRequestedDuringAFrameAppliesWhenSteppedToo) {
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    director.runWithScene(a.get());
+    step();
+    a->onTickAt = 1;
+    a->onTick = [&] { director.end(); };
+    j.clear();
+    step();
+    EXPECT_TRUE(director.isEnded());
+    EXPECT_EQ(j, (Journal{"exit child of a", "exit a", "cleanup a"}));
+    EXPECT_EQ(director.sceneCount(), 0u);
+}
+
+TEST_F(DirectorTest, PoppingTheLastSceneEndsTheGame) {
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    director.runWithScene(a.get());
+    step();
+    director.popScene();
+    director.mainLoop();
+    director.mainLoop();
+    EXPECT_TRUE(director.isEnded());
+    EXPECT_EQ(director.getRunningScene(), nullptr);
+    EXPECT_EQ(a->retainCount(), 1u);
+}
+
+TEST_F(DirectorTest, StoppedAnimationSkipsFramesButStepStillRuns) {
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    director.runWithScene(a.get());
+    director.stopAnimation();
+    const auto frames = director.getTotalFrames();
+    director.mainLoop();
+    EXPECT_EQ(director.getTotalFrames(), frames);
+    EXPECT_EQ(director.getRunningScene(), nullptr);
+    step();
+    EXPECT_EQ(director.getRunningScene(), a.get());
+    director.startAnimation();
+    director.mainLoop();
+    EXPECT_EQ(director.getTotalFrames(), frames + 2);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/render/DrawList.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "tests/support/SceneTest.h"
+
+namespace engine {
+namespace {
+
+Texture2D* solidTexture(int w, int h) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(static_cast<std::size_t>(w) * h * 4, 200);
+    return Texture2D::createWithImage(std::move(image), "solid");
+}
+
+class Batching : public engine::testing::SceneTest {
+protected:
+    const Renderer& renderer() { return Director::shared().getRenderer(); }
+};
+
+TEST_F(Batching, ThousandSpritesOfOneTextureAreOneDrawCall) {
+    Texture2D* tex = solidTexture(8, 8);
+    Node* holder = Node::create();
+    scene()->addChild(holder);
+    for (int i = 0; i < 1000; ++i) {
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setPosition(static_cast<float>(i % 50) * 10, static_cast<float>(i / 50) * 10);
+        holder->addChild(s, i % 3);  // z-order shuffles them but keeps one texture
+    }
+    step();
+    EXPECT_EQ(renderer().lastQuadCount(), 1000u);
+    EXPECT_EQ(renderer().lastDrawCalls(), 1u);
+    const DrawList& list = Director::shared().lastDrawList();
+    ASSERT_EQ(list.commands().size(), 1u);
+    EXPECT_EQ(list.commands()[0].texture, tex);
+    EXPECT_EQ(list.commands()[0].quadCount, 1000u);
+}
+
+TEST_F(Batching, EverySwitchOfTextureOrBlendStartsABatch) {
+    // Held across frames: each case's sprites are the textures' only other owners.
+    RefPtr<Texture2D> a = solidTexture(4, 4);
+    RefPtr<Texture2D> b = solidTexture(4, 4);
+    struct Case {
+        const char* what;
+        std::vector<char> sprites;  // 'a', 'b': texture; '+': texture a, additive blend;
+                                    // 'c': a colour layer; '-': an invisible sprite of b
+        std::size_t batches;
+    };
+    const Case cases[] = {
+        {"alternating", {'a', 'b', 'a', 'b', 'a', 'b'}, 6},
+        {"runs", {'a', 'a', 'a', 'b', 'b', 'a'}, 3},
+        {"blend change", {'a', 'a', '+', '+', 'a'}, 3},
+        {"colour layer in between", {'a', 'c', 'a'}, 3},
+        {"hidden sprites do not split a run", {'a', '-', 'a', '-', 'a'}, 1},
+    };
+    for (const Case& c : cases) {
+        scene()->removeAllChildren();
+        for (char kind : c.sprites) {
+            if (kind == 'c') {
+                scene()->addChild(LayerColor::create(Color4B{1, 2, 3, 255}, 5, 5));
+                continue;
+            }
+            Sprite* s = Sprite::createWithTexture((kind == 'b' || kind == '-' ? b : a).get());
+            if (kind == '+') s->setBlendFunc(BlendFunc::additive());
+            if (kind == '-') s->setVisible(false);
+            scene()->addChild(s);
+        }
+        step();
+        EXPECT_EQ(renderer().lastDrawCalls(), c.batches) << c.what;
+        const DrawList& list = Director::shared().lastDrawList();
+        std::uint32_t next = 0;
+        for (const DrawCommand& cmd : list.commands()) {
+            EXPECT_EQ(cmd.firstQuad, next) << c.what;  // batches tile the quad list
+            next += cmd.quadCount;
+        }
+        EXPECT_EQ(next, list.quadCount()) << c.what;
+    }
+}
+
+TEST(DrawList, NonQuadCommandsSplitBatchesAndClearEmptiesTheList) {
+    DrawList list;
+    Quad q;
+    list.addQuad(nullptr, BlendFunc::alpha(), q);
+    list.addQuad(nullptr, BlendFunc::alpha(), q);
+    list.addCommand(DrawCommand::Type::PushScissor).rect = Rect{0, 0, 5, 5};
+    list.addQuad(nullptr, BlendFunc::alpha(), q);
+    list.addCommand(DrawCommand::Type::PopScissor);
+    list.addQuad(nullptr, BlendFunc::alpha(), q);
+    EXPECT_EQ(list.batchCount(), 3u);
+    EXPECT_EQ(list.commands().size(), 5u);
+    EXPECT_EQ(list.commands()[2].firstQuad, 2u);
+    list.clear();
+    EXPECT_EQ(list.batchCount(), 0u);
+    EXPECT_EQ(list.quadCount(), 0u);
+}
+
+TEST(BlendFunc, KnowsTheGlFactors) {
+    EXPECT_TRUE(BlendFunc::alpha().isValid());
+    EXPECT_TRUE(BlendFunc::additive().isValid());
+    EXPECT_TRUE(BlendFunc::premultiplied().isValid());
+    EXPECT_FALSE((BlendFunc{770, 12345}.isValid()));
+}
+
+}  // namespace
+}  // namespace engine

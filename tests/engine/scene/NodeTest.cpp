@@ -1,0 +1,290 @@
+#include "engine/scene/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/SceneTest.h"
+
+namespace engine {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// A node that writes its lifecycle hooks to a journal, calling the base first as every
+// subclass must.
+class HookNode : public Node {
+public:
+    static HookNode* create(Journal& journal, const std::string& name) {
+        auto* n = new HookNode(journal, name);
+        n->autorelease();
+        return n;
+    }
+    HookNode(Journal& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+    ~HookNode() override { m_journal.push_back("dtor " + m_name); }
+
+    void onEnter() override {
+        Node::onEnter();
+        m_journal.push_back("enter " + m_name);
+    }
+    void onEnterTransitionDidFinish() override {
+        Node::onEnterTransitionDidFinish();
+        m_journal.push_back("entered " + m_name);
+    }
+    void onExit() override {
+        Node::onExit();
+        m_journal.push_back("exit " + m_name);
+    }
+    void cleanup() override {
+        Node::cleanup();
+        m_journal.push_back("cleanup " + m_name);
+    }
+
+private:
+    Journal& m_journal;
+    std::string m_name;
+};
+
+std::vector<int> tagsOf(const Node* parent) {
+    std::vector<int> tags;
+    for (const Node* c : parent->getChildren()) tags.push_back(c->getTag());
+    return tags;
+}
+
+class LogCapture {
+public:
+    LogCapture() {
+        setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCapture() { setLogSink({}); }
+    std::vector<std::string> lines;
+};
+
+class NodeTest : public engine::testing::SceneTest {};
+
+TEST_F(NodeTest, ChildrenAreSortedByZThenArrival) {
+    struct Step {
+        const char* what;
+        int tag;                 // child to add (new tag) or reorder
+        int z;                   // its z-order
+        bool add;                // add a new child, or reorder an existing one
+        std::vector<int> order;  // tags after the step
+    };
+    const Step steps[] = {
+        {"first", 1, 0, true, {1}},
+        {"same z goes last", 2, 0, true, {1, 2}},
+        {"negative goes first", 3, -1, true, {3, 1, 2}},
+        {"higher goes last", 4, 5, true, {3, 1, 2, 4}},
+        {"same z again after its peers", 5, 0, true, {3, 1, 2, 5, 4}},
+        {"reorder to the same z moves behind its peers", 1, 0, false, {3, 2, 5, 1, 4}},
+        {"reorder up", 3, 5, false, {2, 5, 1, 4, 3}},
+        {"reorder down", 4, -2, false, {4, 2, 5, 1, 3}},
+    };
+    Node* parent = Node::create();
+    for (const Step& s : steps) {
+        if (s.add) {
+            parent->addChild(Node::create(), s.z, s.tag);
+        } else {
+            parent->reorderChild(parent->getChildByTag(s.tag), s.z);
+        }
+        EXPECT_EQ(tagsOf(parent), s.order) << s.what;
+        EXPECT_EQ(parent->getChildByTag(s.tag)->getZOrder(), s.z) << s.what;
+    }
+    // setZOrder on a child reorders it in its parent, like reorderChild.
+    parent->getChildByTag(2)->setZOrder(1);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{4, 5, 1, 2, 3}));
+    // The z-order of a loose node is kept for when it is added.
+    Node* loose = Node::create();
+    loose->setZOrder(-7);
+    loose->setTag(9);
+    parent->addChild(loose);
+    EXPECT_EQ(tagsOf(parent).front(), 9);
+}
+
+TEST_F(NodeTest, TagLookupFindsTheFirstInChildOrder) {
+    Node* parent = Node::create();
+    Node* late = Node::create();
+    Node* early = Node::create();
+    parent->addChild(late, 3, 7);
+    parent->addChild(early, 1, 7);
+    parent->addChild(Node::create(), 0, 8);
+    EXPECT_EQ(parent->getChildByTag(7), early);
+    EXPECT_EQ(parent->getChildByTag(99), nullptr);
+    parent->removeChildByTag(7);
+    EXPECT_EQ(parent->getChildByTag(7), late);
+    parent->removeChildByTag(99);  // absent: nothing happens
+    EXPECT_EQ(parent->getChildrenCount(), 2u);
+}
+
+TEST_F(NodeTest, ChildWithAParentOrTheNodeItselfIsNotAdded) {
+    LogCapture log;
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* child = Node::create();
+    a->addChild(child);
+    b->addChild(child);
+    a->addChild(a);
+    a->addChild(nullptr);
+    EXPECT_EQ(child->getParent(), a);
+    EXPECT_EQ(b->getChildrenCount(), 0u);
+    EXPECT_EQ(a->getChildrenCount(), 1u);
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(NodeTest, EnterEntersChildrenFirstAndExitAndCleanupReachTheWholeSubtree) {
+    Journal j;
+    HookNode* p = HookNode::create(j, "p");
+    HookNode* a = HookNode::create(j, "a");
+    p->addChild(a);
+    a->addChild(HookNode::create(j, "a1"));
+    p->addChild(HookNode::create(j, "b"), -1);
+    EXPECT_TRUE(j.empty());  // nothing runs before the subtree joins the running scene
+    EXPECT_FALSE(p->isRunning());
+
+    scene()->addChild(p);
+    EXPECT_EQ(j, (Journal{"enter b", "enter a1", "enter a", "enter p", "entered b", "entered a1",
+                          "entered a", "entered p"}));
+    EXPECT_TRUE(p->isRunning());
+    EXPECT_TRUE(p->getChildByTag(Node::kInvalidTag)->isRunning());
+    step();  // drains the pool: from here on the tree is held by its parents only
+
+    j.clear();
+    p->retain();
+    p->removeFromParentAndCleanup(false);
+    EXPECT_EQ(j, (Journal{"exit b", "exit a1", "exit a", "exit p"}));
+    EXPECT_FALSE(a->isRunning());
+
+    j.clear();
+    scene()->addChild(p);  // back into the running scene: enters again
+    p->release();
+    EXPECT_EQ(j.size(), 8u);
+    j.clear();
+    p->removeFromParent();  // with cleanup, and the last reference goes
+    EXPECT_EQ(j, (Journal{"exit b", "exit a1", "exit a", "exit p", "cleanup b", "cleanup a1",
+                          "cleanup a", "cleanup p", "dtor p", "dtor b", "dtor a", "dtor a1"}));
+}
+
+TEST_F(NodeTest, ChildAddedDuringItsParentsEnterIsEnteredToo) {
+    // A child whose enter hook adds a sibling: the sibling must end up running like
+    // every other child of a running node.
+    struct Spawner : Node {
+        Node* sibling = nullptr;
+        void onEnter() override {
+            Node::onEnter();
+            if (!sibling) {
+                sibling = Node::create();
+                getParent()->addChild(sibling);
+            }
+        }
+    };
+    Node* parent = Node::create();
+    auto* spawner = new Spawner();
+    parent->addChild(spawner);
+    spawner->release();
+    scene()->addChild(parent);
+    ASSERT_NE(spawner->sibling, nullptr);
+    EXPECT_TRUE(spawner->sibling->isRunning());
+}
+
+// Counts ticks of its timer and update; can remove itself from inside either.
+class Ticker : public Node {
+public:
+    static Ticker* create() { return createWithInit<Ticker>(); }
+    void tick(float) {
+        ++ticks;
+        if (removeInTick) removeFromParentAndCleanup(cleanupOnRemove);
+    }
+    void update(float) override {
+        ++updates;
+        if (removeInUpdate) removeFromParent();
+    }
+    int ticks = 0;
+    int updates = 0;
+    bool removeInTick = false;
+    bool removeInUpdate = false;
+    bool cleanupOnRemove = true;
+};
+
+TEST_F(NodeTest, RemovingWithoutCleanupKeepsTimersForWhenTheNodeReturns) {
+    struct Case {
+        bool cleanup;
+        int ticksAfterReturn;
+    };
+    for (Case c : {Case{false, 3}, Case{true, 0}}) {
+        Ticker* t = Ticker::create();
+        scene()->addChild(t);
+        t->schedule(schedule_selector(&Ticker::tick));
+        t->scheduleUpdate();
+        step(2);
+        EXPECT_EQ(t->ticks, 2);
+        t->retain();
+        t->removeFromParentAndCleanup(c.cleanup);
+        step(2);  // off stage: paused either way
+        EXPECT_EQ(t->ticks, 2) << c.cleanup;
+        t->ticks = 0;
+        t->updates = 0;
+        scene()->addChild(t);
+        t->release();
+        step(3);
+        EXPECT_EQ(t->ticks, c.ticksAfterReturn) << "cleanup " << c.cleanup;
+        EXPECT_EQ(t->updates, c.ticksAfterReturn) << "cleanup " << c.cleanup;
+        t->removeFromParent();
+    }
+}
+
+TEST_F(NodeTest, NodeRemovingItselfFromItsOwnCallbackIsSafe) {
+    struct Case {
+        const char* what;
+        bool inTick;
+        bool cleanup;
+    };
+    const Case cases[] = {
+        {"timer, with cleanup", true, true},
+        {"timer, without cleanup", true, false},
+        {"update", false, true},
+    };
+    for (const Case& c : cases) {
+        Ticker* t = Ticker::create();
+        scene()->addChild(t);
+        // Held by nothing but its parent: removal frees it inside its own callback.
+        if (c.inTick) {
+            t->removeInTick = true;
+            t->cleanupOnRemove = c.cleanup;
+            t->schedule(schedule_selector(&Ticker::tick));
+        } else {
+            t->removeInUpdate = true;
+            t->scheduleUpdate();
+        }
+        step(3);
+        EXPECT_EQ(scene()->getChildrenCount(), 0u) << c.what;
+    }
+}
+
+TEST_F(NodeTest, RemoveAllChildrenExitsAndCleansEach) {
+    Journal j;
+    Node* parent = Node::create();
+    scene()->addChild(parent);
+    parent->addChild(HookNode::create(j, "x"));
+    parent->addChild(HookNode::create(j, "y"));
+    step();
+    j.clear();
+    parent->removeAllChildren();
+    EXPECT_EQ(j, (Journal{"exit x", "cleanup x", "dtor x", "exit y", "cleanup y", "dtor y"}));
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTest, UserObjectIsRetained) {
+    Node* n = Node::create();
+    Node* payload = Node::create();
+    n->setUserObject(payload);
+    EXPECT_EQ(payload->retainCount(), 2u);
+    n->setUserObject(nullptr);
+    EXPECT_EQ(payload->retainCount(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
