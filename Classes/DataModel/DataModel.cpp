@@ -577,7 +577,7 @@ PassMapBase DataModel::getPassMapBase(const char* name) const {
     return out;
 }
 
-std::vector<MapBg> DataModel::getMapBg(std::string name) const {
+std::vector<MapBg> DataModel::getMapBg(const std::string& name) const {
     std::vector<MapBg> out;
     const Json::Value pieces = getJsonValue(m_mapBgText, name);
     for (unsigned i = 0; i < arraySize(pieces); ++i) {

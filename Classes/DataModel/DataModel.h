@@ -72,7 +72,7 @@ public:
     std::vector<float> getGateScale() const { return m_gateScales; }
     std::vector<std::string> getGateDesc() const { return m_gateDescs; }
     PassMapBase getPassMapBase(const char* name) const;
-    std::vector<MapBg> getMapBg(std::string name) const;
+    std::vector<MapBg> getMapBg(const std::string& name) const;
     std::vector<ShuZhi> getShuZhi(ShuZhiType type) const;
 
     // Record builders; each returns a new record, or null for a null value.
