@@ -155,6 +155,10 @@ BMFont BMFont::parse(const std::string& data, const std::string& name) {
                 log("bitmap font \"%s\": packed channels are not supported; drawn unpacked",
                     name.c_str());
             }
+            if (font.m_lineHeight < 0) {
+                log("bitmap font \"%s\": negative line height; using 0", name.c_str());
+                font.m_lineHeight = 0;
+            }
             if (font.m_scaleW < 0 || font.m_scaleH < 0) {
                 log("bitmap font \"%s\": negative page size; using the pictures' size",
                     name.c_str());

@@ -143,12 +143,12 @@ void LabelBMFont::layout() {
         Texture2D* t = page->second;
         const float sw = static_cast<float>(font.scaleW() > 0 ? font.scaleW() : t->getPixelsWide());
         const float sh = static_cast<float>(font.scaleH() > 0 ? font.scaleH() : t->getPixelsHigh());
-        int shift = 0;
-        const int spare = boxWidth - lineWidths[p.line];
+        float shift = 0;
+        const float spare = static_cast<float>(boxWidth - lineWidths[p.line]);
         if (m_alignment == TextAlignment::Right) shift = spare;
         if (m_alignment == TextAlignment::Center) shift = spare / 2;
         const float w = static_cast<float>(p.glyph->width), h = static_cast<float>(p.glyph->height);
-        const Rect local{static_cast<float>(p.left + shift),
+        const Rect local{static_cast<float>(p.left) + shift,
                          static_cast<float>(boxHeight - p.top) - h, w, h};
         const Rect uv{p.glyph->x / sw, p.glyph->y / sh, w / sw, h / sh};
         m_glyphs.push_back({t, local, uv, p.index});

@@ -207,7 +207,8 @@ RenderedText TextRasterizer::render(const std::string& text, const std::string& 
     const FT_Face primary = faces.front();
 
     // Shape: one glyph per code point, from the first face that has it.
-    std::vector<std::vector<Glyph>> paragraphs(1);
+    // Empty text has no lines at all; otherwise every line feed starts one more.
+    std::vector<std::vector<Glyph>> paragraphs(text.empty() ? 0 : 1);
     for (char32_t cp : decodeUtf8(text)) {
         if (cp == U'\n') {
             paragraphs.emplace_back();
