@@ -14,6 +14,12 @@ void GLView::setFrameSize(float width, float height) {
     recompute();
 }
 
+void GLView::setFramePlacement(const Point& origin, const Size& surfaceSize) {
+    m_frameOrigin = origin;
+    m_surfaceSize = surfaceSize;
+    recompute();
+}
+
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0 || height <= 0) return;
     m_designSize = {width, height};
@@ -27,7 +33,8 @@ void GLView::recompute() {
     if (m_policy == ResolutionPolicy::ShowAll) m_scaleX = m_scaleY = std::min(m_scaleX, m_scaleY);
     float w = m_designSize.width * m_scaleX;
     float h = m_designSize.height * m_scaleY;
-    m_viewport = {(m_frameSize.width - w) / 2, (m_frameSize.height - h) / 2, w, h};
+    m_viewport = {m_frameOrigin.x + (m_frameSize.width - w) / 2,
+                  m_frameOrigin.y + (m_frameSize.height - h) / 2, w, h};
 }
 
 Point GLView::windowToDesign(const Point& window) const {

@@ -2,16 +2,31 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class SpriteFrame;
+class Texture2D;
+struct PlistValue;
 
-// Sprite frames by name. The cache retains its frames.
+// Sprite frames by name. The cache retains its frames. Main thread only.
+//
+// Atlases are property lists whose `frames` dict maps frame names (with sub-folders and
+// extension) to frame data in one of four layouts chosen by `metadata.format`:
+//   0: `x`, `y`, `width`, `height`, `offsetX`, `offsetY`, `originalWidth`, `originalHeight`;
+//   1: `frame`, `offset`, `sourceSize`; 2: the same plus `rotated`;
+//   3: `textureRect`, `spriteOffset`, `spriteSourceSize`, `textureRotated`, `aliases`.
+// Rectangles, points and sizes are strings like "{{x,y},{w,h}}", "{x,y}", "{w,h}" (spaces,
+// negative and fractional numbers allowed). The rectangle is y-down on the sheet with the
+// sprite's upright size; a rotated frame is stored turned 90° clockwise (h wide, w tall
+// from the rectangle's origin). Offsets are y-up. Texture coordinates use the loaded
+// picture's real size. Aliases (format 3) register the same frame under more names.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& shared();
 
+    // Replaces any frame of that name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Borrowed; null when unknown.
     SpriteFrame* spriteFrameByName(const std::string& name) const;
@@ -19,8 +34,31 @@ public:
     void removeAll();
     std::size_t count() const { return m_frames.size(); }
 
+    // Registers every frame of the atlas `plist` (found along the search paths). The
+    // picture is `metadata.textureFileName` relative to the plist, or, when absent, the
+    // plist's own name ending in ".png". A name that is already registered keeps its
+    // frame (logged). Loading an atlas that is already loaded does nothing. A malformed
+    // list, an unknown format or a missing picture is logged and registers nothing; a
+    // malformed frame entry is logged and skipped. Returns the number of names registered.
+    int addSpriteFramesWithFile(const std::string& plist);
+    // The same with the picture given by the caller (a file name or a texture).
+    int addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    int addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    // Registers the whole picture `file` as one frame named `file` (a name already
+    // registered keeps its frame). Borrowed result; null (logged) when the picture cannot
+    // be loaded.
+    SpriteFrame* addSpriteFrameWithPicture(const std::string& file);
+    // Forgets the frames (and aliases) an atlas registered, and the atlas itself.
+    void removeSpriteFramesFromFile(const std::string& plist);
+
 private:
-    std::map<std::string, SpriteFrame*> m_frames;
+    int load(const std::string& plist, Texture2D* texture, const std::string& textureFile);
+    int registerFrames(const PlistValue& frames, int format, Texture2D* texture,
+                       const std::string& plist, std::vector<std::string>& names);
+    bool registerNew(SpriteFrame* frame, const std::string& name, const std::string& plist);
+
+    std::map<std::string, SpriteFrame*> m_frames;               // retained
+    std::map<std::string, std::vector<std::string>> m_atlases;  // names by atlas full path
 };
 
 }  // namespace engine

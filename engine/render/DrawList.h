@@ -47,7 +47,7 @@ struct DrawCommand {
         PushStencil,   // the following commands up to StencilDrawn form the mask
         StencilDrawn,  // mask complete: later commands draw only inside it
         PopStencil,
-        BeginTarget,  // draw into the render target `target` until EndTarget
+        BeginTarget,  // draw into the texture `target` until EndTarget (may nest)
         EndTarget,
     };
     Type type = Type::Quads;
@@ -56,10 +56,15 @@ struct DrawCommand {
     std::uint32_t firstQuad = 0;
     std::uint32_t quadCount = 0;
     Rect rect;
-    float alphaThreshold = 1.0f;   // stencil: texels below this alpha do not mark the mask
-    bool inverted = false;         // stencil: draw outside the mask instead
-    const void* target = nullptr;  // render target object for BeginTarget
-    bool clearTarget = false;
+    // Stencil: below 1, only fragments whose alpha (0..1) is greater than this mark the mask;
+    // at 1 every fragment of the mask's quads does.
+    float alphaThreshold = 1.0f;
+    bool inverted = false;  // stencil: draw outside the mask instead
+    // BeginTarget: the texture drawn into, in its own texel space (one design unit is one
+    // texel, origin bottom left). Borrowed: the creator keeps it alive until the list is
+    // drawn. Its pixels are read back into the texture's image at EndTarget.
+    Texture2D* target = nullptr;
+    bool clearTarget = false;  // BeginTarget: clear to `clearColor` first (straight alpha)
     Color4F clearColor{0, 0, 0, 0};
 };
 

@@ -16,6 +16,10 @@ public:
     // Quads and draw calls of the last rendered frame.
     virtual std::size_t lastQuadCount() const = 0;
     virtual std::size_t lastDrawCalls() const = 0;
+    // Draws a list outside the frame whose drawing all goes into render targets (between
+    // BeginTarget and EndTarget); the frame counts are not changed. Backends that draw
+    // nothing leave the targets' pixels as they are.
+    virtual void renderOffscreen(const DrawList& list) {}
 };
 
 // Draws nothing; counts quads and draw calls the way a batching backend would issue them.

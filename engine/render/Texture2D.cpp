@@ -2,6 +2,21 @@
 
 namespace engine {
 
+namespace {
+Texture2D::BackendReleaser& releaser() {
+    static Texture2D::BackendReleaser* hook = new Texture2D::BackendReleaser();
+    return *hook;
+}
+}  // namespace
+
+void Texture2D::setBackendReleaser(BackendReleaser hook) {
+    releaser() = std::move(hook);
+}
+
+Texture2D::~Texture2D() {
+    if (backendHandle != 0 && releaser()) releaser()(*this);
+}
+
 Texture2D* Texture2D::createWithImage(Image image, const std::string& name) {
     if (image.empty()) return nullptr;
     auto* t = new Texture2D();

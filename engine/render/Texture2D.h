@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -16,6 +17,7 @@ class Texture2D : public Ref {
 public:
     // Autoreleased; null when the image is empty.
     static Texture2D* createWithImage(Image image, const std::string& name = "");
+    ~Texture2D() override;
 
     int getPixelsWide() const { return m_image.width; }
     int getPixelsHigh() const { return m_image.height; }
@@ -34,9 +36,16 @@ public:
     void setAntiAlias(bool on) { m_antiAlias = on; }
     bool isAntiAlias() const { return m_antiAlias; }
 
-    // Owned by the backend that set it.
+    // Owned by the backend that set it (`backendOwner` tells backends apart; a handle of
+    // another owner is stale). `backendGeneration` is the image generation last uploaded.
     mutable std::uintptr_t backendHandle = 0;
     mutable std::uint64_t backendGeneration = 0;
+    mutable std::uint64_t backendOwner = 0;
+
+    // Called (main thread) when a texture with a backend handle is destroyed, so the
+    // backend can free its objects. One hook at a time; an empty function removes it.
+    using BackendReleaser = std::function<void(const Texture2D&)>;
+    static void setBackendReleaser(BackendReleaser releaser);
 
 private:
     Texture2D() = default;

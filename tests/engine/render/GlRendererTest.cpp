@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "engine/director/Director.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/render/GlFixture.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+constexpr Color4B kBlack{0, 0, 0, 255};
+
+using GlRendererTest = GlTest;
+
+TEST_F(GlRendererTest, SpriteShowsItsTextureUprightWhereItIsPlaced) {
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::createWithTexture(quadrantTexture(100, 100, kRed, kGreen, kBlue, kWhite));
+    s->setPosition(200, 300);  // covers 150..250 × 250..350
+    scene->addChild(s);
+    Image img = renderScene(scene);
+    EXPECT_TRUE(colorNear(pixelAt(img, 175, 325), kRed));    // top-left
+    EXPECT_TRUE(colorNear(pixelAt(img, 225, 325), kGreen));  // top-right
+    EXPECT_TRUE(colorNear(pixelAt(img, 175, 275), kBlue));   // bottom-left
+    EXPECT_TRUE(colorNear(pixelAt(img, 225, 275), kWhite));  // bottom-right
+    EXPECT_TRUE(colorNear(pixelAt(img, 140, 300), kBlack));  // outside
+    EXPECT_TRUE(colorNear(pixelAt(img, 260, 300), kBlack));
+}
+
+TEST_F(GlRendererTest, OpacityColourAndBlendModesMixAsAuthored) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B{0, 0, 200, 255}));
+    struct Case {
+        float x;
+        BlendFunc blend;
+        std::uint8_t opacity;
+        Color4B texel;
+        Color4B expected;
+    };
+    const Case cases[] = {
+        {50, BlendFunc::alpha(), 255, {255, 0, 0, 255}, {255, 0, 0, 255}},
+        {150, BlendFunc::alpha(), 128, {255, 0, 0, 255}, {128, 0, 100, 255}},
+        // Half-transparent texels blend the same under straight and premultiplied pairs.
+        {250, BlendFunc::alpha(), 255, {255, 0, 0, 128}, {128, 0, 100, 255}},
+        {350, BlendFunc::premultiplied(), 255, {255, 0, 0, 128}, {128, 0, 100, 255}},
+        {450, BlendFunc::additive(), 255, {255, 0, 0, 128}, {128, 0, 200, 255}},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithTexture(solidTexture(60, 60, c.texel));
+        s->setPosition(c.x, 480);
+        s->setBlendFunc(c.blend);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+    }
+    Sprite* tinted = Sprite::createWithTexture(solidTexture(60, 60, kWhite));
+    tinted->setPosition(270, 700);
+    tinted->setColor({255, 255, 0});
+    scene->addChild(tinted);
+    Image img = renderScene(scene);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(colorNear(pixelAt(img, c.x, 480), c.expected, 4)) << "sprite at x " << c.x;
+    }
+    EXPECT_TRUE(colorNear(pixelAt(img, 270, 700), {255, 255, 0, 255}));
+}
+
+TEST_F(GlRendererTest, OneTextureIsOneDrawCallAndInterleavingSplitsBatches) {
+    // Held here: the scenes below outlive a frame's autorelease pool.
+    RefPtr<Texture2D> a = solidTexture(8, 8, kRed);
+    RefPtr<Texture2D> b = solidTexture(8, 8, kGreen);
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 1000; ++i) {
+        Sprite* s = Sprite::createWithTexture(a.get());
+        s->setPosition(static_cast<float>(i % 50) * 10 + 20, static_cast<float>(i / 50) * 10 + 20);
+        scene->addChild(s);
+    }
+    Image img = renderScene(scene);
+    EXPECT_EQ(renderer().lastQuadCount(), 1000u);
+    EXPECT_EQ(renderer().lastDrawCalls(), 1u);
+    EXPECT_TRUE(colorNear(pixelAt(img, 20, 20), kRed));
+
+    // Batches follow draw order: alternating textures give one call per sprite, while
+    // grouping by z-order brings them back to one call per texture.
+    Scene* mixed = Scene::create();
+    for (int i = 0; i < 10; ++i) {
+        Sprite* s = Sprite::createWithTexture(i % 2 ? b.get() : a.get());
+        s->setPosition(static_cast<float>(i) * 20 + 20, 100);
+        mixed->addChild(s);
+    }
+    renderScene(mixed);
+    EXPECT_EQ(renderer().lastDrawCalls(), 10u);
+    Scene* grouped = Scene::create();
+    for (int i = 0; i < 10; ++i) {
+        Sprite* s = Sprite::createWithTexture(i % 2 ? b.get() : a.get());
+        s->setPosition(static_cast<float>(i) * 20 + 20, 100);
+        grouped->addChild(s, i % 2);
+    }
+    img = renderScene(grouped);
+    EXPECT_EQ(renderer().lastDrawCalls(), 2u);
+    EXPECT_TRUE(colorNear(pixelAt(img, 20, 100), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(img, 40, 100), kGreen));
+}
+
+TEST_F(GlRendererTest, TexturesUploadOnceAndAgainAfterTheirPixelsChange) {
+    RefPtr<Texture2D> t = solidTexture(16, 16, kRed);
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::createWithTexture(t.get());
+    s->setPosition(270, 480);
+    scene->addChild(s);
+    renderScene(scene);
+    const std::size_t first = renderer().uploadCount();
+    renderFrame();
+    EXPECT_EQ(renderer().uploadCount(), first);
+    Image green = solidTexture(16, 16, kGreen)->getImage();
+    t->setImage(green);
+    Image img = renderFrame();
+    EXPECT_EQ(renderer().uploadCount(), first + 1);
+    EXPECT_TRUE(colorNear(pixelAt(img, 270, 480), kGreen));
+}
+
+TEST_F(GlRendererTest, LetterboxedFrameKeepsTheDesignExactFitInsideBlackBars) {
+    // A 540×960 surface showing the design at half size, centred horizontally.
+    placeFrame({135, 240}, {270, 480});
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B{0, 255, 0, 255}));
+    Sprite* corner = Sprite::createWithTexture(solidTexture(40, 40, kRed));
+    corner->setPosition(20, 940);  // top-left corner of the design
+    scene->addChild(corner);
+    Director::shared().runWithScene(scene);
+    Director::shared().step();
+    Image img = renderer().readSurface();
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p =
+            img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(colorNear(at(100, 480), kBlack));  // left bar
+    EXPECT_TRUE(colorNear(at(270, 100), kBlack));  // top bar
+    EXPECT_TRUE(colorNear(at(270, 480), kGreen));
+    EXPECT_TRUE(colorNear(at(140, 245), kRed));  // design (10, 950)
+    EXPECT_TRUE(colorNear(at(160, 265), kGreen));
+}
+
+}  // namespace
+}  // namespace engine::testing
