@@ -27,7 +27,8 @@ void log(const char* fmt, ...) {
     if (g_sink) {
         g_sink(line);
     } else {
-        std::fprintf(stderr, "engine: %s\n", line.c_str());
+        const bool ended = !line.empty() && line.back() == '\n';
+        std::fprintf(stderr, ended ? "engine: %s" : "engine: %s\n", line.c_str());
     }
 }
 

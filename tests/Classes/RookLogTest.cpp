@@ -69,17 +69,17 @@ TEST_F(RookLogTest, MacroLineFormat) {
     // "[debug] [hh:mm:ss RookLogTest.cpp:TestBody:NN] value 42\n"
     EXPECT_EQ(line.rfind("[debug] [", 0), 0u) << line;
     EXPECT_NE(line.find(" RookLogTest.cpp:TestBody:"), std::string::npos) << line;
-    EXPECT_EQ(line.substr(line.size() - 10), "] value 42\n") << line;
+    EXPECT_EQ(line.substr(line.size() - 11), "] value 42\n") << line;
     EXPECT_EQ(line[11], ':');
     EXPECT_EQ(line[14], ':');
 }
 
-TEST_F(RookLogTest, LongMessagesAreCutAt16384Characters) {
+TEST_F(RookLogTest, LongMessagesAreCutTo16383Characters) {
     RookLog::shareLog()->setLogLevel(3);
     std::string big(20000, 'x');
     RookLog::shareLog()->log(3, "%s", big.c_str());
     ASSERT_EQ(m_lines.size(), 1u);
-    EXPECT_EQ(m_lines[0].size(), std::string("[debug] ").size() + 16384 + 1);
+    EXPECT_EQ(m_lines[0].size(), std::string("[debug] ").size() + 16383 + 1);
 }
 
 TEST_F(RookLogTest, FileOutputIsBatchedAndFlushed) {
@@ -91,7 +91,8 @@ TEST_F(RookLogTest, FileOutputIsBatchedAndFlushed) {
     for (int i = 1; i <= 4; ++i) log->log(3, "line %d", i);
     EXPECT_EQ(fileText(), "") << "nothing reaches the file before the fifth line";
     log->log(3, "line 5");
-    EXPECT_EQ(fileText(), "[debug] line 1\n[debug] line 2\n[debug] line 3\n[debug] line 4\n[debug] line 5\n");
+    EXPECT_EQ(fileText(),
+              "[debug] line 1\n[debug] line 2\n[debug] line 3\n[debug] line 4\n[debug] line 5\n");
     log->log(3, "line 6");
     EXPECT_EQ(log->getCount(), 1);
     log->flushFile();

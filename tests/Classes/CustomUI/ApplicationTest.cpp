@@ -4,6 +4,7 @@
 
 #include "Classes/CustomUI/AutoMaskLayer.h"
 #include "Classes/CustomUI/KeyPadCCLayer.h"
+#include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -27,7 +28,9 @@ public:
 
 class ApplicationQueueTest : public engine::testing::SceneTest {
 protected:
-    void back() { engine::KeypadDispatcher::shared().dispatchKey(engine::KeypadDispatcher::Key::Back); }
+    void back() {
+        engine::KeypadDispatcher::shared().dispatchKey(engine::KeypadDispatcher::Key::Back);
+    }
 };
 
 TEST_F(ApplicationQueueTest, EmptyQueueHasNoTop) {
