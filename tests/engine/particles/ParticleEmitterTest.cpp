@@ -1,0 +1,471 @@
+#include "engine/particles/ParticleEmitter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Node.h"
+#include "tests/engine/particles/ParticleFixture.h"
+#include "tests/engine/time/TimeFixture.h"
+
+namespace engine {
+namespace {
+
+using testing::gravityConfig;
+using testing::RecordingEmitter;
+using ParticleEmitterTest = testing::ParticleTest;
+
+// 1/8 s frames keep every sum below exact in binary, so emission counts are exact.
+constexpr float kExactDt = 0.125f;
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST_F(ParticleEmitterTest, EmitsAtTheDerivedRateAndPausesWhileThePoolIsFull) {
+    // Four particles living one second: interval 0.25 s. A full pool stops the counter,
+    // so there is no catch-up burst when a slot frees.
+    RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(gravityConfig(4, 1.0f));
+    EXPECT_FLOAT_EQ(e->getEmissionRate(), 4.0f);
+    const std::vector<std::size_t> expected{0, 0, 1, 1, 2, 2, 3, 3, 4, 3, 3, 3, 3, 3};
+    std::vector<std::size_t> counts;
+    for (std::size_t f = 0; f < expected.size(); ++f) {
+        e->update(kExactDt);
+        counts.push_back(e->getParticleCount());
+    }
+    EXPECT_EQ(counts, expected);
+}
+
+TEST_F(ParticleEmitterTest, EmissionOverTimeFollowsTheRateUpToTheLimit) {
+    RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(gravityConfig(1000, 2.0f));
+    std::size_t peak = 0;
+    for (int f = 1; f <= 300; ++f) {
+        e->update(kFrame);
+        peak = std::max(peak, e->getParticleCount());
+        if (f == 60) {
+            EXPECT_NEAR(static_cast<double>(e->getParticleCount()), 500.0, 1.0);
+        }
+    }
+    EXPECT_LE(peak, 1000u);
+    EXPECT_GE(e->getParticleCount(), 990u);
+}
+
+TEST_F(ParticleEmitterTest, InfiniteRateFillsThePoolAtOnceAndZeroLimitNeverEmits) {
+    RefPtr<ParticleEmitter> full = ParticleEmitter::createWithConfig(gravityConfig(50, 0.0f));
+    EXPECT_TRUE(std::isinf(full->getEmissionRate()));
+    full->setLife(5);
+    full->update(kFrame);
+    EXPECT_EQ(full->getParticleCount(), 50u);
+
+    RefPtr<ParticleEmitter> none = ParticleEmitter::createWithConfig(gravityConfig(0, 1.0f));
+    for (int f = 0; f < 120; ++f) none->update(kFrame);
+    EXPECT_EQ(none->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleEmitterTest, DurationStopsEmissionAndMinusOneNeverDoes) {
+    EmitterConfig c = gravityConfig(100, 10.0f);
+    c.duration = 0.5f;
+    RefPtr<ParticleEmitter> timed = ParticleEmitter::createWithConfig(c);
+    for (int f = 1; f <= 4; ++f) timed->update(kExactDt);
+    EXPECT_TRUE(timed->isActive());  // elapsed 0.5 is not past 0.5
+    timed->update(kExactDt);
+    EXPECT_FALSE(timed->isActive());
+    const std::size_t alive = timed->getParticleCount();
+    EXPECT_GT(alive, 0u);
+    for (int f = 0; f < 8; ++f) timed->update(kExactDt);
+    EXPECT_EQ(timed->getParticleCount(), alive);  // live particles play out, no new ones
+
+    c.duration = ParticleEmitter::kDurationInfinity;
+    RefPtr<ParticleEmitter> forever = ParticleEmitter::createWithConfig(c);
+    for (int f = 0; f < 6000; ++f) forever->update(kFrame);
+    EXPECT_TRUE(forever->isActive());
+}
+
+TEST_F(ParticleEmitterTest, StopAndResetControlEmissionOnly) {
+    RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(gravityConfig(10, 10.0f));
+    e->setEmissionRate(8);
+    for (int f = 0; f < 4; ++f) e->update(kExactDt);
+    const std::size_t alive = e->getParticleCount();
+    ASSERT_EQ(alive, 3u);
+    e->stopSystem();
+    for (int f = 0; f < 4; ++f) e->update(kExactDt);
+    EXPECT_EQ(e->getParticleCount(), alive);
+    e->resetSystem();
+    EXPECT_EQ(e->getElapsed(), 0.0);
+    for (int f = 0; f < 4; ++f) e->update(kExactDt);
+    EXPECT_EQ(e->getParticleCount(), alive + 3);
+}
+
+TEST_F(ParticleEmitterTest, GravityParticleLandsWhereTheEquationsPutIt) {
+    EmitterConfig c = gravityConfig(1, 100.0f);
+    c.angle = 30;
+    c.speed = 200;
+    c.gravity = {10, -50};
+    RefPtr<RecordingEmitter> e = RecordingEmitter::create(c);
+    e->setEmissionRate(1000);
+    e->setPosition(100, 200);
+    const int frames = 90;
+    for (int f = 0; f < frames; ++f) e->update(kFrame);
+
+    // Velocity first, then position, once per frame, from the frame of emission on.
+    const double dt = kFrame, a = 30 * M_PI / 180;
+    double vx = 200 * std::cos(a), vy = 200 * std::sin(a), x = 0, y = 0;
+    for (int k = 0; k < frames; ++k) {
+        vx += 10 * dt;
+        vy += -50 * dt;
+        x += vx * dt;
+        y += vy * dt;
+    }
+    ASSERT_EQ(e->getParticleCount(), 1u);
+    const Particle& p = e->particles()[0];
+    EXPECT_NEAR(p.pos.x, x, 1e-2);
+    EXPECT_NEAR(p.pos.y, y, 1e-2);
+    EXPECT_NEAR(p.gravity.dir.x, vx, 1e-3);
+    EXPECT_NEAR(p.gravity.dir.y, vy, 1e-3);
+    EXPECT_NEAR(p.timeToLive, 100.0 - frames * dt, 1e-3);
+    EXPECT_NEAR(e->worldPositions.back().x, 100 + x, 1e-2);
+    EXPECT_NEAR(e->worldPositions.back().y, 200 + y, 1e-2);
+}
+
+TEST_F(ParticleEmitterTest, RadialAndTangentialAccelerationAreMeasuredFromTheAnchor) {
+    // A particle flying along +x with tangential acceleration turns counter-clockwise;
+    // with radial acceleration it speeds up outward; neither depends on where the
+    // emitter has moved since.
+    EmitterConfig c = gravityConfig(1, 100.0f);
+    c.speed = 100;
+    c.tangentialAcceleration = 50;
+    RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(c);
+    e->setEmissionRate(1000);
+    e->update(kFrame);
+    e->setPosition(500, -300);
+    double vx = 100, vy = 0, x = 0, y = 0;
+    x += vx * kFrame;  // first frame: the offset is zero, so no radial direction yet
+    for (int k = 1; k < 60; ++k) {
+        e->update(kFrame);
+        const double len = std::hypot(x, y), rx = x / len, ry = y / len;
+        vx += -ry * 50 * kFrame;
+        vy += rx * 50 * kFrame;
+        x += vx * kFrame;
+        y += vy * kFrame;
+    }
+    const Particle& p = e->particles()[0];
+    EXPECT_NEAR(p.pos.x, x, 1e-2);
+    EXPECT_NEAR(p.pos.y, y, 1e-2);
+    EXPECT_GT(p.pos.y, 0.5f);
+}
+
+TEST_F(ParticleEmitterTest, RadiusModeParticleOrbitsItsAnchor) {
+    EmitterConfig c = gravityConfig(1, 1.0f);
+    c.emitterType = EmitterMode::Radius;
+    c.maxRadius = 100;
+    c.minRadius = 0;
+    c.rotatePerSecond = 90;
+    c.angle = 0;
+    RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(c);
+    e->setEmissionRate(1000);
+    for (int k = 1; k <= 30; ++k) {
+        e->update(kFrame);
+        ASSERT_EQ(e->getParticleCount(), 1u);
+        const Particle& p = e->particles()[0];
+        const double t = k * static_cast<double>(kFrame);
+        const double angle = t * M_PI / 2, radius = 100 - 100 * t;
+        // At angle 0 the particle lies on the -x side of its anchor.
+        EXPECT_NEAR(p.pos.x, -std::cos(angle) * radius, 1e-3) << "frame " << k;
+        EXPECT_NEAR(p.pos.y, -std::sin(angle) * radius, 1e-3) << "frame " << k;
+    }
+
+    c.minRadius = ParticleEmitter::kStartRadiusEqualToEndRadius;
+    RefPtr<ParticleEmitter> constant = ParticleEmitter::createWithConfig(c);
+    constant->setEmissionRate(1000);
+    for (int k = 0; k < 30; ++k) constant->update(kFrame);
+    EXPECT_NEAR(constant->particles()[0].pos.length(), 100.0f, 1e-3);
+}
+
+TEST_F(ParticleEmitterTest, SizeColourAndSpinMoveTowardTheirEndValues) {
+    EmitterConfig c = gravityConfig(1, 1.0f);
+    c.startParticleSize = 10;
+    c.finishParticleSize = 30;
+    c.startColor = {1, 0, 0, 1};
+    c.finishColor = {0, 0, 1, 0};
+    c.rotationStart = 0;
+    c.rotationEnd = 180;
+    RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(c);
+    e->setEmissionRate(1000);
+    for (int k = 0; k < 4; ++k) e->update(kExactDt);  // age 0.5
+    const Particle& p = e->particles()[0];
+    EXPECT_FLOAT_EQ(p.size, 20);
+    EXPECT_FLOAT_EQ(p.rotation, 90);
+    const Color4F col = e->colorOf(p);
+    EXPECT_FLOAT_EQ(col.r, 0.5f);
+    EXPECT_FLOAT_EQ(col.b, 0.5f);
+    EXPECT_FLOAT_EQ(col.a, 0.5f);
+
+    c.finishParticleSize = ParticleEmitter::kStartSizeEqualToEndSize;
+    RefPtr<ParticleEmitter> same = ParticleEmitter::createWithConfig(c);
+    same->setEmissionRate(1000);
+    for (int k = 0; k < 4; ++k) same->update(kExactDt);
+    EXPECT_FLOAT_EQ(same->particles()[0].size, 10);
+}
+
+TEST_F(ParticleEmitterTest, RotationFollowsTheDirectionOfTravel) {
+    struct Case {
+        float angle;
+        float spin;
+    };
+    for (Case k : {Case{90, 0}, Case{0, 90}, Case{-90, 180}, Case{180, -90}}) {
+        EmitterConfig c = gravityConfig(1, 10.0f);
+        c.speed = 100;
+        c.angle = k.angle;
+        c.rotationIsDir = true;
+        RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(c);
+        e->setEmissionRate(1000);
+        e->update(kFrame);
+        EXPECT_NEAR(std::remainder(e->particles()[0].rotation - k.spin, 360.0f), 0, 1e-3)
+            << "angle " << k.angle;
+    }
+}
+
+TEST_F(ParticleEmitterTest, HooksRunInOrderAndTheFinishHookFollowsTheLastParticle) {
+    EmitterConfig c = gravityConfig(1, 0.25f);
+    c.duration = 0.1f;  // stops during the first update
+    RefPtr<Node> parent = Node::create();
+    RefPtr<RecordingEmitter> e = RecordingEmitter::create(c);
+    e->setEmissionRate(1000);
+    e->setAutoRemoveOnFinish(true);
+    parent->addChild(e.get());
+
+    e->update(kExactDt);
+    EXPECT_EQ(e->calls, (std::vector<std::string>{"update 1"}));
+    e->update(kExactDt);  // ageing ends it before any move: no update hook
+    EXPECT_EQ(e->calls, (std::vector<std::string>{"update 1", "end 1", "finish"}));
+    EXPECT_EQ(e->getParent(), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(ParticleEmitterTest, AHookEndsItsParticleAtOnce) {
+    EmitterConfig c = gravityConfig(3, 10.0f);
+    c.duration = 0.01f;
+    RefPtr<Node> parent = Node::create();
+    RefPtr<RecordingEmitter> e = RecordingEmitter::create(c);
+    e->setEmissionRate(INFINITY);
+    e->setAutoRemoveOnFinish(true);
+    e->endInHook = true;
+    parent->addChild(e.get());
+    e->update(kFrame);
+    EXPECT_EQ(e->calls, (std::vector<std::string>{"update 1", "end 1", "update 3", "end 3",
+                                                  "update 2", "end 2", "finish"}));
+    EXPECT_EQ(e->getParticleCount(), 0u);
+    EXPECT_EQ(e->getParent(), nullptr);
+}
+
+TEST_F(ParticleEmitterTest, AnActiveEmitterDoesNotFinishBetweenParticles) {
+    // One short-lived particle per second over three seconds: the pool empties between
+    // emissions, but the emitter only finishes once its duration has passed.
+    EmitterConfig c = gravityConfig(1, 0.25f);
+    c.duration = 3;
+    RefPtr<Node> parent = Node::create();
+    RefPtr<RecordingEmitter> e = RecordingEmitter::create(c);
+    e->setEmissionRate(1);
+    e->setAutoRemoveOnFinish(true);
+    parent->addChild(e.get());
+    int finishedAt = 0;
+    for (int f = 1; f <= 40 && !finishedAt; ++f) {
+        e->update(kExactDt);
+        if (!e->calls.empty() && e->calls.back() == "finish") finishedAt = f;
+    }
+    // Emission at frames 9 and 18 (the counter rests while the particle lives); the pool
+    // is empty from frame 10 on, but elapsed only passes 3 s at frame 25.
+    EXPECT_EQ(finishedAt, 25);
+    int ended = 0;
+    for (const auto& call : e->calls) ended += call.rfind("end", 0) == 0;
+    EXPECT_EQ(ended, 2);
+}
+
+TEST_F(ParticleEmitterTest, TheStopMarkerRemovesAStoppedEmitterThatNeverEmitted) {
+    EmitterConfig c = gravityConfig(5, 1.0f);
+    c.duration = 3;
+    struct Case {
+        float duration;
+        bool viaSetter;
+        bool finishes;
+    };
+    for (Case k : {Case{10.0f, true, true}, Case{3.0f, true, false}, Case{10.0f, false, false}}) {
+        c.duration = k.duration;
+        RefPtr<Node> parent = Node::create();
+        RefPtr<RecordingEmitter> e = RecordingEmitter::create(c);
+        e->setAutoRemoveOnFinish(true);
+        parent->addChild(e.get());
+        e->stopSystem();
+        if (k.viaSetter) e->setDuration(k.duration);
+        e->update(kFrame);
+        const bool finished = e->getParent() == nullptr;
+        EXPECT_EQ(finished, k.finishes) << k.duration << (k.viaSetter ? " set" : " loaded");
+        EXPECT_EQ(e->calls,
+                  k.finishes ? std::vector<std::string>{"finish"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(ParticleEmitterTest, TheFreshFlagIsSetOnEmissionUntilCleared) {
+    RefPtr<RecordingEmitter> e = RecordingEmitter::create(gravityConfig(1, 10.0f));
+    e->setEmissionRate(1000);
+    e->update(kFrame);
+    e->update(kFrame);
+    EXPECT_EQ(e->freshSeen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ParticleEmitterTest, PositionTypesDecideWhatMovesLivingParticles) {
+    struct Case {
+        PositionType type;
+        Point afterEmitterMoves;
+        Point afterParentMoves;
+    };
+    const Case cases[] = {
+        {PositionType::Free, {50, 0}, {50, 0}},
+        {PositionType::Relative, {50, 0}, {50, 100}},
+        {PositionType::Grouped, {80, 0}, {80, 100}},
+    };
+    for (const Case& k : cases) {
+        RefPtr<Node> parent = Node::create();
+        RefPtr<RecordingEmitter> e = RecordingEmitter::create(gravityConfig(1, 10.0f));
+        e->setEmissionRate(1000);
+        e->setPositionType(k.type);
+        e->setPosition(50, 0);
+        parent->addChild(e.get());
+        e->update(kFrame);
+        e->setPosition(80, 0);
+        e->update(kFrame);
+        EXPECT_TRUE(e->worldPositions.back().fuzzyEquals(k.afterEmitterMoves, 1e-3))
+            << static_cast<int>(k.type);
+        EXPECT_TRUE(e->convertToWorldSpace(e->particlePosition(e->particles()[0]))
+                        .fuzzyEquals(k.afterEmitterMoves, 1e-3));
+        parent->setPosition(0, 100);
+        e->update(kFrame);
+        EXPECT_TRUE(e->worldPositions.back().fuzzyEquals(k.afterParentMoves, 1e-3))
+            << static_cast<int>(k.type);
+    }
+}
+
+TEST_F(ParticleEmitterTest, ChangingThePositionTypeKeepsParticlesInPlace) {
+    RefPtr<Node> parent = Node::create();
+    RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(gravityConfig(1, 10.0f));
+    e->setEmissionRate(1000);
+    parent->setPosition(10, 20);
+    e->setPosition(50, 0);
+    parent->addChild(e.get());
+    e->update(kFrame);
+    const Point before = e->particlePosition(e->particles()[0]);
+    e->setPositionType(PositionType::Grouped);
+    EXPECT_TRUE(e->particlePosition(e->particles()[0]).fuzzyEquals(before, 1e-4));
+}
+
+TEST_F(ParticleEmitterTest, IdsStayUniqueWhileSlotsAreReused) {
+    RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(gravityConfig(20, 0.3f));
+    std::vector<std::uint32_t> seen;
+    for (int f = 0; f < 120; ++f) {
+        e->update(kFrame);
+        for (const Particle& p : e->particles()) {
+            if (p.fresh) {
+                seen.push_back(p.id);
+                const_cast<Particle&>(p).fresh = false;
+            }
+        }
+    }
+    std::vector<std::uint32_t> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+    EXPECT_GT(seen.size(), 100u);
+    const std::uint32_t lastId = seen.back();
+    ASSERT_NE(e->findParticle(lastId), nullptr);
+    EXPECT_EQ(e->findParticle(lastId)->id, lastId);
+    EXPECT_EQ(e->findParticle(seen.front()), nullptr);
+}
+
+TEST_F(ParticleEmitterTest, EqualSeedsGiveEqualParticles) {
+    EmitterConfig c = gravityConfig(200, 1.5f);
+    c.angleVariance = 180;
+    c.speed = 100;
+    c.speedVariance = 50;
+    c.sourcePositionVariance = {20, 10};
+    c.particleLifespanVariance = 0.5f;
+    Random a(7), b(7), other(8);
+    RefPtr<ParticleEmitter> e1 = ParticleEmitter::createWithConfig(c);
+    RefPtr<ParticleEmitter> e2 = ParticleEmitter::createWithConfig(c);
+    RefPtr<ParticleEmitter> e3 = ParticleEmitter::createWithConfig(c);
+    e1->setRandom(&a);
+    e2->setRandom(&b);
+    e3->setRandom(&other);
+    for (int f = 0; f < 90; ++f) {
+        e1->update(kFrame);
+        e2->update(kFrame);
+        e3->update(kFrame);
+    }
+    ASSERT_EQ(e1->getParticleCount(), e2->getParticleCount());
+    bool same = true, differs = false;
+    for (std::size_t i = 0; i < e1->getParticleCount(); ++i) {
+        same &= e1->particles()[i].pos == e2->particles()[i].pos;
+        differs |=
+            i < e3->getParticleCount() && !(e1->particles()[i].pos == e3->particles()[i].pos);
+    }
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(differs);
+}
+
+TEST_F(ParticleEmitterTest, DrawBuildsOneSpunQuadPerVisibleParticle) {
+    EmitterConfig c = gravityConfig(1, 10.0f);
+    c.startParticleSize = c.finishParticleSize = 10;
+    c.rotationStart = c.rotationEnd = 90;
+    c.startColor = c.finishColor = {1, 0.5f, 0, 1};
+    RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(c);
+    e->setEmissionRate(1000);
+    e->setPosition(100, 50);
+    e->update(kFrame);
+    ASSERT_EQ(e->getParticleCount(), 1u);
+
+    DrawList list;
+    e->visit(list, AffineTransform::identity(), 255, colors::white);
+    ASSERT_EQ(list.quadCount(), 1u);
+    EXPECT_EQ(list.batchCount(), 1u);
+    EXPECT_EQ(list.commands()[0].texture, nullptr);
+    const Quad& q = list.quads()[0];
+    // Turned 90° clockwise, the square's bottom-left corner ends up top-left.
+    EXPECT_NEAR(q.bl.x, 95, 1e-3);
+    EXPECT_NEAR(q.bl.y, 55, 1e-3);
+    EXPECT_NEAR(q.tr.x, 105, 1e-3);
+    EXPECT_NEAR(q.tr.y, 45, 1e-3);
+    EXPECT_EQ(q.bl.color, (Color4B{255, 128, 0, 255}));
+
+    e->setOpacity(0);
+    DrawList hidden;
+    e->visit(hidden, AffineTransform::identity(), 255, colors::white);
+    EXPECT_EQ(hidden.quadCount(), 0u);
+}
+
+class ParticleEmitterSceneTest : public testing::TimeTest {};
+
+TEST_F(ParticleEmitterSceneTest, UpdatesOncePerFrameWhileRunningAndNotPaused) {
+    RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(gravityConfig(100, 10.0f));
+    e->setEmissionRate(60);
+    e->update(kFrame);  // not in the scene: only direct calls move it
+    const std::size_t start = e->getParticleCount();
+    scene()->addChild(e.get());
+    step(10);
+    EXPECT_NEAR(static_cast<double>(e->getParticleCount() - start), 10.0, 1.0);
+    e->pauseSchedulerAndActions();
+    const std::size_t paused = e->getParticleCount();
+    step(10);
+    EXPECT_EQ(e->getParticleCount(), paused);
+    e->resumeSchedulerAndActions();
+    step(10);
+    EXPECT_GT(e->getParticleCount(), paused);
+
+    e->removeFromParentAndCleanup(true);
+    const std::size_t removed = e->getParticleCount();
+    step(5);
+    EXPECT_EQ(e->getParticleCount(), removed);
+    scene()->addChild(e.get());  // updates resume after a cleanup
+    step(5);
+    EXPECT_GT(e->getParticleCount(), removed);
+}
+
+}  // namespace
+}  // namespace engine
