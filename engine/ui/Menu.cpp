@@ -113,6 +113,8 @@ void Menu::ccTouchMoved(Touch* touch) {
 
 void Menu::ccTouchEnded(Touch* touch) {
     if (!m_tracking) return;
+    // What counts is where the finger is lifted, even if no move reported getting there.
+    ccTouchMoved(touch);
     // The handler may remove the item or the whole menu.
     RefPtr<Menu> keepMenu(this);
     RefPtr<MenuItem> item(m_selectedItem);

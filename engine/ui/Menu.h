@@ -16,10 +16,10 @@ class MenuItem;
 // (−128, ahead of ordinary layers at 0). A touch that begins on an enabled, visible item
 // is claimed and swallowed: the item is selected (highlighted) while the finger is on
 // it, the highlight follows the finger from item to item, and lifting the finger inside
-// an item unselects and activates it; lifting it outside every item (or a cancelled
-// touch) activates nothing. Touches that begin elsewhere are left to others. Items
-// overlapping each other are hit top-most first. A disabled menu, an invisible one (or
-// one with an invisible ancestor) takes no touches.
+// an item (wherever the finger went in between) unselects and activates it; lifting it outside
+// every item (or a cancelled touch) activates nothing. Touches that begin elsewhere are left to
+// others. Items overlapping each other are hit top-most first. A disabled menu, an invisible one
+// (or one with an invisible ancestor) takes no touches.
 //
 // Like other layers it covers the screen and is placed by its bottom-left corner; new
 // menus sit at the centre of the screen, and item positions are relative to that point.
