@@ -30,7 +30,7 @@ void TouchDispatcher::insertSorted(std::vector<Handler*>& list, Handler* h) {
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows) {
     if (!delegate) return;
-    auto* h = new Handler{delegate, priority, true, swallows, {}, false};
+    auto* h = new Handler{delegate, priority, true, swallows, {}, false, false, 0};
     if (m_dispatching) {
         m_toAdd.push_back(h);
         return;
@@ -44,7 +44,7 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
 
 void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
     if (!delegate) return;
-    auto* h = new Handler{delegate, priority, false, false, {}, false};
+    auto* h = new Handler{delegate, priority, false, false, {}, false, false, 0};
     if (m_dispatching) {
         m_toAdd.push_back(h);
         return;
@@ -93,8 +93,8 @@ int TouchDispatcher::priorityOf(const TouchDelegate* delegate) const {
 void TouchDispatcher::setPriority(TouchDelegate* delegate, int priority) {
     Handler* h = find(delegate);
     if (!h) return;
-    h->removed = true;
-    m_toAdd.push_back(new Handler{delegate, priority, h->targeted, h->swallows, {}, false});
+    h->reprioritize = true;
+    h->newPriority = priority;
     if (!m_dispatching) applyPendingChanges();
 }
 
@@ -105,6 +105,17 @@ void TouchDispatcher::applyPendingChanges() {
             delete h;
             return true;
         });
+        std::vector<Handler*> moved;
+        std::erase_if(*list, [&](Handler* h) {
+            if (!h->reprioritize) return false;
+            moved.push_back(h);
+            return true;
+        });
+        for (Handler* h : moved) {
+            h->reprioritize = false;
+            h->priority = h->newPriority;
+            insertSorted(*list, h);
+        }
     }
     std::vector<Handler*> adds;
     adds.swap(m_toAdd);
@@ -119,7 +130,7 @@ void TouchDispatcher::applyPendingChanges() {
 
 void TouchDispatcher::dispatch(Phase phase, Touch& touch) {
     if (!m_enabled) return;
-    m_dispatching = true;
+    ++m_dispatching;
     bool swallowed = false;
     // Walk by index over what was registered when the event started.
     const std::size_t targetedCount = m_targeted.size();
@@ -168,11 +179,11 @@ void TouchDispatcher::dispatch(Phase phase, Touch& touch) {
             }
         }
     }
-    m_dispatching = false;
-    applyPendingChanges();
+    if (--m_dispatching == 0) applyPendingChanges();
 }
 
 void TouchDispatcher::touchBegan(int id, const Point& p) {
+    if (m_touches.count(id)) touchCancelled(id, m_touches[id].location);
     Touch& t = m_touches[id];
     t = Touch{id, p, p, p};
     Touch copy = t;
@@ -206,6 +217,13 @@ void TouchDispatcher::touchCancelled(int id, const Point& p) {
     copy.location = p;
     m_touches.erase(it);
     dispatch(Phase::Cancelled, copy);
+}
+
+void TouchDispatcher::cancelAllTouches() {
+    while (!m_touches.empty()) {
+        const Touch& t = m_touches.begin()->second;
+        touchCancelled(t.id, t.location);
+    }
 }
 
 void TouchDispatcher::queue(Phase phase, int id, const Point& p) {

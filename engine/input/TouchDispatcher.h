@@ -18,7 +18,8 @@ class TouchDelegate;
 // served after it never see that touch. Standard delegates then receive the touches no
 // targeted delegate swallowed, by priority too. Delegates added or removed while an event
 // is being dispatched take effect from the next event (a removed one is not called again
-// in the current event, though).
+// in the current event, though); so do priority changes. A finger that begins again while
+// the dispatcher still thinks it is down (its end was lost) is cancelled first.
 //
 // Delegates are not owned.
 class TouchDispatcher {
@@ -32,6 +33,8 @@ public:
     bool isRegistered(const TouchDelegate* delegate) const;
     // Priority of a registered delegate (targeted or standard), or 0.
     int priorityOf(const TouchDelegate* delegate) const;
+    // Moves a registered delegate to `priority` (after the others already there); the
+    // touches it has claimed stay claimed.
     void setPriority(TouchDelegate* delegate, int priority);
 
     // Ignores every touch while false.
@@ -43,6 +46,8 @@ public:
     void touchMoved(int id, const Point& p);
     void touchEnded(int id, const Point& p);
     void touchCancelled(int id, const Point& p);
+    // Cancels every finger still down (the app lost focus, or a test starts afresh).
+    void cancelAllTouches();
 
     // Queued dispatch: the host queues events as they arrive; the director delivers
     // them at the start of the next frame, in arrival order.
@@ -58,6 +63,8 @@ private:
         bool swallows = false;
         std::vector<int> claimed;  // touch ids this targeted delegate claimed
         bool removed = false;
+        bool reprioritize = false;  // move to `newPriority` once the event is over
+        int newPriority = 0;
     };
     struct Queued {
         Phase phase;
@@ -73,9 +80,7 @@ private:
     std::vector<Handler*> m_targeted;
     std::vector<Handler*> m_standard;
     std::vector<Handler*> m_toAdd;
-    std::vector<TouchDelegate*> m_toRemove;
-    bool m_clearPending = false;
-    bool m_dispatching = false;
+    int m_dispatching = 0;  // depth: a handler may dispatch a touch of its own
     bool m_enabled = true;
     std::map<int, Touch> m_touches;  // fingers currently down, by id
     std::vector<Queued> m_queue;

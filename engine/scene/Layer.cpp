@@ -12,7 +12,7 @@ Layer* Layer::create() {
 
 Layer::~Layer() {
     // Normally done on exit; a layer destroyed while still registered must not be called.
-    if (m_touchRegistered) TouchDispatcher::shared().removeDelegate(this);
+    TouchDispatcher::shared().removeDelegate(this);
     KeypadDispatcher::shared().removeDelegate(this);
 }
 
@@ -46,7 +46,7 @@ void Layer::registerWithTouchDispatcher() {
 }
 
 void Layer::unregisterFromTouchDispatcher() {
-    if (!m_touchRegistered) return;
+    // Unconditional: a subclass may have registered itself without telling the base.
     TouchDispatcher::shared().removeDelegate(this);
     m_touchRegistered = false;
 }

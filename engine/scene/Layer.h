@@ -38,7 +38,8 @@ public:
 
 protected:
     // Registers with the touch dispatcher; subclasses may override to register
-    // differently (for example with another priority).
+    // differently (for example with another priority). Whatever they register is removed
+    // when the layer exits or dies.
     virtual void registerWithTouchDispatcher();
     void unregisterFromTouchDispatcher();
 

@@ -18,6 +18,7 @@ void SceneTest::SetUp() {
     director.getScheduler().setTimeScale(1.0f);
     director.startAnimation();
     TouchDispatcher::shared().removeAllDelegates();
+    TouchDispatcher::shared().cancelAllTouches();
     TouchDispatcher::shared().setDispatchEvents(true);
     m_scene = Scene::create();
     director.runWithScene(m_scene);
@@ -27,6 +28,7 @@ void SceneTest::SetUp() {
 void SceneTest::TearDown() {
     Director::shared().reset();
     TouchDispatcher::shared().removeAllDelegates();
+    TouchDispatcher::shared().cancelAllTouches();
     AutoreleasePool::shared().drain();
     m_scene = nullptr;
 }

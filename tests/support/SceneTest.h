@@ -13,7 +13,8 @@ namespace engine::testing {
 // steps one frame so that it has entered. `step(n)` runs n whole frames (input, actions,
 // timers, scene change, visit, autorelease drain) through Director::shared().step().
 // TearDown drops every scene (their nodes get exit and cleanup hooks), removes every
-// touch delegate and drains the autorelease pool, so the next test starts clean.
+// touch delegate, forgets fingers left down and drains the autorelease pool, so the next
+// test starts clean.
 //
 // Use it as the base of a test: `class MyTest : public engine::testing::SceneTest {};`
 // and call SceneTest::SetUp()/TearDown() first when overriding them.
