@@ -1,0 +1,245 @@
+#include "engine/platform/AudioEngine.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/support/EngineFixture.h"
+
+namespace engine {
+namespace {
+
+using engine::testing::makeTempDir;
+using engine::testing::sourcePath;
+
+// A mono 16-bit sine tone as a WAV file.
+void writeTone(const std::string& path, double seconds) {
+    const std::uint32_t rate = 22050;
+    const auto frames = static_cast<std::uint32_t>(rate * seconds);
+    std::string data;
+    const auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) data.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    data += "RIFF";
+    put(36 + frames * 2, 4);
+    data += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    data += "data";
+    put(frames * 2, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double s = std::sin(2 * M_PI * 440 * i / rate);
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(6000 * s)), 2);
+    }
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+// Waits (wall clock, bounded) for playback on the dummy driver to reach a state.
+bool eventually(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        if (condition()) return true;
+        SDL_Delay(10);
+    }
+    return condition();
+}
+
+class LogCapture {
+public:
+    LogCapture() {
+        setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCapture() { setLogSink({}); }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const auto& line : lines) n += line.find(text) != std::string::npos;
+        return n;
+    }
+    std::vector<std::string> lines;
+};
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        m_dir = makeTempDir("audio");
+        writeTone(m_dir + "long.wav", 2.0);
+        writeTone(m_dir + "blip.wav", 0.05);
+        std::ofstream(m_dir + "broken.ogg", std::ios::binary) << "OggS but not really a stream";
+        m_paths = FileUtils::shared().getSearchPaths();
+        // Sounds are found along the search paths, like every other asset.
+        FileUtils::shared().setSearchPaths({m_dir, sourcePath("tests/fixtures/audio/")});
+        ASSERT_TRUE(audio().isAvailable()) << "the dummy audio driver should always open";
+    }
+    void TearDown() override {
+        audio().end();
+        FileUtils::shared().setSearchPaths(m_paths);
+    }
+    static AudioEngine& audio() { return AudioEngine::shared(); }
+
+    std::string m_dir;
+    std::vector<std::string> m_paths;
+};
+
+TEST_F(AudioEngineTest, BackgroundMusicPlaysPausesResumesAndStops) {
+    audio().preloadBackgroundMusic("long.wav");
+    audio().playBackgroundMusic("long.wav", true);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    audio().pauseBackgroundMusic();
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    audio().resumeBackgroundMusic();
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    audio().stopBackgroundMusic();
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    // Resuming stopped music does not restart it.
+    audio().resumeBackgroundMusic();
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    // Without the loop flag the music ends by itself.
+    audio().playBackgroundMusic("blip.wav", false);
+    EXPECT_TRUE(eventually([] { return !audio().isBackgroundMusicPlaying(); }));
+    audio().playBackgroundMusic("blip.wav", true);
+    SDL_Delay(200);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    audio().stopBackgroundMusic(true);
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, EffectsHaveIdsAndStopIndividually) {
+    const unsigned a = audio().playEffect("long.wav");
+    const unsigned b = audio().playEffect("long.wav", true);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(audio().isEffectPlaying(a));
+    audio().stopEffect(a);
+    EXPECT_FALSE(audio().isEffectPlaying(a));
+    EXPECT_TRUE(audio().isEffectPlaying(b));
+    audio().pauseEffect(b);
+    EXPECT_FALSE(audio().isEffectPlaying(b));
+    audio().resumeEffect(b);
+    EXPECT_TRUE(audio().isEffectPlaying(b));
+
+    audio().pauseAllEffects();
+    EXPECT_FALSE(audio().isEffectPlaying(b));
+    audio().resumeAllEffects();
+    EXPECT_TRUE(audio().isEffectPlaying(b));
+    audio().stopAllEffects();
+    EXPECT_FALSE(audio().isEffectPlaying(b));
+    // Stale and unknown ids are harmless.
+    audio().stopEffect(a);
+    audio().stopEffect(0);
+    audio().stopEffect(123456);
+}
+
+TEST_F(AudioEngineTest, AnEffectPlaysOnceUnlessLooped) {
+    audio().preloadEffect("blip.wav");
+    const unsigned once = audio().playEffect("blip.wav");
+    const unsigned looped = audio().playEffect("blip.wav", true);
+    EXPECT_TRUE(eventually([&] { return !audio().isEffectPlaying(once); }));
+    EXPECT_TRUE(audio().isEffectPlaying(looped));
+    // Unloading stops it; playing again loads it again.
+    audio().unloadEffect("blip.wav");
+    EXPECT_FALSE(audio().isEffectPlaying(looped));
+    EXPECT_NE(audio().playEffect("blip.wav"), 0u);
+}
+
+TEST_F(AudioEngineTest, EveryDecoderTheMixerHasPlaysItsFixture) {
+    std::vector<std::string> decoders;
+    for (int i = 0; i < Mix_GetNumMusicDecoders(); ++i) decoders.push_back(Mix_GetMusicDecoder(i));
+    const auto has = [&](const char* name) {
+        return std::find(decoders.begin(), decoders.end(), name) != decoders.end();
+    };
+    struct Case {
+        const char* file;
+        bool available;
+    };
+    const Case cases[] = {{"tone.ogg", has("OGG")}, {"tone.mp3", has("MP3") || has("MPG123")}};
+    int tested = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (!c.available) continue;
+        ++tested;
+        audio().playBackgroundMusic(c.file, true);
+        EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+        const unsigned id = audio().playEffect(c.file);
+        EXPECT_NE(id, 0u);
+        EXPECT_TRUE(audio().isEffectPlaying(id));
+        audio().stopBackgroundMusic();
+    }
+    EXPECT_GT(tested, 0) << "SDL_mixer decodes neither Ogg nor MP3 here";
+}
+
+TEST_F(AudioEngineTest, MissingOrBrokenFilesAreLoggedAndPlayNothing) {
+    LogCapture logs;
+    audio().playBackgroundMusic("long.wav", true);
+    audio().playBackgroundMusic("mp3/no_such_music.mp3", true);
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(audio().playEffect("mp3/no_such_effect.mp3"), 0u);
+    EXPECT_EQ(audio().playEffect("broken.ogg"), 0u);
+    audio().preloadEffect("");
+    EXPECT_EQ(logs.count("no_such_music.mp3"), 1);
+    EXPECT_EQ(logs.count("no_such_effect.mp3"), 1);
+    EXPECT_EQ(logs.count("broken.ogg"), 1);
+    // A later good request still works.
+    EXPECT_NE(audio().playEffect("long.wav"), 0u);
+}
+
+TEST_F(AudioEngineTest, VolumesAreClampedToTheUnitRange) {
+    audio().setBackgroundMusicVolume(2);
+    EXPECT_EQ(audio().getBackgroundMusicVolume(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    audio().setBackgroundMusicVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    audio().setEffectsVolume(-1);
+    EXPECT_EQ(audio().getEffectsVolume(), 0);
+    audio().setEffectsVolume(NAN);
+    EXPECT_EQ(audio().getEffectsVolume(), 0);
+    // Volumes survive closing and reopening the device.
+    audio().end();
+    ASSERT_TRUE(audio().isAvailable());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Volume(0, -1), 0);
+    audio().setEffectsVolume(1);
+    audio().setBackgroundMusicVolume(1);
+}
+
+TEST_F(AudioEngineTest, WithoutADeviceEveryCallDoesNothing) {
+    audio().end();
+    setenv("SDL_AUDIODRIVER", "zx-no-such-driver", 1);
+    LogCapture logs;
+    EXPECT_FALSE(audio().isAvailable());
+    audio().preloadBackgroundMusic("long.wav");
+    audio().playBackgroundMusic("long.wav", true);
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    audio().pauseBackgroundMusic();
+    audio().resumeBackgroundMusic();
+    audio().rewindBackgroundMusic();
+    audio().stopBackgroundMusic(true);
+    audio().preloadEffect("long.wav");
+    const unsigned id = audio().playEffect("long.wav");
+    EXPECT_EQ(id, 0u);
+    EXPECT_FALSE(audio().isEffectPlaying(id));
+    audio().pauseAllEffects();
+    audio().resumeAllEffects();
+    audio().stopAllEffects();
+    audio().unloadEffect("long.wav");
+    audio().setEffectsVolume(0.5f);
+    // Logged once, not on every call.
+    EXPECT_EQ(logs.count("sound is off"), 1);
+    EXPECT_EQ(logs.lines.size(), 1u);
+    audio().end();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(audio().isAvailable());
+    EXPECT_NE(audio().playEffect("long.wav"), 0u);
+}
+
+}  // namespace
+}  // namespace engine
