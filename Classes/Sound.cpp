@@ -1,0 +1,80 @@
+#include "Classes/Sound.h"
+
+#include "engine/platform/AudioEngine.h"
+
+bool Sound::s_bIsSound = true;
+bool Sound::s_bIsMusic = true;
+std::string Sound::s_prefix;
+std::string Sound::s_effectExtension;
+std::string Sound::s_musicExtension;
+
+namespace {
+engine::AudioEngine& audio() {
+    return engine::AudioEngine::shared();
+}
+}  // namespace
+
+unsigned int Sound::playmp3(const char* path) {
+    if (!s_bIsSound || !path) return 0;
+    return audio().playEffect(path, false);
+}
+
+void Sound::playMp3Music(const char* path) {
+    if (!s_bIsMusic || !path) return;
+    audio().playBackgroundMusic(path, true);
+}
+
+unsigned int Sound::playEffect(const char* name) {
+    if (!s_bIsSound || !name) return 0;
+    return audio().playEffect(s_prefix + name + s_effectExtension, false);
+}
+
+void Sound::stopEffect(unsigned int id) {
+    audio().stopEffect(id);
+}
+
+void Sound::stopMusic() {
+    audio().stopBackgroundMusic(false);
+}
+
+void Sound::isPauseMusic(bool pause) {
+    if (pause) {
+        audio().pauseBackgroundMusic();
+        return;
+    }
+    audio().resumeBackgroundMusic();
+    if (!audio().isBackgroundMusicPlaying()) playMp3Music("mp3/Bgm_normal.mp3");
+}
+
+void Sound::setIsSound(bool on) {
+    s_bIsSound = on;
+}
+
+void Sound::setIsMusic(bool on) {
+    s_bIsMusic = on;
+    isPauseMusic(!on);
+}
+
+void Sound::resumeMusic() {
+    if (s_bIsMusic) audio().resumeBackgroundMusic();
+}
+
+void Sound::roadSound() {
+    s_prefix = "ogg/";
+    s_effectExtension = ".ogg";
+    s_musicExtension = ".ogg";
+    for (const char* name :
+         {"get_item_gold", "get_item", "player_level_up", "explosion0", "game_over", "item_buy"}) {
+        audio().preloadEffect(s_prefix + name + s_effectExtension);
+    }
+    for (const char* name : {"music_menu0", "music_play0"}) {
+        audio().preloadBackgroundMusic(s_prefix + name + s_musicExtension);
+    }
+}
+
+void Sound::reset() {
+    s_bIsSound = s_bIsMusic = true;
+    s_prefix.clear();
+    s_effectExtension.clear();
+    s_musicExtension.clear();
+}

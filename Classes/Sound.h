@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+// The game's only way to play audio: two switches (effects, music) in front of the
+// engine's audio engine, full-path and short-name playback, and the sound preloads.
+class Sound {
+public:
+    // Plays the effect file `path` once when sound is on; returns its id (0 when off).
+    static unsigned int playmp3(const char* path);
+    // Plays `path` as looping background music when music is on.
+    static void playMp3Music(const char* path);
+    // Plays prefix + name + effect extension once when sound is on; 0 when off.
+    static unsigned int playEffect(const char* name);
+    static void stopEffect(unsigned int id);
+    static void stopMusic();
+    // true pauses the music; false resumes it, starting "mp3/Bgm_normal.mp3" when
+    // nothing is playing afterwards.
+    static void isPauseMusic(bool pause);
+    static void setIsSound(bool on);
+    static void setIsMusic(bool on);
+    static void resumeMusic();
+    // Sets the short-name prefix and extensions and preloads the short-named sounds.
+    static void roadSound();
+
+    static bool isSound() { return s_bIsSound; }
+    static bool isMusic() { return s_bIsMusic; }
+    static const std::string& getPrefix() { return s_prefix; }
+    // Back to the state of a fresh process (tests).
+    static void reset();
+
+private:
+    static bool s_bIsSound;
+    static bool s_bIsMusic;
+    static std::string s_prefix;
+    static std::string s_effectExtension;
+    static std::string s_musicExtension;
+};
