@@ -192,8 +192,9 @@ EmitterConfig EmitterConfig::fromPlist(const PlistValue& dict, const std::string
     c.blend.src = blendCode(r, "blendFuncSource", 770, badBlend);
     c.blend.dst = blendCode(r, "blendFuncDestination", 771, badBlend);
     if (badBlend || !c.blend.isValid()) {
-        log("particles \"%s\": blend pair %u/%u is not valid; using 770/771", source.c_str(),
-            c.blend.src, c.blend.dst);
+        log("particles \"%s\": blendFuncSource/blendFuncDestination %u/%u is not a valid pair; "
+            "using 770/771",
+            source.c_str(), c.blend.src, c.blend.dst);
         c.blend = BlendFunc::alpha();
     }
     if (c.blend == BlendFunc::premultiplied()) c.blend = BlendFunc::alpha();

@@ -1,0 +1,111 @@
+#include "engine/particles/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Array.h"
+#include "engine/core/Dictionary.h"
+#include "engine/core/String.h"
+#include "tests/engine/particles/ParticleFixture.h"
+
+namespace engine {
+namespace {
+
+using PropertyListTest = testing::ParticleTest;
+
+TEST_F(PropertyListTest, ReadsScalarsKeepingTheirElementTypes) {
+    const std::string text = testing::plist({
+        {"a", "<real> 2.5 </real>"},
+        {"b", "<integer>7</integer>"},
+        {"c", "<real/>"},
+        {"d", "<true/>"},
+        {"e", "<false/>"},
+        {"f", "<string> spaced &amp; kept </string>"},
+        {"g", "<string><![CDATA[<raw>]]></string>"},
+        {"a", "<real>3</real>"},  // a repeated key keeps its last value
+    });
+    PlistValue v;
+    std::string error;
+    ASSERT_TRUE(PropertyList::parse(text, v, error)) << error;
+    ASSERT_EQ(v.type, PlistValue::Type::Dict);
+    ASSERT_EQ(v.entries.size(), 7u);
+    EXPECT_EQ(v.find("a")->text, "3");
+    EXPECT_EQ(v.find("b")->type, PlistValue::Type::Integer);
+    EXPECT_EQ(v.find("c")->text, "0");
+    EXPECT_EQ(v.find("d")->text, "1");
+    EXPECT_EQ(v.find("e")->text, "0");
+    EXPECT_EQ(v.find("f")->type, PlistValue::Type::String);
+    EXPECT_EQ(v.find("f")->text, " spaced & kept ");
+    EXPECT_EQ(v.find("g")->text, "<raw>");
+    EXPECT_EQ(v.find("missing"), nullptr);
+}
+
+TEST_F(PropertyListTest, RejectsMalformedContainers) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"this is not xml <", "not XML"},
+        {"bplist00\x01\x02", "binary"},
+        {"<dict><key>a</key><real>1</real></dict>", "no <plist>"},
+        {"<plist></plist>", "no value"},
+        {"<plist><dict/><dict/></plist>", "more than one"},
+        {"<plist><dict><key>a</key><key>b</key><real>1</real></dict></plist>", "\"a\" has no"},
+        {"<plist><dict><real>1</real></dict></plist>", "has no key"},
+        {"<plist><dict><key>a</key></dict></plist>", "\"a\" has no"},
+        {"<plist><dict>text<key>a</key><real>1</real></dict></plist>", "stray text"},
+    };
+    for (const Case& k : cases) {
+        PlistValue v;
+        std::string error;
+        EXPECT_FALSE(PropertyList::parse(k.text, v, error)) << k.text;
+        EXPECT_NE(error.find(k.reason), std::string::npos) << k.text << " -> " << error;
+        EXPECT_TRUE(v.entries.empty());
+    }
+}
+
+TEST_F(PropertyListTest, RefusesHostileNesting) {
+    std::string deep = "<plist>";
+    for (int i = 0; i < 200; ++i) deep += "<array>";
+    for (int i = 0; i < 200; ++i) deep += "</array>";
+    deep += "</plist>";
+    PlistValue v;
+    std::string error;
+    EXPECT_FALSE(PropertyList::parse(deep, v, error));
+    EXPECT_NE(error.find("nested too deeply"), std::string::npos);
+}
+
+TEST_F(PropertyListTest, ConvertsToAndFromEngineDictionaries) {
+    const std::string text = testing::plist({
+        {"n", "<real>1.5</real>"},
+        {"flag", "<true/>"},
+        {"name", "<string>spark.png</string>"},
+        {"inner", "<dict><key>x</key><integer>3</integer></dict>"},
+        {"list", "<array><string>a</string><dict><key>y</key><real>2</real></dict></array>"},
+    });
+    PlistValue v;
+    std::string error;
+    ASSERT_TRUE(PropertyList::parse(text, v, error)) << error;
+    Dictionary* d = PropertyList::toDictionary(v);
+    EXPECT_FLOAT_EQ(d->floatForKey("n"), 1.5f);
+    EXPECT_EQ(d->intForKey("flag"), 1);
+    EXPECT_EQ(d->valueForKey("name"), "spark.png");
+    ASSERT_NE(d->dictionaryForKey("inner"), nullptr);
+    EXPECT_EQ(d->dictionaryForKey("inner")->intForKey("x"), 3);
+    auto* list = dynamic_cast<Array*>(d->objectForKey("list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2u);
+    EXPECT_EQ(list->at<String>(0)->getString(), "a");
+    EXPECT_FLOAT_EQ(list->at<Dictionary>(1)->floatForKey("y"), 2.0f);
+
+    const PlistValue back = PropertyList::fromDictionary(*d);
+    EXPECT_EQ(back.find("n")->text, "1.5");
+    EXPECT_EQ(back.find("n")->type, PlistValue::Type::String);
+    EXPECT_EQ(back.find("inner")->find("x")->text, "3");
+    EXPECT_EQ(back.find("list")->items.size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine
