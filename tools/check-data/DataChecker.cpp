@@ -129,6 +129,17 @@ void DataChecker::checkTables(std::ostream& out) {
         }
     }
     out << "\n";
+    // Scripts the battle tutorial asks for; a missing one just plays no dialogue.
+    std::vector<std::string> scripts{"gateMap_0", "playDesc"};
+    for (int gate = 1; gate <= kGateCount; ++gate) {
+        scripts.push_back(format("gateMap_%d", gate));
+        scripts.push_back(format("gateMap_%d_end", gate));
+    }
+    out << "dialogue steps:";
+    for (const auto& name : scripts) {
+        out << " " << name << " " << data->getBaseNovice(name.c_str()).size();
+    }
+    out << "\n";
     for (int gate = 1; gate <= kGateCount; ++gate) {
         std::string name = format("Map_0%d", gate);
         PassMapBase pass = data->getPassMapBase(name.c_str());
