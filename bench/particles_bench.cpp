@@ -20,6 +20,9 @@ using engine::Point;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kScreenW = 540, kScreenH = 960;
 
+// `kFrameTransform` false converts through the node tree for every bullet, as a hook
+// written without the emitter's per-frame transform would.
+template <bool kFrameTransform>
 class BulletEmitter : public ParticleEmitter {
 public:
     static BulletEmitter* create(const EmitterConfig& config) {
@@ -36,7 +39,7 @@ protected:
                 90.0f - engine::radiansToDegrees(std::atan2(p.gravity.dir.y, p.gravity.dir.x));
             p.fresh = false;
         }
-        const Point w = frameToWorld(drawPos);
+        const Point w = kFrameTransform ? frameToWorld(drawPos) : convertToWorldSpace(drawPos);
         const float half = p.size * 0.5f;
         if (w.x + half < 0 || w.x - half > kScreenW || w.y + half < 0 || w.y - half > kScreenH) {
             p.timeToLive = 0;
@@ -86,7 +89,10 @@ void runFrames(benchmark::State& state, Make make) {
 }
 
 void BM_BulletFrame(benchmark::State& state) {
-    runFrames<BulletEmitter>(state, &BulletEmitter::create);
+    runFrames<BulletEmitter<true>>(state, &BulletEmitter<true>::create);
+}
+void BM_BulletFrameTreeConversion(benchmark::State& state) {
+    runFrames<BulletEmitter<false>>(state, &BulletEmitter<false>::create);
 }
 void BM_PlainFrame(benchmark::State& state) {
     runFrames<ParticleEmitter>(state, &ParticleEmitter::createWithConfig);
@@ -95,6 +101,11 @@ void BM_PlainFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BulletFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletFrameTreeConversion)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

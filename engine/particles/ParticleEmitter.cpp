@@ -364,13 +364,18 @@ template <bool kGravity, bool kHooks, bool kRadTan, bool kRotDir>
 void ParticleEmitter::updateParticles(float dt) {
     const AffineTransform toLocal = m_frameToLocal;
     const float gx = m_gravity.x * dt, gy = m_gravity.y * dt;
+    // Hooks cannot add or drop particles (the total is deferred, emission is over), so
+    // the pool's storage stays put for the whole loop; only ending shrinks it.
+    Particle* ps = m_particles.data();
+    std::size_t n = m_particles.size();
     std::size_t i = 0;
-    while (i < m_particles.size()) {
-        Particle& p = m_particles[i];
+    while (i < n) {
+        Particle& p = ps[i];
         p.timeToLive -= dt;
         if (p.timeToLive <= 0) {
             p.timeToLive = 0;
             endParticle(i, kHooks);
+            --n;
             continue;
         }
         if constexpr (kGravity) {
@@ -406,11 +411,9 @@ void ParticleEmitter::updateParticles(float dt) {
 
         if constexpr (kHooks) {
             updateParticle(p, toLocal.apply(p.anchor) + p.pos);
-            // The hook may have ended any particle, this one included; the pool itself
-            // cannot change size during a hook.
-            if (m_particles[i].timeToLive <= 0) {
-                m_particles[i].timeToLive = std::min(m_particles[i].timeToLive, 0.0f);
+            if (p.timeToLive <= 0) {
                 endParticle(i, true);
+                --n;
                 continue;
             }
         }
