@@ -1,6 +1,7 @@
 #include "engine/ui/MenuItemLabel.h"
 
 #include "engine/text/LabelProtocol.h"
+#include "engine/time/ActionIntervals.h"
 
 namespace engine {
 
@@ -49,16 +50,23 @@ void MenuItemLabel::selected() {
     if (!m_zoomed) {
         m_unzoomedScale = getScale();
         m_zoomed = true;
-        setScale(m_unzoomedScale * kZoom);
     }
+    zoomTo(m_unzoomedScale * kZoom);
 }
 
 void MenuItemLabel::unselected() {
     MenuItem::unselected();
     if (m_zoomed) {
         m_zoomed = false;
-        setScale(m_unzoomedScale);
+        zoomTo(m_unzoomedScale);
     }
+}
+
+void MenuItemLabel::zoomTo(float scale) {
+    stopActionByTag(kZoomActionTag);
+    Action* zoom = ScaleTo::create(kZoomSeconds, scale);
+    zoom->setTag(kZoomActionTag);
+    runAction(zoom);
 }
 
 void MenuItemLabel::setEnabled(bool enabled) {

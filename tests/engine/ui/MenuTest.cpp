@@ -314,8 +314,10 @@ TEST_F(MenuTest, LabelItemGreysOutWhenDisabledAndZoomsWhenSelected) {
     menu->addChild(claim);
     EXPECT_EQ(claim->getContentSize(), label->getContentSize());
     touch(Phase::Began, 270, 700);
+    step(10);
     EXPECT_FLOAT_EQ(claim->getScale(), 1.2f);
     touch(Phase::Ended, 270, 700);
+    step(10);
     EXPECT_FLOAT_EQ(claim->getScale(), 1.0f);
     EXPECT_EQ(recorder->presses, (std::vector<int>{0}));
     claim->setEnabled(false);
