@@ -10,6 +10,8 @@ GLView& GLView::shared() {
 }
 
 void GLView::setFrameSize(float width, float height) {
+    // A minimised window reports nothing; keep the last usable mapping.
+    if (width <= 0 || height <= 0) return;
     m_frameSize = {width, height};
     recompute();
 }
@@ -31,8 +33,12 @@ void GLView::recompute() {
     m_scaleX = m_frameSize.width / m_designSize.width;
     m_scaleY = m_frameSize.height / m_designSize.height;
     if (m_policy == ResolutionPolicy::ShowAll) m_scaleX = m_scaleY = std::min(m_scaleX, m_scaleY);
-    float w = m_designSize.width * m_scaleX;
-    float h = m_designSize.height * m_scaleY;
+    // Exact fit covers the frame exactly; recomputing it from the scales would be off by
+    // float rounding.
+    float w =
+        m_policy == ResolutionPolicy::ExactFit ? m_frameSize.width : m_designSize.width * m_scaleX;
+    float h = m_policy == ResolutionPolicy::ExactFit ? m_frameSize.height
+                                                     : m_designSize.height * m_scaleY;
     m_viewport = {m_frameOrigin.x + (m_frameSize.width - w) / 2,
                   m_frameOrigin.y + (m_frameSize.height - h) / 2, w, h};
 }

@@ -19,6 +19,7 @@ public:
     static GLView& shared();
 
     // Size of the game's frame in pixels: the part of the drawable surface the game owns.
+    // Sizes that are not positive (a minimised window) are ignored.
     void setFrameSize(float width, float height);
     const Size& getFrameSize() const { return m_frameSize; }
     // Where the frame sits on the drawable surface (pixels from its top-left corner) and

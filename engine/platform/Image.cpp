@@ -1,12 +1,14 @@
 #include "engine/platform/Image.h"
 
 #include <png.h>
-// jpeglib.h needs stdio's FILE declared first.
-#include <jpeglib.h>
-#include <cstdio>
-#include <cstring>
 
 #include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// jpeglib.h needs stdio's FILE declared first.
+#include <jpeglib.h>
 
 #include "engine/platform/FileUtils.h"
 
@@ -14,12 +16,26 @@ namespace engine {
 
 namespace {
 
+// Larger pictures are refused rather than trusted: a corrupted header would otherwise ask
+// for gigabytes. Well above any texture a phone GPU takes.
+constexpr unsigned int kMaxSide = 16384;
+
+bool tooLarge(unsigned int w, unsigned int h, std::string& error) {
+    if (w <= kMaxSide && h <= kMaxSide) return false;
+    error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " is too large";
+    return true;
+}
+
 bool decodePng(const std::string& data, Image& out, std::string& error) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, data.data(), data.size())) {
         error = img.message;
+        return false;
+    }
+    if (tooLarge(img.width, img.height, error)) {
+        png_image_free(&img);
         return false;
     }
     img.format = PNG_FORMAT_RGBA;
@@ -52,7 +68,10 @@ bool decodeJpeg(const std::string& data, Image& out, std::string& error) {
     JpegError err;
     info.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = onJpegError;
+    // Everything with a destructor lives outside the setjmp/longjmp span, which skips
+    // destructors.
     std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> row;
     if (setjmp(err.jump)) {
         error = err.message;
         jpeg_destroy_decompress(&info);
@@ -62,12 +81,16 @@ bool decodeJpeg(const std::string& data, Image& out, std::string& error) {
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
+    if (tooLarge(info.image_width, info.image_height, error)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const int w = static_cast<int>(info.output_width);
     const int h = static_cast<int>(info.output_height);
     pixels.assign(static_cast<std::size_t>(w) * h * 4, 255);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
+    row.resize(static_cast<std::size_t>(w) * 3);
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
         JSAMPROW rows[1] = {row.data()};
