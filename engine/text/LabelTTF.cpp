@@ -81,9 +81,18 @@ void LabelTTF::updateTexture() {
                                                      m_hAlign, m_vAlign);
     m_lineCount = r.lineCount;
     m_lineHeight = r.lineHeight;
-    Texture2D* texture = Texture2D::createWithImage(std::move(r.image), "label");
-    setTexture(texture);
-    if (!texture) setTextureRect(Rect{}, false);
+    if (r.image.empty()) {
+        setTexture(nullptr);
+        setTextureRect(Rect{}, false);
+    } else if (m_texture) {
+        // Refill the label's own texture, so a backend updates it in place.
+        const Rect full{0, 0, static_cast<float>(r.image.width),
+                        static_cast<float>(r.image.height)};
+        m_texture->setImage(std::move(r.image));
+        setTextureRect(full, false);
+    } else {
+        setTexture(Texture2D::createWithImage(std::move(r.image), "label"));
+    }
     setContentSize(r.size);
 }
 

@@ -12,9 +12,10 @@ namespace engine {
 // which fonts the names stand for).
 //
 // The text is rasterised into the label's own texture, white with coverage as alpha, and
-// the node's colour tints it; it is drawn again only when the text, font, size, box or
-// alignment changes. The content size is the box (`dimensions`, design units); on an axis
-// where the box is 0 it is the text's own extent. The anchor defaults to the centre.
+// the node's colour tints it; it is drawn again (into the same texture object, whose
+// generation then changes) only when the text, font, size, box or alignment changes. The content
+// size is the box (`dimensions`, design units); on an axis where the box is 0 it is the text's own
+// extent. The anchor defaults to the centre.
 class LabelTTF : public Sprite, public LabelProtocol {
 public:
     // Autoreleased. `fontSize` is the em size in design units.

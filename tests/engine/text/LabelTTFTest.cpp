@@ -203,18 +203,22 @@ TEST_F(LabelTTFTest, ContentSizeFollowsTheTextWithoutABox) {
 
 TEST_F(LabelTTFTest, RedrawsOnlyWhenTheTextOrLayoutChanges) {
     auto* label = LabelTTF::create("0%", "Helvetica-Bold", 30);
-    const Texture2D* first = label->getTexture();
+    const Texture2D* texture = label->getTexture();
+    const std::uint64_t first = texture->getGeneration();
     label->setColor({255, 237, 47});
     label->setString("0%");
     label->setFontSize(30);
     label->setPosition(10, 10);
-    EXPECT_EQ(label->getTexture(), first);
+    EXPECT_EQ(texture->getGeneration(), first);
     label->setString("50%");
-    const Texture2D* second = label->getTexture();
-    EXPECT_NE(second, first);
+    const std::uint64_t second = texture->getGeneration();
+    EXPECT_GT(second, first);
     label->setFontSize(40);
-    EXPECT_NE(label->getTexture(), second);
+    EXPECT_GT(texture->getGeneration(), second);
+    // Redrawn into the same texture object, resized to the new text.
+    ASSERT_EQ(label->getTexture(), texture);
     EXPECT_GT(label->getContentSize().height, 40);
+    EXPECT_EQ(label->getTextureRect().size.width, texture->getPixelsWide());
 
     // The colour tints the white glyphs through the quad colour.
     DrawList list;
