@@ -25,6 +25,9 @@ std::string usage(const std::string& program) {
            "  --seed S            seed the random generator with S\n"
            "  --save-dir DIR      keep saves and logs in DIR\n"
            "  --data-dir DIR      read the game's assets from DIR\n"
+           "  --screenshot FILE@FRAME\n"
+           "                      write a PNG of frame FRAME (from 1) to FILE; repeatable;\n"
+           "                      works headless too (offscreen GL, no display needed)\n"
            "  --version           print the version and exit\n"
            "  --help              print this help and exit\n";
 }
@@ -68,6 +71,17 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.saveDir)) break;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) break;
+        } else if (a == "--screenshot") {
+            if (!value(v)) break;
+            const auto at = v.rfind('@');
+            Screenshot shot;
+            if (at == std::string::npos || at == 0 || !toLong(v.substr(at + 1), shot.frame) ||
+                shot.frame < 1) {
+                r.error = "--screenshot takes FILE@FRAME with a frame from 1, not \"" + v + "\"";
+                break;
+            }
+            shot.path = v.substr(0, at);
+            o.screenshots.push_back(shot);
         } else {
             r.error = "unknown option \"" + a + "\"";
             break;

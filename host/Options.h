@@ -6,6 +6,12 @@
 
 namespace host {
 
+// A PNG of the screen to write after frame `frame` (counted from 1) has been drawn.
+struct Screenshot {
+    std::string path;
+    long frame = 1;
+};
+
 // Command-line options of the zephyrix program.
 struct Options {
     bool headless = false;
@@ -16,6 +22,7 @@ struct Options {
     bool seedGiven = false;
     std::string saveDir;  // overrides the writable directory
     std::string dataDir;  // overrides the asset folder
+    std::vector<Screenshot> screenshots;
 };
 
 struct ParseResult {

@@ -1,14 +1,24 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "host/DemoScene.h"
+#include "host/DesktopWindow.h"
 #include "host/Options.h"
+
+// Mesa's software rasteriser keeps a few allocations for the life of the process; the
+// leak checker of sanitizer builds should not count them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n";
+}
 
 namespace {
 
@@ -16,11 +26,27 @@ std::string defaultDataDir() {
     return std::string(ZX_SOURCE_DIR) + "/assets/";
 }
 
-engine::Scene* makePlaceholderScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create(engine::Color4B{16, 24, 48, 255}));
-    return scene;
+// The first scene. The demo stands in until the game's start-up scene is connected here.
+engine::Scene* makeStartScene() {
+    return host::DemoScene::scene();
 }
+
+// Keeps a window at 60 frames per second (when vsync does not already).
+class FramePacer {
+public:
+    void wait() {
+        using clock = std::chrono::steady_clock;
+        const auto interval = std::chrono::duration_cast<clock::duration>(
+            std::chrono::duration<double>(engine::Director::shared().getAnimationInterval()));
+        const auto now = clock::now();
+        if (m_next.time_since_epoch().count() == 0 || now - m_next > interval * 15) m_next = now;
+        m_next += interval;
+        if (m_next > now) std::this_thread::sleep_until(m_next);
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_next{};
+};
 
 }  // namespace
 
@@ -47,19 +73,64 @@ int main(int argc, char** argv) {
     files.setResourceRoot(opt.dataDir.empty() ? defaultDataDir() : opt.dataDir);
     if (!opt.saveDir.empty()) files.setWritablePath(opt.saveDir);
 
-    engine::Director& director = engine::Director::shared();
-    director.runWithScene(makePlaceholderScene());
+    // Headless runs draw only when a screenshot is wanted; otherwise the null renderer.
+    std::unique_ptr<host::DesktopWindow> window;
+    if (!opt.headless || !opt.screenshots.empty()) {
+        window = host::DesktopWindow::open(opt.headless);
+        if (!window) {
+            std::fprintf(stderr, "zephyrix: cannot open %s (see the log above)%s\n",
+                         opt.headless ? "an offscreen GL ES 2 surface" : "a window",
+                         opt.headless ? "" : "; --headless runs without one");
+            return 1;
+        }
+    }
 
+    engine::Director& director = engine::Director::shared();
+    director.runWithScene(makeStartScene());
+
+    long lastShot = 0;
+    for (const auto& s : opt.screenshots) lastShot = std::max(lastShot, s.frame);
+    long limit = -1;
+    if (opt.frames) {
+        limit = *opt.frames;
+    } else if (opt.headless) {
+        limit = opt.screenshots.empty() ? 600 : lastShot;
+    }
+
+    FramePacer pacer;
     const auto start = std::chrono::steady_clock::now();
     long stepped = 0;
-    const long limit = opt.frames.value_or(opt.headless ? 600 : -1);
+    int failedShots = 0;
     while (!director.isEnded() && (limit < 0 || stepped < limit)) {
+        if (window && !window->pumpEvents()) director.end();
         director.mainLoop();
+        if (director.isEnded()) break;
         ++stepped;
+        for (const auto& s : opt.screenshots) {
+            if (s.frame == stepped && !window->saveScreenshot(s.path)) ++failedShots;
+        }
+        if (window) {
+            window->present();
+            if (!opt.headless) pacer.wait();
+        }
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("frames %ld in %.3f s\n", stepped, seconds);
+    for (const auto& s : opt.screenshots) {
+        if (s.frame > stepped) {
+            std::fprintf(stderr, "zephyrix: no screenshot \"%s\": the run ended at frame %ld\n",
+                         s.path.c_str(), stepped);
+            ++failedShots;
+        }
+    }
     director.reset();
-    return 0;
+    if (window) {
+        // The surface stays to the end of the process: closing it would unload Mesa's
+        // driver, whose own allocations the sanitizer builds' leak check then cannot place.
+        window->close();
+        static host::DesktopWindow* closed = window.release();
+        (void)closed;
+    }
+    return failedShots > 0 ? 1 : 0;
 }
