@@ -18,8 +18,9 @@ namespace {
 // Where a step divides by the time to live, a zero life must not give infinities.
 constexpr float kMinLifeDivisor = 0.0001f;
 
+// NaN (from absurd descriptions) clamps to 0 as well, so colours always convert safely.
 float clamp01(float v) {
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
+    return v > 0 ? (v < 1 ? v : 1) : 0;
 }
 
 Color4F clamped(const Color4F& c) {

@@ -62,7 +62,7 @@ bool readDict(const pugi::xml_node& node, int depth, PlistValue& out, std::strin
                 break;
             }
         }
-        if (!replaced) out.entries.emplace_back(std::move(pendingKey), std::move(value));
+        if (!replaced) out.entries.push_back({std::move(pendingKey), std::move(value)});
         pendingKey.clear();
         haveKey = false;
     }
@@ -215,7 +215,7 @@ PlistValue PropertyList::fromDictionary(const Dictionary& dict) {
         } else {
             continue;
         }
-        out.entries.emplace_back(key, std::move(v));
+        out.entries.push_back({key, std::move(v)});
     }
     return out;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -11,6 +10,7 @@ class Dictionary;
 // One value of an XML property list, as read from the file, keeping the element type so
 // that readers can tell a number from a string.
 struct PlistValue {
+    struct Entry;
     enum class Type { String, Real, Integer, Bool, Dict, Array, Data, Date, Unknown };
 
     Type type = Type::String;
@@ -18,12 +18,18 @@ struct PlistValue {
     // "1" or "0"; Unknown holds the element name.
     std::string text;
     // Dict entries in file order; a key written twice keeps its last value.
-    std::vector<std::pair<std::string, PlistValue>> entries;
+    std::vector<Entry> entries;
     std::vector<PlistValue> items;  // Array
 
     bool isNumber() const { return type == Type::Real || type == Type::Integer; }
     // Borrowed entry of a Dict, or null. Valid while this value lives unchanged.
     const PlistValue* find(const std::string& key) const;
+};
+
+// One dict entry; unpacks as `auto& [key, value]`.
+struct PlistValue::Entry {
+    std::string first;
+    PlistValue second;
 };
 
 // Reader for XML property lists (`plist` root holding one value). Binary property lists
