@@ -228,7 +228,19 @@ AffineTransform Node::nodeToParentTransform() const {
 
     // parent = T(pos) · R(rotation, clockwise) · K(skew) · S(scale) · T(-anchor)
     const float r = degreesToRadians(m_rotation);
-    const float cr = std::cos(r), sr = std::sin(r);
+    const float cr = m_rotation == 0 ? 1 : std::cos(r), sr = m_rotation == 0 ? 0 : std::sin(r);
+    if (m_skewX == 0 && m_skewY == 0) {
+        // The common case, multiplied out: most nodes move every frame and never skew.
+        const float a = cr * m_scaleX, b = -sr * m_scaleX, c = sr * m_scaleY, d = cr * m_scaleY;
+        m_transform = {a,
+                       b,
+                       c,
+                       d,
+                       pos.x - (a * anchor.x + c * anchor.y),
+                       pos.y - (b * anchor.x + d * anchor.y)};
+        m_transformDirty = false;
+        return m_transform;
+    }
     AffineTransform rot{cr, -sr, sr, cr, 0, 0};
     AffineTransform skew{
         1, std::tan(degreesToRadians(m_skewY)), std::tan(degreesToRadians(m_skewX)), 1, 0, 0};
