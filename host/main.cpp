@@ -14,10 +14,10 @@
 #include "host/DesktopWindow.h"
 #include "host/Options.h"
 
-// Mesa's software rasteriser keeps a few allocations for the life of the process; the
-// leak checker of sanitizer builds should not count them.
+// Mesa's software rasteriser and the desktop bus keep a few allocations for the life of
+// the process; the leak checker of sanitizer builds should not count them.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\n";
+    return "leak:swrast_dri.so\nleak:libdbus-1.so\n";
 }
 
 namespace {
