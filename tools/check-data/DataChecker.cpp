@@ -31,6 +31,7 @@ DataChecker::DataChecker(std::string dataDir) : m_dataDir(std::move(dataDir)) {
 
 int DataChecker::run(std::ostream& out) {
     m_problems.clear();
+    m_warnings.clear();
     auto& files = engine::FileUtils::shared();
     files.setResourceRoot(m_dataDir);
     // The game's own order, without the writable directory.
@@ -54,6 +55,8 @@ int DataChecker::run(std::ostream& out) {
     checkTables(out);
     checkMaps(out);
 
+    out << "warnings: " << m_warnings.size() << "\n";
+    for (const auto& text : m_warnings) out << "  " << text << "\n";
     out << "problems: " << m_problems.size() << "\n";
     for (const auto& text : m_problems) out << "  " << text << "\n";
     DataModel::purgeSharedInstance();
@@ -71,7 +74,7 @@ void DataChecker::checkParticle(const std::string& stem, const std::string& owne
 void DataChecker::checkSkills() {
     for (Skill* skill : g_GlobalAppData.getSkillList()) {
         std::string owner = format("skill \"%s\"", skill->getSkillName().c_str());
-        if (skill->getEffects().empty()) problem(owner + ": no bullets");
+        if (skill->getEffects().empty()) warning(owner + ": no bullets");
         int index = 0;
         for (Effect* effect : skill->getEffects()) {
             std::string bullet = format("%s bullet %d", owner.c_str(), index++);

@@ -14,7 +14,7 @@ public:
     // `dataDir` is the asset folder: it holds base/ and test/ and the particle files.
     explicit DataChecker(std::string dataDir);
 
-    // Prints the counts and the problems to `out`; returns the number of problems.
+    // Prints the counts, warnings and problems to `out`; returns the number of problems.
     int run(std::ostream& out);
 
     const std::vector<std::string>& problems() const { return m_problems; }
@@ -26,7 +26,10 @@ private:
     void checkTables(std::ostream& out);
     void checkParticle(const std::string& stem, const std::string& owner);
     void problem(const std::string& text) { m_problems.push_back(text); }
+    // Allowed by the game but probably not meant.
+    void warning(const std::string& text) { m_warnings.push_back(text); }
 
     std::string m_dataDir;
     std::vector<std::string> m_problems;
+    std::vector<std::string> m_warnings;
 };
