@@ -27,8 +27,10 @@ struct alignas(16) Particle {
     };
 
     // Offset from the anchor, in the emitter's axes. Gravity mode moves it; radius mode
-    // rewrites it from angle and radius on every update.
-    Point pos;
+    // rewrites it from angle and radius on every update. The particle's position in
+    // emitter space is the anchor brought into that space plus this offset: the hooks
+    // receive it, and ParticleEmitter::particlePosition computes it at other times.
+    Point offset;
     // Birth origin in the frame that the emitter's position type names: world space
     // (free), the parent's space (relative) or the emitter's own space (grouped).
     Point anchor;

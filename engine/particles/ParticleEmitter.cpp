@@ -291,7 +291,7 @@ AffineTransform ParticleEmitter::localToFrame(PositionType type) const {
 }
 
 Point ParticleEmitter::particlePosition(const Particle& p) const {
-    return localToFrame(m_positionType).inverted().apply(p.anchor) + p.pos;
+    return localToFrame(m_positionType).inverted().apply(p.anchor) + p.offset;
 }
 
 // --- update ---
@@ -312,7 +312,7 @@ void ParticleEmitter::spawnParticle(const AffineTransform& toFrame) {
     look.birthLife = life;
 
     p.anchor = toFrame.apply(m_sourcePosition);
-    p.pos = {m_posVar.x * r(), m_posVar.y * r()};
+    p.offset = {m_posVar.x * r(), m_posVar.y * r()};
 
     if (m_mode == EmitterMode::Gravity) {
         const float dir = m_angle + m_angleVar * r();
@@ -383,10 +383,10 @@ void ParticleEmitter::updateParticles(float dt) {
             float vx = p.gravity.dir.x + gx;
             float vy = p.gravity.dir.y + gy;
             if constexpr (kRadTan) {
-                const float lenSq = p.pos.x * p.pos.x + p.pos.y * p.pos.y;
+                const float lenSq = p.offset.x * p.offset.x + p.offset.y * p.offset.y;
                 if (lenSq > 0) {
                     const float inv = 1.0f / std::sqrt(lenSq);
-                    const float rx = p.pos.x * inv, ry = p.pos.y * inv;
+                    const float rx = p.offset.x * inv, ry = p.offset.y * inv;
                     const float ra = p.gravity.radialAccel * dt;
                     const float ta = p.gravity.tangentialAccel * dt;
                     vx += rx * ra - ry * ta;
@@ -394,8 +394,8 @@ void ParticleEmitter::updateParticles(float dt) {
                 }
             }
             p.gravity.dir = {vx, vy};
-            p.pos.x += vx * dt;
-            p.pos.y += vy * dt;
+            p.offset.x += vx * dt;
+            p.offset.y += vy * dt;
             if constexpr (kRotDir) {
                 if (vx != 0 || vy != 0) p.rotation = 90.0f - radiansToDegrees(std::atan2(vy, vx));
             } else {
@@ -404,14 +404,14 @@ void ParticleEmitter::updateParticles(float dt) {
         } else {
             p.radial.angle += p.radial.radiansPerSecond * dt;
             p.radial.radius += p.radial.deltaRadius * dt;
-            p.pos = {-std::cos(p.radial.angle) * p.radial.radius,
-                     -std::sin(p.radial.angle) * p.radial.radius};
+            p.offset = {-std::cos(p.radial.angle) * p.radial.radius,
+                        -std::sin(p.radial.angle) * p.radial.radius};
             p.rotation += p.deltaRotation * dt;
         }
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
 
         if constexpr (kHooks) {
-            updateParticle(p, toLocal.apply(p.anchor) + p.pos);
+            updateParticle(p, toLocal.apply(p.anchor) + p.offset);
             if (p.timeToLive <= 0) {
                 endParticle(i, true);
                 --n;
@@ -537,7 +537,7 @@ void ParticleEmitter::draw(DrawList& list, const AffineTransform& world, std::ui
                          static_cast<std::uint8_t>(c.g * k * color.g + 0.5f),
                          static_cast<std::uint8_t>(c.b * k * color.b + 0.5f),
                          static_cast<std::uint8_t>(a * 255.0f + 0.5f)};
-        const Point at = toLocal.apply(p.anchor) + p.pos;
+        const Point at = toLocal.apply(p.anchor) + p.offset;
         float cs = 1, sn = 0;
         if (p.rotation != 0) {
             const float rad = degreesToRadians(p.rotation);

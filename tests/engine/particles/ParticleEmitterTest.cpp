@@ -118,8 +118,8 @@ TEST_F(ParticleEmitterTest, GravityParticleLandsWhereTheEquationsPutIt) {
     }
     ASSERT_EQ(e->getParticleCount(), 1u);
     const Particle& p = e->particles()[0];
-    EXPECT_NEAR(p.pos.x, x, 1e-2);
-    EXPECT_NEAR(p.pos.y, y, 1e-2);
+    EXPECT_NEAR(p.offset.x, x, 1e-2);
+    EXPECT_NEAR(p.offset.y, y, 1e-2);
     EXPECT_NEAR(p.gravity.dir.x, vx, 1e-3);
     EXPECT_NEAR(p.gravity.dir.y, vy, 1e-3);
     EXPECT_NEAR(p.timeToLive, 100.0 - frames * dt, 1e-3);
@@ -149,9 +149,9 @@ TEST_F(ParticleEmitterTest, RadialAndTangentialAccelerationAreMeasuredFromTheAnc
         y += vy * kFrame;
     }
     const Particle& p = e->particles()[0];
-    EXPECT_NEAR(p.pos.x, x, 1e-2);
-    EXPECT_NEAR(p.pos.y, y, 1e-2);
-    EXPECT_GT(p.pos.y, 0.5f);
+    EXPECT_NEAR(p.offset.x, x, 1e-2);
+    EXPECT_NEAR(p.offset.y, y, 1e-2);
+    EXPECT_GT(p.offset.y, 0.5f);
 }
 
 TEST_F(ParticleEmitterTest, RadiusModeParticleOrbitsItsAnchor) {
@@ -170,15 +170,15 @@ TEST_F(ParticleEmitterTest, RadiusModeParticleOrbitsItsAnchor) {
         const double t = k * static_cast<double>(kFrame);
         const double angle = t * M_PI / 2, radius = 100 - 100 * t;
         // At angle 0 the particle lies on the -x side of its anchor.
-        EXPECT_NEAR(p.pos.x, -std::cos(angle) * radius, 1e-3) << "frame " << k;
-        EXPECT_NEAR(p.pos.y, -std::sin(angle) * radius, 1e-3) << "frame " << k;
+        EXPECT_NEAR(p.offset.x, -std::cos(angle) * radius, 1e-3) << "frame " << k;
+        EXPECT_NEAR(p.offset.y, -std::sin(angle) * radius, 1e-3) << "frame " << k;
     }
 
     c.minRadius = ParticleEmitter::kStartRadiusEqualToEndRadius;
     RefPtr<ParticleEmitter> constant = ParticleEmitter::createWithConfig(c);
     constant->setEmissionRate(1000);
     for (int k = 0; k < 30; ++k) constant->update(kFrame);
-    EXPECT_NEAR(constant->particles()[0].pos.length(), 100.0f, 1e-3);
+    EXPECT_NEAR(constant->particles()[0].offset.length(), 100.0f, 1e-3);
 }
 
 TEST_F(ParticleEmitterTest, SizeColourAndSpinMoveTowardTheirEndValues) {
@@ -345,6 +345,26 @@ TEST_F(ParticleEmitterTest, PositionTypesDecideWhatMovesLivingParticles) {
     }
 }
 
+TEST_F(ParticleEmitterTest, TheSourcePositionPlacesNewParticlesOnly) {
+    // A weapon moves its emission point every frame; bullets already flying stay put.
+    RefPtr<Node> world = Node::create();
+    RefPtr<RecordingEmitter> e = RecordingEmitter::create(gravityConfig(2, 10.0f));
+    e->setEmissionRate(60);
+    e->setPositionType(PositionType::Relative);
+    e->setPosition(0, 10);
+    world->addChild(e.get());
+    e->setSourcePosition({100, 200});
+    e->update(kFrame * 1.5f);
+    ASSERT_EQ(e->getParticleCount(), 1u);
+    EXPECT_TRUE(e->worldPositions.back().fuzzyEquals({100, 210}, 1e-3));
+    e->setSourcePosition({300, 400});
+    e->update(kFrame);
+    ASSERT_EQ(e->getParticleCount(), 2u);
+    const std::vector<Point> last(e->worldPositions.end() - 2, e->worldPositions.end());
+    EXPECT_TRUE(last[0].fuzzyEquals({100, 210}, 1e-3));
+    EXPECT_TRUE(last[1].fuzzyEquals({300, 410}, 1e-3));
+}
+
 TEST_F(ParticleEmitterTest, ChangingThePositionTypeKeepsParticlesInPlace) {
     RefPtr<Node> parent = Node::create();
     RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(gravityConfig(1, 10.0f));
@@ -402,9 +422,9 @@ TEST_F(ParticleEmitterTest, EqualSeedsGiveEqualParticles) {
     ASSERT_EQ(e1->getParticleCount(), e2->getParticleCount());
     bool same = true, differs = false;
     for (std::size_t i = 0; i < e1->getParticleCount(); ++i) {
-        same &= e1->particles()[i].pos == e2->particles()[i].pos;
+        same &= e1->particles()[i].offset == e2->particles()[i].offset;
         differs |=
-            i < e3->getParticleCount() && !(e1->particles()[i].pos == e3->particles()[i].pos);
+            i < e3->getParticleCount() && !(e1->particles()[i].offset == e3->particles()[i].offset);
     }
     EXPECT_TRUE(same);
     EXPECT_TRUE(differs);
