@@ -20,6 +20,8 @@ bool MenuItemLabel::initWithLabel(Node* label, Ref* target, SEL_MenuHandler sele
 
 void MenuItemLabel::setLabel(Node* label) {
     if (label == m_label) return;
+    // Held while it moves: its old parent may have had the only reference.
+    RefPtr<Node> keep(label);
     if (m_label) removeChild(m_label, true);
     m_label = nullptr;
     if (label) {

@@ -1,5 +1,7 @@
 #include "engine/ui/MenuItemSprite.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Ref* target,
@@ -26,13 +28,17 @@ bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* di
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
     if (image == slot) return;
+    if (image && (image == m_normal || image == m_selectedImage || image == m_disabled)) {
+        log("menu item: one node cannot be two of its pictures; use a second node");
+        return;
+    }
+    // Held while it moves: its old parent may have had the only reference.
+    RefPtr<Node> keep(image);
     if (slot) removeChild(slot, true);
     slot = nullptr;
     if (!image) return;
-    if (image->getParent()) {
-        // A node shown elsewhere cannot be shown here too.
-        image->removeFromParentAndCleanup(false);
-    }
+    // A node shown elsewhere cannot be shown here too.
+    if (image->getParent()) image->removeFromParentAndCleanup(false);
     image->setAnchorPoint({0, 0});
     image->setPosition(0, 0);
     addChild(image);

@@ -330,6 +330,30 @@ TEST_F(MenuTest, LabelItemGreysOutWhenDisabledAndZoomsWhenSelected) {
     EXPECT_GT(claim->getContentSize().width, oldWidth);
 }
 
+TEST_F(MenuTest, PicturesMovedFromAnotherParentOrReusedStayValid) {
+    // The old parent holds the only reference once the frame's pool has drained.
+    auto* holder = Node::create();
+    scene()->addChild(holder);
+    auto* picture = Sprite::createWithTexture(solid(40, 40));
+    holder->addChild(picture);
+    step();
+    auto* moved = MenuItemSprite::create(picture, picture);
+    EXPECT_EQ(picture->getParent(), moved);
+    EXPECT_EQ(moved->getNormalImage(), picture);
+    EXPECT_EQ(moved->getSelectedImage(), nullptr);  // one node cannot be two pictures
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
+    menu->addChild(moved);
+    step();
+    auto* label = LabelTTF::create("x", "", 20);
+    holder->addChild(label);
+    step();
+    auto* item = MenuItemLabel::create(label);
+    menu->addChild(item);
+    step();
+    EXPECT_EQ(label->getParent(), item);
+    EXPECT_EQ(label->getString(), "x");
+}
+
 TEST_F(MenuTest, BadItemsAreLoggedNotFatal) {
     std::vector<std::string> lines;
     setLogSink([&](const std::string& line) { lines.push_back(line); });
