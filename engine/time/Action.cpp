@@ -38,10 +38,6 @@ bool ActionInterval::isDone() const {
     return m_elapsed + kTimeEpsilon >= m_duration;
 }
 
-double ActionInterval::overshoot() const {
-    return std::max(0.0, m_elapsed - m_duration);
-}
-
 void ActionInterval::step(float dt) {
     m_elapsed += dt;
     seek(isDone() ? kEnd : std::max(0.0, m_elapsed));

@@ -29,7 +29,8 @@ public:
     virtual bool isDone() const { return true; }
     // Advances by `dt` seconds.
     virtual void step(float dt) {}
-    // Applies progress `t` in 0..1 (easing may send values slightly outside).
+    // Applies progress `t` in 0..1; exactly 1 applies the end state exactly. Easing may
+    // send values slightly outside 0..1, which moves, scales and turns follow.
     virtual void update(float t) {}
 
     // The node this action is running on; null when it is not running.
@@ -73,9 +74,9 @@ public:
     bool isDone() const override;
     void step(float dt) override;
 
+    // Seconds stepped since the start (composites drive their parts by seek() instead,
+    // so a part inside one keeps 0 here).
     double getElapsed() const { return m_elapsed; }
-    // Time stepped past the end of the action (0 while running).
-    double overshoot() const;
 
 protected:
     bool initWithDuration(float d);

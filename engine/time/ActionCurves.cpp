@@ -38,7 +38,7 @@ void BezierBy::startWithTarget(Node* target) {
 void BezierBy::update(float t) {
     if (!m_target) return;
     m_start += m_target->getPosition() - m_previous;
-    m_previous = m_start + (t >= 1.0f ? m_config.endPosition : bezierPoint(m_config, t));
+    m_previous = m_start + (t == 1.0f ? m_config.endPosition : bezierPoint(m_config, t));
     m_target->setPosition(m_previous);
 }
 
@@ -60,7 +60,7 @@ void BezierTo::startWithTarget(Node* target) {
 
 void BezierTo::update(float t) {
     if (!m_target) return;
-    const Point p = t >= 1.0f ? m_absolute.endPosition : m_start + bezierPoint(m_config, t);
+    const Point p = t == 1.0f ? m_absolute.endPosition : m_start + bezierPoint(m_config, t);
     m_target->setPosition(p);
 }
 

@@ -38,7 +38,7 @@ void MoveBy::update(float t) {
     if (!m_target) return;
     // Whatever moved the node since our last update moves our path along with it.
     m_start += m_target->getPosition() - m_previous;
-    m_previous = t >= 1.0f ? m_start + m_delta : m_start + m_delta * t;
+    m_previous = t == 1.0f ? m_start + m_delta : m_start + m_delta * t;
     m_target->setPosition(m_previous);
 }
 
@@ -80,7 +80,7 @@ void JumpBy::startWithTarget(Node* target) {
 void JumpBy::update(float t) {
     if (!m_target) return;
     m_start += m_target->getPosition() - m_previous;
-    if (t >= 1.0f) {
+    if (t == 1.0f) {
         m_previous = m_start + m_delta;
     } else {
         const float hop = std::fmod(t * static_cast<float>(m_jumps), 1.0f);
@@ -126,7 +126,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!m_target) return;
-    if (t >= 1.0f) {
+    if (t == 1.0f) {
         m_target->setScaleX(m_endX);
         m_target->setScaleY(m_endY);
         return;
@@ -169,7 +169,7 @@ void RotateTo::startWithTarget(Node* target) {
 
 void RotateTo::update(float t) {
     if (!m_target) return;
-    m_target->setRotation(t >= 1.0f ? m_end : m_start + m_diff * t);
+    m_target->setRotation(t == 1.0f ? m_end : m_start + m_diff * t);
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
@@ -187,7 +187,7 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-    if (m_target) m_target->setRotation(m_start + m_angle * std::min(t, 1.0f));
+    if (m_target) m_target->setRotation(m_start + m_angle * t);
 }
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {

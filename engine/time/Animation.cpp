@@ -1,6 +1,7 @@
 #include "engine/time/Animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
@@ -69,12 +70,13 @@ bool Animate::init(Animation* animation) {
         return false;
     }
     assignRetained(m_animation, animation);
-    const float total = animation->getTotalDelayUnits();
-    float units = 0;
+    const double perUnit = animation->getDelayPerUnit();
+    double units = 0;
     for (const Animation::Frame& f : animation->getFrames()) {
-        m_starts.push_back(total > 0 ? units / total : 0.0f);
+        m_starts.push_back(units * perUnit);
         units += f.delayUnits;
     }
+    m_runLength = units * perUnit;
     return initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
 }
 
@@ -98,16 +100,25 @@ void Animate::stop() {
 }
 
 void Animate::update(float t) {
+    showAt(t >= 1.0f ? kEnd : std::max(0.0f, t) * static_cast<double>(m_duration));
+}
+
+void Animate::seek(double time) {
+    showAt(time);
+}
+
+void Animate::showAt(double time) {
     const auto& frames = m_animation->getFrames();
     if (!m_sprite || frames.empty()) return;
-    t = std::clamp(t, 0.0f, 1.0f);
-    const unsigned int loops = std::max(1u, m_animation->getLoops());
-    // Progress within the current run; the very end shows the last frame.
-    float run = t * static_cast<float>(loops);
-    float local = run - static_cast<float>(static_cast<unsigned int>(run));
-    if (t >= 1.0f) local = 1.0f;
-    std::size_t index = 0;
-    while (index + 1 < m_starts.size() && m_starts[index + 1] <= local) ++index;
+    std::size_t index = frames.size() - 1;  // the end shows the last frame
+    if (time + kTimeEpsilon < m_duration && m_runLength > 0) {
+        const double runs = std::floor((time + kTimeEpsilon) / m_runLength);
+        const double local = time - runs * m_runLength;
+        index = 0;
+        while (index + 1 < m_starts.size() && m_starts[index + 1] <= local + kTimeEpsilon) {
+            ++index;
+        }
+    }
     if (index == m_shown) return;
     m_shown = index;
     m_sprite->setDisplayFrame(frames[index].frame);

@@ -68,12 +68,16 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void seek(double time) override;
 
     Animation* getAnimation() const { return m_animation; }
 
 private:
+    void showAt(double time);
+
     Animation* m_animation = nullptr;        // retained
-    std::vector<float> m_starts;             // start of each frame as a fraction of one run
+    std::vector<double> m_starts;            // seconds from the start of a run to each frame
+    double m_runLength = 0;                  // seconds
     SpriteFrame* m_originalFrame = nullptr;  // retained while running
     Sprite* m_sprite = nullptr;              // the target, when it is a sprite
     std::size_t m_shown = static_cast<std::size_t>(-1);

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/time/ActionIntervals.h"
+#include "tests/engine/time/TimeFixture.h"
+
+namespace engine::testing {
+namespace {
+
+// A node whose timers report to the test.
+class Probe : public Node {
+public:
+    static Probe* create() { return createWithInit<Probe>(); }
+    void a(float dt) { fire("a", dt); }
+    void b(float dt) { fire("b", dt); }
+    void c(float dt) { fire("c", dt); }
+    void update(float dt) override { fire("update", dt); }
+
+    std::function<void(const std::string&, float)> onFire;
+
+private:
+    void fire(const std::string& what, float dt) {
+        if (onFire) onFire(what, dt);
+    }
+};
+
+class SchedulerTest : public TimeTest {
+protected:
+    Probe* addProbe(const std::string& name) {
+        Probe* p = Probe::create();
+        scene()->addChild(p);
+        p->onFire = [this, name](const std::string& what, float dt) {
+            m_log.push_back(name + "." + what + "@" + std::to_string(frame()));
+            m_lastDt = dt;
+        };
+        return p;
+    }
+    std::vector<int> firingFrames() const {
+        std::vector<int> frames;
+        for (const std::string& line : m_log)
+            frames.push_back(std::stoi(line.substr(line.find('@') + 1)));
+        return frames;
+    }
+    float m_lastDt = 0;
+};
+
+struct TimerCase {
+    const char* name;
+    float interval;
+    unsigned int repeat;
+    float delay;
+    int frames;
+    std::vector<int> expected;
+};
+
+class TimerTiming : public SchedulerTest, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerTiming, FiresOnExpectedFrames) {
+    const TimerCase& c = GetParam();
+    Probe* p = addProbe("p");
+    p->schedule(schedule_selector(&Probe::a), c.interval, c.repeat, c.delay);
+    step(c.frames);
+    EXPECT_EQ(firingFrames(), c.expected);
+}
+
+constexpr unsigned int kForever = Scheduler::kRepeatForever;
+
+INSTANTIATE_TEST_SUITE_P(
+    Timers, TimerTiming,
+    ::testing::Values(TimerCase{"every_frame", 0, kForever, 0, 4, {1, 2, 3, 4}},
+                      TimerCase{"half_second", 0.5f, kForever, 0, 95, {30, 60, 90}},
+                      TimerCase{"tenth_repeat_twice", 0.1f, 2, 0, 40, {6, 12, 18}},
+                      TimerCase{"delay_then_interval", 0.25f, 1, 1.0f, 100, {60, 75}},
+                      TimerCase{"once_no_delay_next_tick", 0, 0, 0, 5, {1}},
+                      TimerCase{"once_two_seconds", 0, 0, 2.0f, 130, {120}},
+                      TimerCase{"thirtieth", 1.0f / 30.0f, kForever, 0, 8, {2, 4, 6, 8}},
+                      TimerCase{"shorter_than_a_frame", 0.001f, kForever, 0, 3, {1, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SchedulerTest, CallbackReceivesTimeSinceLastFiring) {
+    Probe* p = addProbe("p");
+    p->schedule(schedule_selector(&Probe::a), 0.5f);
+    step(30);
+    EXPECT_NEAR(m_lastDt, 0.5f, 1e-5);
+}
+
+TEST_F(SchedulerTest, SchedulingAgainRestartsTheClock) {
+    Probe* p = addProbe("p");
+    p->schedule(schedule_selector(&Probe::a), 1.0f);
+    step(30);
+    p->schedule(schedule_selector(&Probe::a), 1.0f);
+    step(100);
+    EXPECT_EQ(firingFrames(), (std::vector<int>{90}));
+}
+
+TEST_F(SchedulerTest, OrderWithinAFrame) {
+    Probe* first = addProbe("first");
+    Probe* second = addProbe("second");
+    // Timers go target by target in order of first scheduling, after every update.
+    first->schedule(schedule_selector(&Probe::b));
+    second->schedule(schedule_selector(&Probe::a));
+    first->schedule(schedule_selector(&Probe::a));
+    second->scheduleUpdateWithPriority(5);
+    first->scheduleUpdateWithPriority(-1);
+    Probe* third = addProbe("third");
+    third->scheduleUpdateWithPriority(5);
+    step();
+    EXPECT_EQ(m_log,
+              (std::vector<std::string>{"first.update@1", "second.update@1", "third.update@1",
+                                        "first.b@1", "first.a@1", "second.a@1"}));
+}
+
+TEST_F(SchedulerTest, UnschedulingDuringATick) {
+    Probe* p = addProbe("p");
+    Probe* q = addProbe("q");
+    p->schedule(schedule_selector(&Probe::a));
+    p->schedule(schedule_selector(&Probe::b));
+    q->schedule(schedule_selector(&Probe::a));
+    p->onFire = [&](const std::string& what, float) {
+        m_log.push_back("p." + what);
+        if (what == "a") {
+            p->unschedule(schedule_selector(&Probe::a));  // itself
+            p->unschedule(schedule_selector(&Probe::b));  // later this tick
+            q->unscheduleAllSelectors();                  // another target, later
+        }
+    };
+    step(3);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"p.a"}));
+}
+
+TEST_F(SchedulerTest, EntriesAddedDuringATickStartNextTick) {
+    Probe* p = addProbe("p");
+    Probe* q = addProbe("q");
+    p->schedule(schedule_selector(&Probe::a));
+    bool added = false;
+    p->onFire = [&](const std::string& what, float) {
+        m_log.push_back("p." + what + "@" + std::to_string(frame()));
+        if (added) return;
+        added = true;
+        p->scheduleOnce(schedule_selector(&Probe::b), 0);  // same target, later in its list
+        q->scheduleUpdate();
+        q->schedule(schedule_selector(&Probe::c));
+    };
+    step(2);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"p.a@1", "q.update@2", "p.a@2", "p.b@2", "q.c@2"}));
+}
+
+TEST_F(SchedulerTest, UpdateScheduledAheadOfTheRunningOneDoesNotRepeatIt) {
+    Probe* p = addProbe("p");
+    Probe* q = addProbe("q");
+    p->scheduleUpdateWithPriority(0);
+    p->onFire = [&](const std::string& what, float) {
+        m_log.push_back("p." + what + "@" + std::to_string(frame()));
+        if (frame() == 1) q->scheduleUpdateWithPriority(-10);
+    };
+    step(2);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"p.update@1", "q.update@2", "p.update@2"}));
+}
+
+TEST_F(SchedulerTest, TargetRemovedWithCleanupInItsOwnCallback) {
+    Probe* p = addProbe("p");
+    p->schedule(schedule_selector(&Probe::a));
+    p->schedule(schedule_selector(&Probe::b));
+    p->scheduleUpdate();
+    p->onFire = [&](const std::string& what, float) {
+        m_log.push_back(what);
+        p->removeFromParentAndCleanup(true);  // the last reference goes at the end of frame
+    };
+    step(3);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"update"}));
+}
+
+TEST_F(SchedulerTest, TimeScaleScalesTimersAndActions) {
+    struct Case {
+        float scale;
+        int endFrame;  // of a 1 s timer and a 1 s move
+    };
+    for (const Case c : {Case{0.5f, 120}, Case{2.0f, 30}, Case{1.0f, 60}}) {
+        m_log.clear();
+        const int start = frame();
+        Probe* p = addProbe("p");
+        scheduler().setTimeScale(c.scale);
+        p->scheduleOnce(schedule_selector(&Probe::a), 1.0f);
+        p->runAction(MoveBy::create(1.0f, {60, 0}));
+        int moveEnd = 0;
+        while (frame() - start < 200 && (moveEnd == 0 || m_log.empty())) {
+            step();
+            if (moveEnd == 0 && p->numberOfRunningActions() == 0) moveEnd = frame() - start;
+        }
+        ASSERT_EQ(firingFrames().size(), 1u);
+        EXPECT_EQ(firingFrames()[0] - start, c.endFrame) << "scale " << c.scale;
+        EXPECT_EQ(moveEnd, c.endFrame) << "scale " << c.scale;
+        EXPECT_EQ(p->getPosition(), (Point{60, 0}));
+        p->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(SchedulerTest, PauseHoldsTimersAndActionsTogether) {
+    Probe* p = addProbe("p");
+    p->schedule(schedule_selector(&Probe::a), 1.0f, 0, 0);
+    p->runAction(MoveBy::create(1.0f, {100, 0}));
+    step(20);
+    p->pauseSchedulerAndActions();
+    const Point held = p->getPosition();
+    step(30);
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(p->getPosition(), held);
+    p->resumeSchedulerAndActions();
+    step(39);
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(p->numberOfRunningActions(), 1u);
+    step();
+    EXPECT_EQ(firingFrames(), (std::vector<int>{90}));
+    EXPECT_EQ(p->numberOfRunningActions(), 0u);
+    EXPECT_EQ(p->getPosition(), (Point{100, 0}));
+}
+
+TEST_F(SchedulerTest, NodeOutsideTheSceneWaitsUntilItEnters) {
+    RefPtr<Probe> p(Probe::create());
+    p->onFire = [this](const std::string& what, float) {
+        m_log.push_back(what + "@" + std::to_string(frame()));
+    };
+    p->schedule(schedule_selector(&Probe::a));
+    p->scheduleUpdate();
+    p->runAction(MoveBy::create(0.5f, {10, 0}));
+    step(10);
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(p->getPosition(), (Point{0, 0}));
+    scene()->addChild(p.get());
+    step();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"update@11", "a@11"}));
+    EXPECT_GT(p->getPositionX(), 0.0f);
+    // Leaving the scene pauses again.
+    p->removeFromParentAndCleanup(false);
+    m_log.clear();
+    const Point held = p->getPosition();
+    step(5);
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(p->getPosition(), held);
+}
+
+}  // namespace
+}  // namespace engine::testing
