@@ -84,18 +84,20 @@ void Director::enterScene(Scene* scene) {
 void Director::applyPendingScene() {
     if (!m_sceneChangePending) return;
     m_sceneChangePending = false;
+    // Taken now: a hook below may ask for another change (even to leave the scene being
+    // entered), which then waits for the next frame with its scenes still held.
+    std::vector<Scene*> leaving;
+    leaving.swap(g_leaving);
     Scene* next = m_stack.empty() ? nullptr : m_stack.back();
     if (m_runningScene != next) {
         if (m_runningScene) {
             bool removed =
-                std::find(g_leaving.begin(), g_leaving.end(), m_runningScene) != g_leaving.end();
+                std::find(leaving.begin(), leaving.end(), m_runningScene) != leaving.end();
             exitScene(m_runningScene, removed);
         }
         m_runningScene = next;
         if (next) enterScene(next);
     }
-    std::vector<Scene*> leaving;
-    leaving.swap(g_leaving);
     for (Scene* s : leaving) s->release();
 }
 

@@ -98,11 +98,14 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 void Node::detachChild(std::size_t index, bool cleanup) {
-    Node* child = m_children[index];
-    if (m_running) child->onExit();
+    RefPtr<Node> child = m_children[index];
+    // The exit hook may remove the child itself; that nested removal must not exit it again.
+    if (m_running && child->m_running) child->onExit();
+    // Look the child up again: the hooks may have changed our children, or taken it off.
+    auto find = [&] { return std::find(m_children.begin(), m_children.end(), child.get()); };
+    if (find() == m_children.end()) return;
     if (cleanup) child->cleanup();
-    // Look the child up again: its exit hook may have changed our children.
-    auto it = std::find(m_children.begin(), m_children.end(), child);
+    auto it = find();
     if (it == m_children.end()) return;
     m_children.erase(it);
     child->m_parent = nullptr;

@@ -176,6 +176,38 @@ TEST_F(DirectorTest, SeveralRequestsInOneFrameEndOnTheLastAndReleaseTheRest) {
     EXPECT_EQ(a->retainCount(), 1u);
 }
 
+TEST_F(DirectorTest, SceneThatMovesOnFromItsOwnEnterHookGoesAtTheNextFrame) {
+    // A splash that decides at once where to go: the request comes from inside the scene
+    // step, while the director is still entering it.
+    struct Redirect : Scene {
+        Scene* target = nullptr;
+        Journal* journal = nullptr;
+        void onEnter() override {
+            Scene::onEnter();
+            journal->push_back("enter redirect");
+            Director::shared().replaceScene(target);
+        }
+        void onExit() override {
+            Scene::onExit();
+            journal->push_back("exit redirect");
+        }
+    };
+    RefPtr<JournalScene> menu = JournalScene::create(j, "menu");
+    auto* redirect = new Redirect();
+    redirect->init();
+    redirect->target = menu.get();
+    redirect->journal = &j;
+    director.runWithScene(redirect);
+    redirect->release();  // the director holds it alone
+    step();
+    EXPECT_EQ(j, Journal{"enter redirect"});
+    EXPECT_EQ(director.getRunningScene(), redirect);
+    step();
+    EXPECT_EQ(j, (Journal{"enter redirect", "exit redirect", "enter child of menu", "enter menu"}));
+    EXPECT_EQ(director.getRunningScene(), menu.get());
+    EXPECT_EQ(director.sceneCount(), 1u);
+}
+
 TEST_F(DirectorTest, EndExitsTheSceneAndReleasesEveryScene) {
     RefPtr<JournalScene> a = JournalScene::create(j, "a");
     RefPtr<JournalScene> b = JournalScene::create(j, "b");

@@ -264,6 +264,40 @@ TEST_F(NodeTest, NodeRemovingItselfFromItsOwnCallbackIsSafe) {
     }
 }
 
+TEST_F(NodeTest, ExitHooksThatRemoveNodesDuringARemovalAreSafe) {
+    // A node that takes itself (or a sibling) off the tree when it leaves the stage.
+    struct Leaver : Node {
+        Node* alsoRemove = nullptr;
+        int exits = 0;
+        void onExit() override {
+            Node::onExit();
+            ++exits;
+            if (alsoRemove) alsoRemove->removeFromParent();
+            removeFromParentAndCleanup(true);
+        }
+    };
+    Node* parent = Node::create();
+    scene()->addChild(parent);
+    auto* self = new Leaver();
+    auto* first = new Leaver();
+    Node* sibling = Node::create();
+    parent->addChild(self);
+    parent->addChild(first);
+    parent->addChild(sibling);
+    first->alsoRemove = sibling;
+    RefPtr<Leaver> keepSelf(self), keepFirst(first);
+    self->release();
+    first->release();
+
+    parent->removeChild(self);
+    EXPECT_EQ(self->exits, 1);
+    EXPECT_EQ(self->getParent(), nullptr);
+    parent->removeChild(first);
+    EXPECT_EQ(first->exits, 1);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_EQ(sibling->getParent(), nullptr);
+}
+
 TEST_F(NodeTest, RemoveAllChildrenExitsAndCleansEach) {
     Journal j;
     Node* parent = Node::create();
