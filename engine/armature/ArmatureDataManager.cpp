@@ -1,5 +1,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 
+#include <filesystem>
+
 #include "engine/armature/ArmatureFrameTable.h"
 #include "engine/armature/ExportJsonReader.h"
 #include "engine/core/Log.h"
@@ -67,7 +69,9 @@ ArmatureDataManager& ArmatureDataManager::shared() {
 }
 
 std::string ArmatureDataManager::keyFor(const std::string& file) const {
-    return FileUtils::shared().fullPathForFilename(file);
+    return std::filesystem::path(FileUtils::shared().fullPathForFilename(file))
+        .lexically_normal()
+        .string();
 }
 
 void ArmatureDataManager::resolveDisplays(ExportJsonData& data) {

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/armature/Armature.h"
+#include "engine/scene/Scene.h"
+#include "tests/engine/armature/ArmatureTestSupport.h"
+
+namespace engine {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class ArmatureEventsTest : public engine::testing::ArmatureTest {
+protected:
+    Armature* playing(const std::string& movement, float speed = 1) {
+        Armature* a = load("events.ExportJson", "events");
+        m_recorder->listen(a);
+        a->getAnimation()->setSpeedScale(speed);
+        a->getAnimation()->play(movement);
+        return a;
+    }
+    // The events of each of the next frames, one list per frame.
+    std::vector<Events> frames(int n) {
+        std::vector<Events> out;
+        for (int i = 0; i < n; ++i) {
+            step(1);
+            out.push_back(m_recorder->take());
+        }
+        return out;
+    }
+    RefPtr<engine::testing::EventRecorder> m_recorder = engine::testing::EventRecorder::make();
+};
+
+TEST_F(ArmatureEventsTest, LoopingMovementRaisesEachEventOncePerPass) {
+    Armature* a = playing("loop4");
+    EXPECT_TRUE(m_recorder->take().empty());  // the start waits for the next update
+    const std::vector<Events> expected = {
+        {"start loop4", "frame c/czero@0/1", "frame b/zero@0/1"},  // ties in timeline order
+        {},
+        {"frame b/two@2/3"},
+        {"loop loop4"},  // wrapped to frame 0; frame 0 is passed by the next update
+        {"frame c/czero@0/1", "frame b/zero@0/1"},
+        {},
+        {"frame b/two@2/3"},
+        {"loop loop4"},
+    };
+    EXPECT_EQ(frames(8), expected);
+    EXPECT_TRUE(a->getAnimation()->isPlaying());
+    EXPECT_FALSE(a->getAnimation()->isComplete());
+    for (Armature* sender : m_recorder->senders) EXPECT_EQ(sender, a);
+}
+
+TEST_F(ArmatureEventsTest, NonLoopingMovementCompletesOnceAtItsEnd) {
+    struct Case {
+        const char* movement;
+        float speed;
+        std::vector<Events> frames;
+    };
+    const Case cases[] = {
+        {"once4",
+         1,
+         {{"start once4", "frame b/zero@0/1"},
+          {},
+          {},
+          {"frame b/three@3/4", "complete once4"},
+          {},
+          {}}},
+        // A long update reports the keyframe with the frame the timeline reached.
+        {"once4",
+         3,
+         {{"start once4", "frame b/zero@0/3"}, {"frame b/three@3/4", "complete once4"}, {}}},
+        // A single pose completes on its first update.
+        {"single", 1, {{"start single", "frame b/only@0/0", "complete single"}, {}}},
+        // Played over 8 frames: frame 2 is reached after 4 updates and passed by the 5th.
+        {"stretched",
+         1,
+         {{"start stretched"},
+          {},
+          {},
+          {},
+          {"frame b/two@2/2"},
+          {},
+          {},
+          {"complete stretched"},
+          {}}},
+        // Half speed: 4 frames take 8 updates.
+        {"slow", 1, {{"start slow"}, {}, {}, {}, {}, {}, {}, {"complete slow"}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.movement) + " at speed " + std::to_string(c.speed));
+        Armature* a = playing(c.movement, c.speed);
+        EXPECT_EQ(frames(static_cast<int>(c.frames.size())), c.frames);
+        EXPECT_TRUE(a->getAnimation()->isComplete());
+        a->removeFromParent();
+    }
+}
+
+TEST_F(ArmatureEventsTest, LongUpdateReportsEveryWrapInTimelineOrder) {
+    playing("loop4", 9);  // 9 frames in one update: two wraps, then frame 1
+    const std::vector<Events> expected = {{
+        "start loop4",
+        "frame c/czero@0/1",
+        "frame b/zero@0/1",
+        "frame b/two@2/1",
+        "loop loop4",
+        "frame c/czero@0/1",
+        "frame b/zero@0/1",
+        "frame b/two@2/1",
+        "loop loop4",
+        "frame c/czero@0/1",
+        "frame b/zero@0/1",
+    }};
+    EXPECT_EQ(frames(1), expected);
+}
+
+TEST_F(ArmatureEventsTest, NoFrameEventsDuringABlendOrWhenSwitchedOff) {
+    Armature* a = playing("once4");
+    step(1);
+    m_recorder->take();
+    a->getAnimation()->play("blended");  // blends in over 2 frames
+    const std::vector<Events> expected = {{"start blended"},   {}, {"frame b/zero@0/1"}, {}, {},
+                                          {"complete blended"}};
+    EXPECT_EQ(frames(6), expected);
+
+    a->getAnimation()->setFrameEventsEnabled(false);
+    a->getAnimation()->play("loop4");
+    const std::vector<Events> quiet = {{"start loop4"}, {}, {}, {"loop loop4"}};
+    EXPECT_EQ(frames(4), quiet);
+}
+
+// Plays a movement again when the last one completes, the way game code returns to an
+// idle movement; optionally removes the armature instead.
+class Replayer : public Ref {
+public:
+    void onMovement(Armature* armature, MovementEventType type, const std::string& movement) {
+        log.push_back(movement + (type == MovementEventType::Complete ? " complete" : " other"));
+        if (type != MovementEventType::Complete) return;
+        if (remove) {
+            armature->removeFromParent();
+        } else {
+            armature->getAnimation()->play("single");
+        }
+    }
+    bool remove = false;
+    std::vector<std::string> log;
+};
+
+TEST_F(ArmatureEventsTest, CallbacksMayPlayOrRemoveTheArmature) {
+    Replayer replayer;
+    Armature* a = load("events.ExportJson", "events");
+    a->getAnimation()->setMovementEventCallFunc(&replayer,
+                                                movementEvent_selector(&Replayer::onMovement));
+    a->getAnimation()->play("single");
+    step(1);
+    EXPECT_EQ(replayer.log, (std::vector<std::string>{"single other", "single complete"}));
+    step(1);  // the replay's own events come with the next update
+    EXPECT_EQ(replayer.log.size(), 4u);
+
+    // Clearing the callback stops further events at once.
+    a->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
+    step(2);
+    EXPECT_EQ(replayer.log.size(), 4u);
+
+    replayer.remove = true;
+    a->getAnimation()->setMovementEventCallFunc(&replayer,
+                                                movementEvent_selector(&Replayer::onMovement));
+    a->getAnimation()->play("once4");
+    step(4);  // completes, and the callback drops the last reference mid-dispatch
+    EXPECT_EQ(scene()->getChildrenCount(), 0u);
+    step(1);
+}
+
+}  // namespace
+}  // namespace engine
