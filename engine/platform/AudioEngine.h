@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ namespace engine {
 // that fails (no device), it is logged once and every call does nothing (ids are 0, nothing
 // is playing). A file that is missing or cannot be decoded is logged and plays nothing.
 // One piece of music plays at a time; effects mix on up to kChannels channels, and an
-// effect that finds no free channel is dropped (logged). Volumes are 0..1. Main thread
-// only.
+// effect that finds no free channel is dropped (logged). Volumes are 0..1.
+//
+// Main thread only, except that the four pause/resume calls may come from any thread (the
+// host's focus callbacks run on its own threads); they never open the device.
 class AudioEngine {
 public:
     static AudioEngine& shared();
@@ -69,7 +72,7 @@ private:
     int channelOf(unsigned int id) const;
 
     enum class State { Closed, Open, Failed };
-    State m_state = State::Closed;
+    std::atomic<State> m_state{State::Closed};
     std::map<std::string, Mix_Chunk*> m_chunks;  // by full path
     std::map<std::string, _Mix_Music*> m_music;  // by full path
     _Mix_Music* m_current = nullptr;             // one of m_music

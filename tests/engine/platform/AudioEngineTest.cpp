@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -110,6 +111,23 @@ TEST_F(AudioEngineTest, BackgroundMusicPlaysPausesResumesAndStops) {
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
     audio().stopBackgroundMusic(true);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, HostThreadsMayPauseAndResume) {
+    audio().playBackgroundMusic("long.wav", true);
+    const unsigned id = audio().playEffect("long.wav", true);
+    std::thread([] {
+        audio().pauseBackgroundMusic();
+        audio().pauseAllEffects();
+    }).join();
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio().isEffectPlaying(id));
+    std::thread([] {
+        audio().resumeBackgroundMusic();
+        audio().resumeAllEffects();
+    }).join();
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio().isEffectPlaying(id));
 }
 
 TEST_F(AudioEngineTest, EffectsHaveIdsAndStopIndividually) {
