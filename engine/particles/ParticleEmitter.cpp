@@ -67,7 +67,10 @@ ParticleEmitter* ParticleEmitter::createWithConfig(const EmitterConfig& config) 
 }
 
 bool ParticleEmitter::init() {
-    return initWithConfig(EmitterConfig::empty("(code)"));
+    // Configured in code: nothing was malformed, it simply starts without settings.
+    EmitterConfig blank = EmitterConfig::empty("(code)");
+    blank.valid = true;
+    return initWithConfig(blank);
 }
 
 bool ParticleEmitter::initWithFile(const std::string& plistFile) {

@@ -71,6 +71,7 @@ public:
     static ParticleEmitter* createWithConfig(const EmitterConfig& config);
 
     ~ParticleEmitter() override;
+    // An emitter without settings (no particles, rate 0), for configuring in code.
     bool init() override;
     // Descriptions from files are cached (EmitterConfigCache): an emitter per volley
     // costs no parsing. Returns false only when the file cannot be read.

@@ -462,6 +462,49 @@ TEST_F(ParticleEmitterTest, DrawBuildsOneSpunQuadPerVisibleParticle) {
 
 class ParticleEmitterSceneTest : public testing::TimeTest {};
 
+// Logs its per-frame update and a timer into a shared list.
+class OrderProbe : public Node {
+public:
+    explicit OrderProbe(std::vector<std::string>* out) : m_out(out) {}
+    void update(float) override { m_out->push_back("node update"); }
+    void onTimer(float) { m_out->push_back("timer"); }
+
+private:
+    std::vector<std::string>* m_out;
+};
+
+// Logs each per-particle hook into the same list.
+class OrderEmitter : public ParticleEmitter {
+public:
+    explicit OrderEmitter(std::vector<std::string>* out) : m_out(out) {
+        initWithConfig(gravityConfig(1, 10.0f));
+        setEmissionRate(1000);
+    }
+
+protected:
+    void updateParticle(Particle&, const Point&) override { m_out->push_back("particle"); }
+
+private:
+    std::vector<std::string>* m_out;
+};
+
+TEST_F(ParticleEmitterSceneTest, EmittersRunAfterNodeUpdatesAndBeforeTimers) {
+    // Units move in their own updates, emitters read where they are, and the collision
+    // pass (a timer) sees the bullets of this frame.
+    std::vector<std::string> order;
+    auto* emitter = new OrderEmitter(&order);
+    scene()->addChild(emitter);  // scheduled first, yet runs after the node update
+    emitter->release();
+    auto* probe = new OrderProbe(&order);
+    scene()->addChild(probe);
+    probe->release();
+    probe->scheduleUpdate();
+    probe->schedule(schedule_selector(&OrderProbe::onTimer));
+    step(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"node update", "particle", "timer", "node update",
+                                               "particle", "timer"}));
+}
+
 TEST_F(ParticleEmitterSceneTest, UpdatesOncePerFrameWhileRunningAndNotPaused) {
     RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(gravityConfig(100, 10.0f));
     e->setEmissionRate(60);
