@@ -1,8 +1,18 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
+bool pixelsMatch(const Image& image, const std::string& name) {
+    const std::size_t expected = static_cast<std::size_t>(image.width) * image.height * 4;
+    if (image.pixels.size() == expected) return true;
+    log("texture \"%s\": %zu bytes of pixels for %d x %d; refused", name.c_str(),
+        image.pixels.size(), image.width, image.height);
+    return false;
+}
+
 Texture2D::BackendReleaser& releaser() {
     static Texture2D::BackendReleaser* hook = new Texture2D::BackendReleaser();
     return *hook;
@@ -18,7 +28,7 @@ Texture2D::~Texture2D() {
 }
 
 Texture2D* Texture2D::createWithImage(Image image, const std::string& name) {
-    if (image.empty()) return nullptr;
+    if (image.empty() || !pixelsMatch(image, name)) return nullptr;
     auto* t = new Texture2D();
     t->m_image = std::move(image);
     t->m_name = name;
@@ -27,6 +37,7 @@ Texture2D* Texture2D::createWithImage(Image image, const std::string& name) {
 }
 
 void Texture2D::setImage(Image image) {
+    if (!image.empty() && !pixelsMatch(image, m_name)) return;
     m_image = std::move(image);
     ++m_generation;
 }

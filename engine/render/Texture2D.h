@@ -15,7 +15,8 @@ namespace engine {
 // handle in `backendHandle`.
 class Texture2D : public Ref {
 public:
-    // Autoreleased; null when the image is empty.
+    // Autoreleased; null when the image is empty, or logged and null when its pixel buffer
+    // is not width × height × 4 bytes (a backend would read past it).
     static Texture2D* createWithImage(Image image, const std::string& name = "");
     ~Texture2D() override;
 
@@ -26,7 +27,8 @@ public:
         return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)};
     }
     const Image& getImage() const { return m_image; }
-    // Replaces the pixels (render targets); backends re-upload on the next draw.
+    // Replaces the pixels (render targets); backends re-upload on the next draw. An image
+    // whose buffer does not match its size is refused (logged).
     void setImage(Image image);
     std::uint64_t getGeneration() const { return m_generation; }
     // The file it came from, or a name given by its creator.
