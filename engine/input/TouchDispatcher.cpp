@@ -91,6 +91,10 @@ int TouchDispatcher::priorityOf(const TouchDelegate* delegate) const {
 }
 
 void TouchDispatcher::setPriority(TouchDelegate* delegate, int priority) {
+    // Added during this event and not in the lists yet: it will arrive with the new one.
+    for (Handler* pending : m_toAdd) {
+        if (pending->delegate == delegate) pending->priority = priority;
+    }
     Handler* h = find(delegate);
     if (!h) return;
     h->reprioritize = true;

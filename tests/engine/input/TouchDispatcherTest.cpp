@@ -196,13 +196,18 @@ TEST_F(TouchDispatcherTest, PriorityChangeKeepsClaimedTouchesAndReordersFromTheN
 
 TEST_F(TouchDispatcherTest, PriorityChangeDuringAnEventDoesNotSkipTheDelegate) {
     Recorder a(j, "a"), b(j, "b");
-    a.onBegan = [&] { d.setPriority(&b, -10); };
+    Recorder c(j, "c");
+    a.onBegan = [&] {
+        d.setPriority(&b, -10);
+        d.addTargetedDelegate(&c, 0, false);  // arrives at the next event...
+        d.setPriority(&c, -20);               // ...with this priority
+    };
     d.addTargetedDelegate(&a, 0, false);
     d.addTargetedDelegate(&b, 1, false);
     d.touchBegan(1, {0, 0});
     a.onBegan = nullptr;
     d.touchBegan(2, {0, 0});
-    EXPECT_EQ(j, (Journal{"a began 1", "b began 1", "b began 2", "a began 2"}));
+    EXPECT_EQ(j, (Journal{"a began 1", "b began 1", "c began 2", "b began 2", "a began 2"}));
 }
 
 TEST_F(TouchDispatcherTest, NewBeganForAFingerStillDownCancelsTheOldTouch) {
