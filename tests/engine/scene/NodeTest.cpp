@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/ActionComposites.h"
+#include "engine/time/ActionInstants.h"
+#include "engine/time/ActionIntervals.h"
 #include "tests/support/SceneTest.h"
 
 namespace engine {
@@ -262,6 +265,17 @@ TEST_F(NodeTest, NodeRemovingItselfFromItsOwnCallbackIsSafe) {
         step(3);
         EXPECT_EQ(scene()->getChildrenCount(), 0u) << c.what;
     }
+    // The same from inside its own actions: a call at the end of a sequence, and the
+    // remove-self action.
+    Node* called = Node::create();
+    called->runAction(Sequence::create(
+        {DelayTime::create(0.02f), CallFuncN::create([](Node* n) { n->removeFromParent(); })}));
+    Node* removed = Node::create();
+    removed->runAction(Sequence::create({DelayTime::create(0.02f), RemoveSelf::create()}));
+    scene()->addChild(called);
+    scene()->addChild(removed);
+    step(4);
+    EXPECT_EQ(scene()->getChildrenCount(), 0u) << "actions";
 }
 
 TEST_F(NodeTest, ExitHooksThatRemoveNodesDuringARemovalAreSafe) {
