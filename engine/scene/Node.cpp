@@ -76,9 +76,12 @@ void Node::addChild(Node* child, int zOrder, int tag) {
             static_cast<unsigned long long>(child->objectId()));
         return;
     }
-    if (child == this) {
-        log("addChild: a node cannot be its own child");
-        return;
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (n == child) {
+            // The tree would become a loop: drawing and removal would never end.
+            log("addChild: a node cannot be added below itself");
+            return;
+        }
     }
     child->retain();
     child->m_tag = tag;

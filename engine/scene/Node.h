@@ -40,7 +40,8 @@ public:
     virtual bool init();
 
     // --- hierarchy ---
-    // Retains `child`. A child that already has a parent is not added (logged).
+    // Retains `child`. A child that already has a parent, or that is this node or one of
+    // its ancestors, is not added (logged).
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int zOrder);
     virtual void addChild(Node* child, int zOrder, int tag);

@@ -123,19 +123,24 @@ TEST_F(NodeTest, TagLookupFindsTheFirstInChildOrder) {
     EXPECT_EQ(parent->getChildrenCount(), 2u);
 }
 
-TEST_F(NodeTest, ChildWithAParentOrTheNodeItselfIsNotAdded) {
+TEST_F(NodeTest, ChildWithAParentOrAnAncestorIsNotAdded) {
     LogCapture log;
     Node* a = Node::create();
     Node* b = Node::create();
     Node* child = Node::create();
+    Node* grandchild = Node::create();
     a->addChild(child);
+    child->addChild(grandchild);
     b->addChild(child);
     a->addChild(a);
+    grandchild->addChild(a);  // a loop
     a->addChild(nullptr);
     EXPECT_EQ(child->getParent(), a);
+    EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(b->getChildrenCount(), 0u);
     EXPECT_EQ(a->getChildrenCount(), 1u);
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(grandchild->getChildrenCount(), 0u);
+    EXPECT_EQ(log.lines.size(), 3u);
 }
 
 TEST_F(NodeTest, EnterEntersChildrenFirstAndExitAndCleanupReachTheWholeSubtree) {
