@@ -77,7 +77,7 @@ void TextureCache::addImageAsync(const std::string& file, AsyncCallback callback
     r.key = file.empty() ? std::string() : keyFor(file);
     r.callback = std::move(callback);
     auto it = m_textures.find(r.key);
-    if (file.empty()) {
+    if (file.empty() || (it == m_textures.end() && !FileUtils::shared().isFileExist(file))) {
         // Delivered as a failure in its turn, like any unreadable file.
     } else if (it != m_textures.end()) {
         r.ready = it->second;
@@ -112,7 +112,7 @@ void TextureCache::dispatchAsyncCompletions() {
         } else if (r.ready) {
             texture = static_cast<Texture2D*>(r.ready.get());
         } else {
-            log("texture \"%s\" not loaded: no file name", r.file.c_str());
+            log("texture \"%s\" not loaded: file not found", r.file.c_str());
         }
         if (r.callback) r.callback(texture);
     }

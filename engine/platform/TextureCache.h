@@ -49,7 +49,8 @@ public:
     // Delivers the callbacks whose pictures are ready, in request order. Run by the
     // director at the start of every frame; tests may call it directly.
     void dispatchAsyncCompletions();
-    // Pictures decoded from files so far (synchronously or on the loading thread).
+    // Picture files read and decoded so far, successfully or not (synchronously or on the
+    // loading thread).
     std::size_t decodeCount() const;
 
     // Cached texture or null, without loading.

@@ -134,7 +134,9 @@ TEST_F(SpriteFrameCacheTest, AllFourFormatsGiveTheSameFrames) {
         EXPECT_EQ(s->getOffset(), Point(1.5f, -2));
         EXPECT_EQ(s->getOriginalSize(), Size(20, 22));
         EXPECT_EQ(s->getTexture()->getPixelsWide(), 64);
-        if (c.format == 3) EXPECT_EQ(frame("sq-alias.png"), s);
+        if (c.format == 3) {
+            EXPECT_EQ(frame("sq-alias.png"), s);
+        }
     }
 }
 

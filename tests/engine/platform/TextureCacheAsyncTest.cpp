@@ -92,8 +92,8 @@ TEST_F(TextureCacheAsyncTest, OneCallbackPerRequestInRequestOrderOnTheMainThread
     ASSERT_NE(got[3].texture, nullptr);
     EXPECT_EQ(got[4].texture, got[0].texture);
     EXPECT_EQ(TextureCache::shared().textureForKey(a), got[0].texture);
-    // a, broken, missing and b: the second request for a shares the first one's decoding.
-    EXPECT_EQ(TextureCache::shared().decodeCount() - decodesBefore, 4u);
+    // a, broken and b (missing is never read): the second a shares the first one's decoding.
+    EXPECT_EQ(TextureCache::shared().decodeCount() - decodesBefore, 3u);
     EXPECT_EQ(loggedContaining("broken.png"), 1);
     EXPECT_EQ(loggedContaining("missing.png"), 1);
 }
