@@ -344,15 +344,15 @@ def jiazai():
 
 def jiesuan():
     a = Armature("jiesuan")
-    a.image("rays", rays_img(110, "#ffe082"))
+    a.image("rays", rays_img(100, "#ffe082"))
     a.image("spark", parts.flash(20, "#fff3b0"))
     a.bone("rays", z=0, displays=["rays"])
     pts = [(-150, 20), (140, 30), (-90, -20), (100, -25), (0, 40)]
     for i, (x, y) in enumerate(pts):
         a.bone("s%d" % i, x=x, y=y, z=1, displays=["spark"])
     m = a.movement("shine", loop=True)
-    m.key("rays", 0, rot=0, alpha=120, additive=True).key("rays", 120, rot=120, alpha=120,
-                                                          additive=True)
+    m.key("rays", 0, rot=0, alpha=80, additive=True).key("rays", 120, rot=120, alpha=80,
+                                                         additive=True)
     for i in range(len(pts)):
         b = "s%d" % i
         o = i * 20
@@ -368,8 +368,9 @@ def jiesuan2():
     a = Armature("jiesuan2")
     a.image("badge", text_art.badge("首通奖励", "#ff6a3c", "#ffe08a"))
     a.image("ring", parts.ring_part(60, "#ffe08a", 3, 12))
-    a.bone("ring", x=-150, y=60, displays=["ring"])
-    a.bone("badge", x=-150, y=60, displays=["badge"])
+    # sits in the result panel's upper left corner, clear of the stars and numbers
+    a.bone("ring", x=-175, y=255, displays=["ring"])
+    a.bone("badge", x=-175, y=255, displays=["badge"], sx=0.75, sy=0.75)
     m = a.movement("stamp", loop=False)
     m.key("badge", 0, sx=3.0, sy=3.0, alpha=0, rot=-20) \
      .key("badge", 8, sx=0.9, sy=0.9, alpha=255, rot=-12, ease=5) \
@@ -476,6 +477,24 @@ def xuangguang():
     return a
 
 
+def write_model_pictures(root):
+    """Animated units are drawn by their armature; their picture name still gets a picture
+    of the idle pose, so every model name in the tables is a real file."""
+    import sheet
+    from data import units
+    for m in units.MONSTERS + units.bosses():
+        if m["kind"] != 1:
+            continue
+        stem = m["model"][:-4]
+        path = os.path.join(root, "test", m["model"])
+        if os.path.exists(path) and m.get("boss") and m["normal"] == "idle2":
+            continue
+        img = sheet.pose(os.path.join(root, "test", "spine", stem + ".ExportJson"), "idle",
+                         1.0, (300, 240) if m.get("boss") else (200, 160))
+        bbox = img.getbbox()
+        img.crop(bbox).save(path, optimize=True)
+
+
 def write_all(root):
     unit_dir = os.path.join(root, "test", "spine")
     ui_dir = os.path.join(root, "spine")
@@ -485,6 +504,7 @@ def write_all(root):
         fn().write(unit_dir)
     for g in range(1, 7):
         boss(g).write(unit_dir)
+    write_model_pictures(root)
     for fn in (logo, jiazai, jiesuan, jiesuan2, dun, boss_si2, name_fx, xingqiuguang,
                xuangguang):
         fn().write(ui_dir)

@@ -2,6 +2,7 @@
 file, a record or a movement. Prints the problems and fails when there are any."""
 
 import json
+import math
 import os
 import re
 import sys
@@ -254,9 +255,70 @@ class Checker:
 
 
 def write_all(root):
-    problems = Checker(root).run()
+    problems = Checker(root).run() + check_paths(root)
     for p in problems:
         print("content check:", p, file=sys.stderr)
     if problems:
         raise SystemExit("content check found %d problem(s)" % len(problems))
     print("content check: all names resolve")
+
+
+def simulate_group(grp, paths):
+    """Follows every enemy of a wave through its steps (gravity and radial paths).
+    Returns a list of (spawned, seen_on_screen, end_position) per enemy."""
+    steps = grp["main"]
+    first = steps[0]
+    mx, life, _, extra = paths[first["plist"].split("/")[-1]]
+    spacing = life / mx
+    D = first["delay"]
+    out = []
+    dt = 1 / 30.0
+    for k in range(1, grp["monster_number"] + 1):
+        t_k = k * spacing
+        if t_k >= D:
+            out.append((False, False, None))
+            continue
+        x, y = grp["position_x"], grp["position_y"]
+        seen = False
+        legs = [(first, D - t_k)] + [(s, s["delay"]) for s in steps[1:-1]]
+        for leg, dur in legs:
+            _, _, _, ex = paths[leg["plist"].split("/")[-1]]
+            a = math.radians(leg["angle"])
+            t = 0.0
+            x0, y0 = x, y
+            while t < dur:
+                t = min(dur, t + dt)
+                if ex.get("emitterType") == 1:
+                    r = ex["minRadius"] * t / max(dur, 1e-3)
+                    ang = a + math.radians(ex["rotatePerSecond"]) * t
+                    x, y = x0 - math.cos(ang) * r, y0 - math.sin(ang) * r
+                else:
+                    vx, vy = math.cos(a) * leg["speed"], math.sin(a) * leg["speed"]
+                    x = x0 + vx * t + 0.5 * ex.get("gravityx", 0) * t * t
+                    y = y0 + vy * t + 0.5 * ex.get("gravityy", 0) * t * t
+                if 0 <= x <= 540 and 0 <= y <= 960:
+                    seen = True
+        out.append((True, seen, (x, y)))
+    return out
+
+
+def check_paths(root):
+    from data import paths
+    problems = []
+    files = [("test/Map_monsters_%02d.json" % g, "map_001") for g in range(1, 7)]
+    files += [("test/Map_teach.json", "map_001")]
+    for rel, key in files:
+        for grp in json.load(open(os.path.join(root, rel), encoding="utf-8"))[key]:
+            if grp["monsterID"] >= 4000:
+                continue
+            res = simulate_group(grp, paths.PATHS)
+            why = "%s group at %.1f (monster %d)" % (rel, grp["time_0"], grp["monsterID"])
+            for spawned, seen, end in res:
+                if not spawned:
+                    problems.append("%s: an enemy is never launched" % why)
+                elif not seen:
+                    problems.append("%s: an enemy never comes on screen" % why)
+                elif -60 < end[0] < 600 and -60 < end[1] < 1020:
+                    problems.append("%s: an enemy is still on screen at %s when its wave "
+                                    "ends" % (why, tuple(int(v) for v in end)))
+    return problems

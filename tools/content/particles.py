@@ -55,7 +55,6 @@ def write_effects(root):
     folder = "test"
     fire = tex(root, folder, "fx_fire", fx.soft("#ffffff", 48, 1.6))
     sparkt = tex(root, folder, "fx_spark", fx.spark("#ffffff"))
-    ringt = tex(root, folder, "fx_ring", fx.ring("#ffffff", 64, 4))
     orange = (1.0, 0.72, 0.25, 1.0)
     red = (0.9, 0.15, 0.05, 0.0)
     explosion(os.path.join(root, folder, "destroy_01.plist"), fire, orange, red, 26, 130, 34)
@@ -92,7 +91,6 @@ def write_effects(root):
              particleLifespan=1.2, duration=-1.0, speed=0.0, startParticleSize=40.0,
              finishParticleSize=170.0, start=(1.0, 0.95, 0.5, 0.9),
              finish=(1.0, 0.8, 0.2, 0.0), additive=True, positionType=2)
-    del ringt
 
 
 def write_decor(root):

@@ -28,7 +28,10 @@ def encode_mp3(wav, out, music):
 
 
 def encode_ogg(wav, out, music):
-    subprocess.run(["oggenc", "-Q", "-q", "0" if music else "-1", "-o", out, wav], check=True)
+    # a fixed stream serial keeps the output identical from run to run
+    serial = str(sum(ord(ch) for ch in os.path.basename(out)) + 1000)
+    subprocess.run(["oggenc", "-Q", "-q", "0" if music else "-1", "-s", serial, "-o", out, wav],
+                   check=True)
 
 
 def write_all(root):

@@ -437,15 +437,14 @@ def bottom_bar():
 
 
 def attr_button(i):
-    c = Canvas(200, 110)
-    c.shade_rect(4, 4, 196, 106, rgba("#13325c", 235), rgba("#0a1a33", 235), radius=14,
+    c = Canvas(184, 104)
+    c.shade_rect(4, 4, 180, 100, rgba("#13325c", 235), rgba("#0a1a33", 235), radius=14,
                  outline="#5fd0ff", width=2.5)
-    icons = [T.icon_gem, T.icon_plane, T.icon_star, T.icon_bomb, T.icon_shield, T.icon_coin]
-    c.ellipse(34, 55, 26, fill=rgba("#000000", 110), outline=rgba("#5fd0ff", 140), width=1.5)
-    [lambda: T.icon_gem(c, 34, 55, 20), lambda: ships_icon(c, 34, 55),
-     lambda: laser_icon(c, 34, 55), lambda: T.icon_star(c, 34, 55, 20, "#ff8a2c"),
-     lambda: T.icon_shield(c, 34, 55, 20), lambda: storm_icon(c, 34, 55)][i]()
-    del icons
+    x, y = 32, 34
+    c.ellipse(x, y, 23, fill=rgba("#000000", 110), outline=rgba("#5fd0ff", 140), width=1.5)
+    [lambda: T.icon_gem(c, x, y, 17), lambda: ships_icon(c, x, y),
+     lambda: laser_icon(c, x, y), lambda: T.icon_star(c, x, y, 17, "#ff8a2c"),
+     lambda: T.icon_shield(c, x, y, 17), lambda: storm_icon(c, x, y)][i]()
     return c.result()
 
 
@@ -467,37 +466,37 @@ ATTR_TEXT = ["获得宝石", "神翼辅助", "镭射攻击", "神翼暴击", "�
 
 
 def level_pic(n):
-    c = Canvas(110, 22)
+    c = Canvas(84, 20)
     for k in range(5):
-        x = 4 + k * 21
-        c.rect(x, 4, x + 17, 18, fill="#ffd84a" if k < n else rgba("#2a3a4a", 230),
+        x = 2 + k * 16.4
+        c.rect(x, 3, x + 14, 17, fill="#ffd84a" if k < n else rgba("#2a3a4a", 230),
                outline="#0b2c66", width=1.5, radius=3)
     return c.result()
 
 
 def select_marker(i):
-    c = Canvas(208, 118)
+    c = Canvas(192, 112)
     cols = ["#5fd0ff", "#6ee08a", "#ffd84a", "#ff8a2c", "#8fe0ff", "#c48cff"]
-    c.rect(3, 3, 205, 115, outline=cols[i], width=4, radius=16)
+    c.rect(3, 3, 189, 109, outline=cols[i], width=4, radius=16)
     c.blur_glow(4, cols[i])
     return c.result()
 
 
 def hero_big(stem):
-    img = ships.draw_ship(stem, 260, 260)
-    c = Canvas(300, 300)
-    c.glow(150, 160, 140, rgba("#3fa9ff", 120), 0.6)
+    img = ships.draw_ship(stem, 160, 160)
+    c = Canvas(170, 250)
+    c.glow(85, 125, 84, rgba("#3fa9ff", 120), 0.6)
     out = c.result()
-    out.alpha_composite(img, (20, 20))
+    out.alpha_composite(img, (5, 45))
     return out
 
 
 def pilot_big():
     img = portrait("player")
-    c = Canvas(300, 300)
-    c.glow(150, 160, 140, rgba("#ff8a2c", 110), 0.6)
+    c = Canvas(170, 250)
+    c.glow(85, 125, 84, rgba("#ff8a2c", 110), 0.6)
     out = c.result()
-    out.alpha_composite(img.resize((240, 290)), (30, 5))
+    out.alpha_composite(img.resize((170, 206)), (0, 30))
     return out
 
 
@@ -752,7 +751,7 @@ def build():
             glow=rgba("#ffb300", 200)))(n)
         pics["selectPlane/plane_%d.png" % i] = (lambda i: lambda: ships.draw_ship(
             "hero_%d" % i, 200, 200))(i)
-    pics["selectPlane/selectPlaneTop.png"] = lambda: top_banner(540, 150, "选择战机")
+    pics["selectPlane/selectPlaneTop.png"] = lambda: top_banner(540, 150)
     pics["selectPlane/selectPlaneBottom.png"] = pedestal
     pics["selectPlane/light_1.png"] = lambda: light_spot(90, 60, "#5fd0ff")
     pics["selectPlane/light_2.png"] = lambda: light_spot(90, 60, "#5fd0ff")
@@ -771,9 +770,9 @@ def build():
     for g in range(1, 7):
         n = meta.GATE_NAMES[g]
         pics["selectGate/gate%d.png" % g] = (lambda g, n: lambda: T.text_pic(
-            "第%d关 %s" % (g, n), 32, "#ffffff", "#8fd0ff", stroke="#0b2c66"))(g, n)
+            "第%d关·%s" % (g, n), 24, "#ffffff", "#8fd0ff", stroke="#0b2c66", pad=4))(g, n)
         pics["selectGate/gate%d_1.png" % g] = (lambda g, n: lambda: T.text_pic(
-            "第%d关 %s" % (g, n), 32, "#ffffff", "#ffd84a", stroke="#5a3000",
+            "第%d关·%s" % (g, n), 24, "#ffffff", "#ffd84a", stroke="#5a3000", pad=4,
             glow=rgba("#ffb300", 180)))(g, n)
         pics["selectGate/sphere_%d.png" % g] = (lambda g: lambda: sphere(g - 1))(g)
     pics["selectGate/click.png"] = arrow_button
@@ -798,8 +797,8 @@ def build():
     pics["shop/addLevel.png"] = lambda: T.button(150, 62, "升级", "orange", False)
     pics["shop/fullLevel.png"] = lambda: T.text_pic("已满级", 30, "#ffffff", "#6ee08a",
                                                     stroke="#0b4a22")
-    pics["shop/title.png"] = lambda: T.text_pic("战机强化", 40, "#ffffff", "#8fd0ff",
-                                                stroke="#0b2c66", face=FONT_SERIF)
+    pics["shop/title.png"] = lambda: T.text_pic("战机强化", 30, "#ffffff", "#8fd0ff",
+                                                stroke="#0b2c66", face=FONT_SERIF, pad=4)
     # ---------------- bottom bar
     pics["bottom/selectBottom.png"] = bottom_bar
     A(_pair("bottom/back.png", lambda p: T.button(150, 72, "返回", "blue", p)))

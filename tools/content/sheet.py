@@ -1,0 +1,143 @@
+"""Draws docs/contact_sheet.png: the main sprites side by side, armatures posed from their
+own files, so the sheet shows what the game loads."""
+
+import json
+import math
+import os
+
+import numpy as np
+from PIL import Image, ImageDraw
+
+from lib.draw import font
+
+BG = (22, 28, 44, 255)
+
+
+def _local(b):
+    x, y = b.get("x", 0), b.get("y", 0)
+    kx, ky = b.get("kX", 0), b.get("kY", 0)
+    sx, sy = b.get("cX", 1), b.get("cY", 1)
+    return np.array([[sx * math.cos(ky), sy * math.sin(kx), x],
+                     [sx * math.sin(ky), sy * math.cos(kx), y], [0, 0, 1]])
+
+
+def _frame0(mov, bone):
+    for mb in mov["mov_bone_data"]:
+        if mb["name"] == bone:
+            frs = sorted(mb["frame_data"], key=lambda f: f["fi"])
+            return frs[0]
+    return None
+
+
+def pose(path, movement=None, scale=1.0, size=None):
+    """Renders an armature's setup pose, or frame 0 of a movement."""
+    doc = json.load(open(path, encoding="utf-8"))
+    folder = os.path.dirname(path)
+    sheet = Image.open(os.path.join(folder, doc["config_png_path"][0])).convert("RGBA")
+    text = open(os.path.join(folder, doc["config_file_path"][0]), encoding="utf-8").read()
+    import re
+    frames = {}
+    for m in re.finditer(r"<key>([^<]+\.png)</key>\s*<dict>(.*?)</dict>", text, re.S):
+        vals = dict(re.findall(r"<key>(\w+)</key>\s*<(?:integer|real)>([-\d.]+)<", m.group(2)))
+        frames[m.group(1)] = tuple(int(float(vals[k])) for k in ("x", "y", "width", "height"))
+    piv = {t["name"] + ".png": (t.get("pX", 0.5), t.get("pY", 0.5)) for t in doc["texture_data"]}
+    arm = doc["armature_data"][0]
+    mov = None
+    if movement:
+        for a in doc["animation_data"]:
+            for m in a["mov_data"]:
+                if m["name"] == movement:
+                    mov = m
+    W, H = size or (300, 300)
+    out = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    world = {}
+    draws = []
+    for i, b in enumerate(arm["bone_data"]):
+        lb = dict(b)
+        di = b.get("dI", -1)
+        z = b.get("z", 0)
+        alpha = 255
+        fr = _frame0(mov, b["name"]) if mov else None
+        if fr:
+            lb["x"] = b["x"] + fr.get("x", 0)
+            lb["y"] = b["y"] + fr.get("y", 0)
+            lb["kX"] = b["kX"] + fr.get("kX", 0)
+            lb["kY"] = b["kY"] + fr.get("kY", 0)
+            lb["cX"] = b["cX"] + fr.get("cX", 1) - 1
+            lb["cY"] = b["cY"] + fr.get("cY", 1) - 1
+            di = fr.get("dI", di)
+            z += fr.get("z", 0)
+            alpha = fr.get("color", {}).get("a", 255)
+        m = _local(lb)
+        if b.get("parent"):
+            m = world[b["parent"]] @ m
+        world[b["name"]] = m
+        if 0 <= di < len(b["display_data"]):
+            draws.append((z, i, m, b["display_data"][di]["name"], alpha))
+    for z, i, m, name, alpha in sorted(draws, key=lambda d: (d[0], d[1])):
+        fx, fy, fw, fh = frames[name]
+        img = sheet.crop((fx, fy, fx + fw, fy + fh))
+        if alpha < 255:
+            img.putalpha(img.split()[3].point(lambda v: v * alpha // 255))
+        px, py = piv.get(name, (0.5, 0.5))
+        D = np.array([[1, 0, 0], [0, -1, fh], [0, 0, 1]])
+        T = np.array([[1, 0, -px * fw], [0, 1, -py * fh], [0, 0, 1]])
+        F = np.array([[scale, 0, W / 2], [0, -scale, H / 2], [0, 0, 1]])
+        A = F @ m @ T @ D
+        inv = np.linalg.inv(A)
+        layer = img.transform((W, H), Image.AFFINE, tuple(inv[:2].flatten()), Image.BILINEAR)
+        out = Image.alpha_composite(out, layer)
+    return out
+
+
+def write_all(root):
+    docs = os.path.normpath(os.path.join(root, "..", "docs"))
+    os.makedirs(docs, exist_ok=True)
+    T = lambda p: Image.open(os.path.join(root, p)).convert("RGBA")
+    S = lambda p, mv=None, sc=1.0, size=(220, 220): pose(os.path.join(root, p), mv, sc, size)
+    rows = [
+        ("战机 planes (normal, bank right, bank left, super)",
+         [S("test/spine/hero_%d.ExportJson" % i, mv, 1.0, (130, 130)) for i in range(1, 5)
+          for mv in ("hero_%d" % i, "hero_%d_30" % i, "hero_%d_150" % i, "super_loop")]),
+        ("敌机 enemies (pictures with banking frames, armatures)",
+         [T("test/enemy/%s.png" % n) for n in ("m_scout", "m_wasp", "m_raider", "m_lancer")] +
+         [T("test/enemy/m_raider_30.png"), T("test/enemy/m_raider_150.png")] +
+         [T("test/enemy/%s.png" % n) for n in ("m_pod", "m_bomber", "m_mine")] +
+         [S("test/spine/%s.ExportJson" % n, "idle", 1.0, (200, 170))
+          for n in ("m_drone", "m_crab", "m_gunship", "m_carrier")]),
+        ("首领 bosses (first form, second form)",
+         [S("test/spine/boss_%d.ExportJson" % g, mv, 0.8, (250, 190)) for g in range(1, 7)
+          for mv in ("idle", "idle2")][:12]),
+        ("子弹 bullets (player cool, enemy warm) and pickups",
+         [T("test/bullet/%s" % n) for n in sorted(os.listdir(os.path.join(root, "test/bullet")))
+          if n.endswith(".png")] +
+         [T("game/%s" % n) for n in ("coin_01_0.png", "coin_02_0.png", "item_03_0.png",
+                                     "item_up.png", "item_shield.png", "item_bomb.png")]),
+    ]
+    width = 1400
+    pad = 10
+    f = font(20)
+    placed = []   # (image, x, y)
+    heads = []    # (title, y)
+    y = pad
+    for title, imgs in rows:
+        heads.append((title, y))
+        y += 30
+        x = pad
+        rowh = 0
+        for im in imgs:
+            if x + im.size[0] > width - pad:
+                x = pad
+                y += rowh + pad
+                rowh = 0
+            placed.append((im, x, y))
+            x += im.size[0] + pad
+            rowh = max(rowh, im.size[1])
+        y += rowh + 2 * pad
+    out = Image.new("RGBA", (width, y), BG)
+    for im, x, yy in placed:
+        out.alpha_composite(im, (x, yy))
+    d = ImageDraw.Draw(out)
+    for title, yy in heads:
+        d.text((pad, yy), title, font=f, fill=(200, 225, 255, 255))
+    out.convert("RGB").save(os.path.join(docs, "contact_sheet.png"), optimize=True)
