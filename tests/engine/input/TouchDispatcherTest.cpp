@@ -164,6 +164,25 @@ TEST_F(TouchDispatcherTest, ChangesDuringAnEventTakeEffectFromTheNextEvent) {
     EXPECT_EQ(j, (Journal{"new began 2", "first began 2", "std all-began 2"}));
 }
 
+TEST_F(TouchDispatcherTest, HandlerThatDispatchesATouchOfItsOwnIsSafe) {
+    // A handler that removes a delegate and then feeds a synthetic touch: the nested event
+    // must not rearrange the lists the outer event is still walking.
+    Recorder a(j, "a"), b(j, "b"), c(j, "c");
+    bool fed = false;
+    a.onBegan = [&] {
+        if (fed) return;
+        fed = true;
+        d.removeDelegate(&b);
+        d.touchBegan(7, {0, 0});
+    };
+    d.addTargetedDelegate(&a, 0, false);
+    d.addTargetedDelegate(&b, 1, false);
+    d.addTargetedDelegate(&c, 2, false);
+    d.touchBegan(1, {0, 0});
+    EXPECT_EQ(j, (Journal{"a began 1", "a began 7", "c began 7", "c began 1"}));
+    EXPECT_FALSE(d.isRegistered(&b));
+}
+
 TEST_F(TouchDispatcherTest, DelegateMayRemoveAndDeleteItselfInItsHandler) {
     auto* doomed = new Recorder(j, "doomed", true);
     Recorder after(j, "after", true);
