@@ -35,6 +35,12 @@ public:
 
     // The node this action is running on; null when it is not running.
     Node* getTarget() const { return m_target; }
+    // For the action manager when the target is being destroyed: drops the target
+    // without touching it (no stop()), so the action can run again elsewhere.
+    void forgetTarget() {
+        m_target = nullptr;
+        ++m_generation;
+    }
     Node* getOriginalTarget() const { return m_originalTarget; }
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }

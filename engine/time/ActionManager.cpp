@@ -45,7 +45,13 @@ void ActionManager::clearSlot(Entry& e, std::size_t index, bool stopAction) {
     e.actions[index] = nullptr;
     if (!a) return;
     // A target being destroyed has a count of 0; its actions must not touch it.
-    if (stopAction && e.target->retainCount() > 0) a->stop();
+    if (stopAction) {
+        if (e.target->retainCount() > 0) {
+            a->stop();
+        } else {
+            a->forgetTarget();
+        }
+    }
     a->release();
 }
 

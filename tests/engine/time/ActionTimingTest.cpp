@@ -344,6 +344,17 @@ TEST_F(ActionTimingTest, AnActionRunsOnOneNodeAtATime) {
     EXPECT_EQ(b->getPosition(), (Point{60, 0}));
 }
 
+TEST_F(ActionTimingTest, ActionOfADestroyedNodeCanRunAgain) {
+    RefPtr<Action> kept(MoveBy::create(1, {60, 0}));
+    Node::create()->runAction(kept.get());  // never added: dies when the pool drains
+    step();
+    EXPECT_EQ(kept->getTarget(), nullptr);
+    Node* n = addNode();
+    n->runAction(kept.get());
+    EXPECT_EQ(runToEnd(n), 60);
+    EXPECT_EQ(n->getPosition(), (Point{60, 0}));
+}
+
 TEST_F(ActionTimingTest, SpeedCanChangeWhileRunning) {
     Node* n = addNode();
     Speed* speed = Speed::create(MoveBy::create(1, {60, 0}), 0);
