@@ -38,6 +38,7 @@ public:
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
+    // Popping the last scene ends the game, as `end()` does.
     void popScene();
     Scene* getRunningScene() const { return m_runningScene; }
     std::size_t sceneCount() const { return m_stack.size(); }
