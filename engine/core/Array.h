@@ -18,8 +18,10 @@ public:
 
     std::size_t count() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
-    // Borrowed; valid while the array holds the object.
-    Ref* objectAtIndex(std::size_t index) const { return m_items.at(index); }
+    // Borrowed; valid while the array holds the object. Null when `index` is out of range.
+    Ref* objectAtIndex(std::size_t index) const {
+        return index < m_items.size() ? m_items[index] : nullptr;
+    }
     Ref* lastObject() const { return m_items.empty() ? nullptr : m_items.back(); }
     bool containsObject(const Ref* object) const;
     // Index of the first occurrence, or npos.

@@ -85,6 +85,10 @@ TEST(Containers, RetainWhatTheyHoldAndReleaseOnRemovalOrDeath) {
     EXPECT_EQ(p->retainCount(), 3u);
     array->removeObject(p);  // first occurrence only
     EXPECT_EQ(array->count(), 1u);
+    EXPECT_EQ(array->objectAtIndex(0), p);
+    EXPECT_EQ(array->objectAtIndex(5), nullptr);  // out of range: null, not a throw
+    array->removeObjectAtIndex(5);
+    EXPECT_EQ(array->count(), 1u);
     dict->setObject(String::create("other"), "k");
     array->release();
     EXPECT_EQ(journal, std::vector<std::string>{"held"});
