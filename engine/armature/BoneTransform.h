@@ -18,7 +18,9 @@ struct BoneTransform {
 
     // Maps a point in bone space to parent space.
     AffineTransform toMatrix() const {
-        return {sX * std::cos(kY), sX * std::sin(kY), sY * std::sin(kX), sY * std::cos(kX), x, y};
+        const float sinX = std::sin(kX), cosX = std::cos(kX);
+        if (kY == -kX) return {sX * cosX, -sX * sinX, sY * sinX, sY * cosX, x, y};  // no skew
+        return {sX * std::cos(kY), sX * std::sin(kY), sY * sinX, sY * cosX, x, y};
     }
 };
 
