@@ -15,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
-STEPS = ["tables", "particles", "pictures", "armatures", "fonts", "sounds", "sheet", "check"]
+STEPS = ["tables", "particles", "pictures", "armatures", "fonts", "sounds", "sheet", "docs", "check"]
 
 
 def main():

@@ -93,7 +93,10 @@ class Gate:
                                          mv(3.5, 280, -90, "s_line"), tail()], drop, aura)
 
     def heavy(self, t, mid, x, stop_y=700, hold=9.0, drop=None, aura="", speed=120):
-        """A big enemy that comes down slowly, holds its position and fires, then sinks."""
+        """A big enemy that comes down slowly, holds its position and fires, then sinks.
+        Every heavy enemy carries a power-up."""
+        drop = dict(drop or {})
+        drop.setdefault("item_up", 1)
         d = 0.6 + (TOP + 60 - stop_y) / speed
         self.group(t, mid, 1, (x, TOP + 60),
                    [mv(d, speed, -90, "w_single"), mv(hold / 2, 18, 0 if x < W / 2 else 180,
@@ -147,7 +150,7 @@ def gate_1():
     g.sweep(33, 101, 6, 740, left=False, drop=C1)
     g.arc(38, 102, 5, left=True, drop=C1)
     g.arc(41, 102, 5, left=False, drop=C1)
-    g.row(46, 105, [150, 390], "dive", stop_y=680, hold=3.0, drop=C2)
+    g.row(46, 105, [150, 390], "dive", stop_y=680, hold=3.0, drop=UP)
     g.zigzag(51, 101, 5, 130, drop=C1)
     g.zigzag(53, 101, 5, 410, drop=C1)
     g.heavy(58, 106, 270, stop_y=730, hold=8, drop=UP)
@@ -159,7 +162,7 @@ def gate_1():
     g.loop(82, 102, 4, 140, drop=C1)
     g.loop(84, 102, 4, 400, drop=C1)
     g.heavy(89, 106, 160, stop_y=760, hold=7, drop=SHIELD)
-    g.heavy(91, 103, 380, stop_y=700, hold=6, drop=UP)
+    g.heavy(91, 103, 380, stop_y=700, hold=6, drop=BOMB)
     g.sweep(97, 101, 7, 800, left=True, drop=C1)
     g.sweep(99, 101, 7, 700, left=False, drop=C1)
     g.row(104, 105, [120, 270, 420], "dive", stop_y=650, hold=2.5, drop=C2)
@@ -186,7 +189,7 @@ def gate_2():
     g.zigzag(56, 108, 5, 440, drop=C1)
     g.loop(62, 102, 5, 150, drop=C1)
     g.loop(64, 102, 5, 390, drop=C1)
-    g.row(70, 105, [100, 270, 440], "dive", stop_y=640, hold=3.0, drop=C2)
+    g.row(70, 105, [100, 270, 440], "dive", stop_y=640, hold=3.0, drop=UP)
     g.swoop(76, 101, 7, left=True, drop=C1)
     g.swoop(77, 101, 7, left=False, drop=C1)
     g.heavy(82, 106, 150, stop_y=760, hold=8, drop=BOMB)
@@ -253,10 +256,10 @@ def gate_4():
     g.sweep(73, 108, 6, 560, left=False, drop=C1)
     g.arc(80, 102, 7, left=True, drop=C1)
     g.arc(81, 102, 7, left=False, drop=C1)
-    g.heavy(87, 109, 390, stop_y=740, hold=8, drop=UP)
+    g.heavy(87, 109, 390, stop_y=740, hold=8, drop=BOMB)
     g.loop(93, 104, 5, 150, drop=C1)
     g.loop(95, 104, 5, 390, drop=C1)
-    g.row(100, 103, [120, 270, 420], "dive", stop_y=720, hold=3.0, drop=RICH)
+    g.row(100, 103, [120, 270, 420], "dive", stop_y=720, hold=3.0, drop=UP)
     g.boss(114, 4)
     return g
 

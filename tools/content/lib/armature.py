@@ -17,7 +17,7 @@ class Movement:
         self.tracks = {}
 
     def key(self, bone, fi, x=0.0, y=0.0, rot=0.0, sx=1.0, sy=1.0, alpha=255,
-            color=(255, 255, 255), dI=None, tween=True, ease=10000, evt=None, z=0,
+            color=(255, 255, 255), dI=None, tween=True, ease=0, evt=None, z=0,
             additive=False):
         if bone not in self.arm.bones:
             raise KeyError("%s/%s: unknown bone %s" % (self.arm.name, self.name, bone))

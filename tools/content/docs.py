@@ -1,0 +1,157 @@
+"""Writes docs/content.md: how the content is made, what each gate holds, and the choices
+taken where the game's rules leave values open."""
+
+import os
+
+from data import maps, meta, units
+
+NAMES = dict(units.MONSTER_NAMES)
+
+
+def gate_rows():
+    rows = []
+    for i, fn in enumerate(maps.GATES, start=1):
+        gs = fn().data()
+        normal = [g for g in gs if g["monsterID"] < 4000]
+        kinds = sorted({g["monsterID"] for g in normal})
+        n = sum(g["monster_number"] for g in normal)
+        last = max(g["time_0"] for g in normal)
+        boss_t = min(g["time_0"] for g in gs if g["monsterID"] >= 4000)
+        drops = {}
+        for g in gs:
+            for k, v in g["drop"].items():
+                drops[k] = drops.get(k, 0) + v * g["monster_number"]
+        auras = sorted({g["Modification"] for g in gs if g["Modification"]})
+        b1 = units.boss_id(i, 1, 0)
+        b2 = units.boss_id(i, 2, 0)
+        life = {m["id"]: m["life"] for m in units.bosses()}
+        rows.append("| %d %s | %d | %d waves, %d enemies until %.0f s | %s | %s (%d / %d, %d / %d) "
+                    "at %.0f s | %d× item_up, %d× item_shield, %d× item_bomb | %s |" % (
+                        i, meta.GATE_NAMES[i], i, len(normal), n, last,
+                        ", ".join("%s %d" % (NAMES[k], k) for k in kinds),
+                        units.BOSS_NAMES[i - 1], b1, life[b1], b2, life[b2], boss_t,
+                        drops.get("item_up", 0), drops.get("item_shield", 0),
+                        drops.get("item_bomb", 0), ", ".join(auras) or "–"))
+    return "\n".join(rows)
+
+
+TEXT = """# Content
+
+All content under `assets/` is made by `tools/content/generate.py` from the readable sources
+beside it and is committed, so a build never runs the generator.
+
+    tools/content/setup          # Debian packages the generator needs (only when missing)
+    tools/content/generate.py    # everything; --only tables,particles,pictures,... for parts
+
+The last step, `check`, resolves every name the tables and scripts use (skills, monsters,
+particle files and their textures, pictures and banking pictures, armatures and the
+movements asked of them, sounds, drops, auras, menu icons) and simulates every wave's flight
+path: each enemy must be launched, come on screen and be off screen when its wave ends.
+
+## Sources
+
+| what | where |
+|---|---|
+| units, skills, bullet patterns, flight paths | `tools/content/data/units.py`, `skills.py`, `bullets.py`, `paths.py` |
+| gate maps, boss maps, tutorial map (formations on a time line) | `tools/content/data/maps.py` |
+| upgrades, scoring, backgrounds, level select, tasks, dialogue, menu scripts | `tools/content/data/meta.py` |
+| planes and enemies (symmetric outline recipes) | `tools/content/art/ships.py`, `parts.py` |
+| menus, HUD, icons | `tools/content/art/ui.py`, `text_art.py` |
+| backgrounds (periodic noise, cut into seamless tile pairs) | `tools/content/art/backgrounds.py` |
+| bullet and effect textures | `tools/content/art/fx.py` |
+| armatures (bones, keyframes) | `tools/content/armatures.py` |
+| sounds and music (synthesis recipes) | `tools/content/audio/recipes.py` |
+
+## Layout of assets/
+
+| folder | holds |
+|---|---|
+| `base/`, `test/` | the data tables; `test/` also holds unit pictures (`hero_N.png`, `enemy/…`), unit armatures (`test/spine/`), bullets (`test/bullet/`), flight paths (`test/path/`) and the destruction, hit and aura effects (`destroy_0N`, `hit_*`, `aura_*`) |
+| `spine/` | the UI armatures (`logo`, `jiazai`, `jiesuan`, `jiesuan2`, `dun`, `boss_si2`, `name`, `xingqiuguang`, `xuangguang`) and the menu particle files |
+| `game/`, `pause/`, `result/`, `main/`, `selectPlane/`, `selectGate/`, `shop/`, `bottom/`, `activite/`, `loginAward/` | the pictures of each screen, by the names the screens use |
+| `bg/` | back tiles `bg_N_0/1.jpg`, front tiles `bg_front_N_0/1.png`, `ball.png`, decoration emitters |
+| `mp3/`, `ogg/` | effects and music by full path (`mp3/`) and by short name (`ogg/`) |
+
+## Gates
+
+Every gate is about two minutes of waves and then its two-stage boss (first stage 40xx,
+second stage 41xx, which waits far in the future and is launched only by the first stage's
+transformation; the second stage's group is the finishing group).
+
+| gate | picture set | waves | enemy kinds | boss (ids, life) | power-ups and items | auras |
+|---|---|---|---|---|---|---|
+{GATES}
+
+The tutorial (`test/Map_teach.json`) has gentle waves with plenty of power-ups and no
+finishing group: the tutorial script "gateMap_0" ends the training flight (its "sheild" step
+makes the final "remove" go through the end-of-level sequence).
+
+Boss maps (`test/Map_NN_boss.json`) hold the members `map_NN_boss_00` to `_03`. The
+difficulty select stores 1 (normal), 2 (hard) and 3 (hell); 0 is the value before any
+choice. 00 and 01 are the normal fight, 02 hard, 03 hell. Hard and hell use their own boss
+records (ids +10 and +20: 1.5× and 2× life, denser and faster patterns) and add warm-up
+waves.
+
+## Planes
+
+| id | name | main weapon (levels 0–5) | auxiliary | super |
+|---|---|---|---|---|
+| 1000 | 飞空承影 | blue twin pulse, 2 → 7 streams fanning out | aimed wing missiles, 2 → 4 | 7-way golden fan + missiles |
+| 1100 | 七星龙渊 | jade spread, 3 → 11 ways | side shots, 2 → 6 | 7-way golden fan + missiles |
+| 1200 | 朱曦素影 | golden beam riding on the plane (bullet kind 1), thickening, side beams from level 2 | aimed gold orbs | triple wide beam + missiles |
+| 1300 | 雷霆之翼 | heavy cyan thunder bolts, 2 → 7 | spark streams | 7-way golden fan + missiles |
+
+The bomb is the skill "skill_super" (bullet kind 2): six emitters along the bottom edge
+fire large golden flares up the screen while it lasts.
+
+## Choices where the rules leave values open
+
+- Player fire is cool (blue, jade, gold-white, cyan) and additive; enemy fire is warm (pink,
+  red, magenta, orange) with a white core and a dark rim, drawn normally. Backgrounds are
+  dark and low in saturation.
+- A bullet's hit circle is its full particle size, so bullets use boxes ("sx", "sy") close
+  to their drawn body; the bomb and the gold orbs keep circles. Boxes of angled bullets are
+  nearly square, because the box is turned by the particle's rotation read as radians.
+- The plane's hit circle is 8 units; its life is 1: a hit that no shield absorbs destroys
+  it and the free revive is offered.
+- Enemy skills run for as long as the enemy lives; boss skills are finite bursts with start
+  delays, so that a boss cycles its set (about 15 s per cycle).
+- Monster boxes: the game lifts a box by |half picture height − half box height|; the data
+  puts that amount back with "size_y_var", so the box sits on the drawn body (for animated
+  enemies the picture is the 4 × 4 "001.png").
+- Waves: the first step runs on a many-particle "w_" path whose emission interval spaces the
+  enemies (0.45 s, tight 0.3 s); further steps run on one-particle "s_" paths that emit at
+  once and stop, so an enemy never jumps back. Every wave ends with a 0.4-s step off screen,
+  so that a kill during the real exit does not withdraw the rest.
+- A boss sways for about four minutes per stage; if it is not beaten by then it gets away
+  and the mission fails.
+- Scoring ("score_lv"): six thresholds at 10, 25, 40, 55, 70 and 85 % of the gate's best
+  possible score (all enemies plus the final boss stage), matching the six star slots;
+  "score_rate" pays 4 to 10 % of the score as coins.
+- Upgrades: prices 3000 to 60000 per level (a little less for the diamond, baoji, hudun and
+  fengbao lines); displayed values follow the shop's texts (diamond 0–100 %, fire levels
+  1–6, seconds 0–5, shields 0–5).
+- Tasks: type 0 counts "merit" (winning gate N adds N + 1), type 5 counts upgrades; a few
+  tasks of types 1, 2 and 3 (kills, score, login) are listed but never advance.
+- Level select: six slots on an ellipse, eight points per path; the front slot is at the
+  bottom centre, dragging right carries every planet one slot to the right.
+- Animated units also have a picture under their model name (their idle pose), so every
+  model name is a real file.
+- Sounds are mono 22.05 kHz (32 kbit/s mp3 for effects, 48 for music; Vorbis q −1/0);
+  music loops seamlessly (note tails are folded onto the start).
+- The main menu preloads "test_sound_1.mp3" to "_3" by bare name; copies sit at the root
+  beside the "mp3/" originals it plays.
+
+## What the code side must allow
+
+- The loading screen's folders contain files that are not pictures under names the game
+  fixes (`game/score_number.fnt`, `spine/*.plist`, `bg/*.plist`): the texture loader must
+  report every requested file, decodable or not, or the loading screen would never close.
+"""
+
+
+def write_all(root):
+    docs = os.path.normpath(os.path.join(root, "..", "docs"))
+    os.makedirs(docs, exist_ok=True)
+    with open(os.path.join(docs, "content.md"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(TEXT.replace("{GATES}", gate_rows()))
