@@ -318,7 +318,6 @@ void ArmatureAnimation::queueFrameEvents(double from, double to, double current)
     for (; it != events.end() && it->frameIndex < to; ++it) {
         Event e;
         e.frameEvent = true;
-        e.movement = m_movement->name;
         e.bone = m_armature.m_bones[it->boneIndex].data->name;
         e.name = it->event;
         e.keyFrame = it->frameIndex;

@@ -97,8 +97,8 @@ private:
     struct Event {
         bool frameEvent = false;
         MovementEventType type = MovementEventType::Start;
-        std::string movement;
-        std::string bone;
+        std::string movement;  // movement events
+        std::string bone;      // frame events, with `name` and the frames
         std::string name;
         int keyFrame = 0;
         int currentFrame = 0;

@@ -25,7 +25,6 @@ public:
 
     // Borrowed; null when the name is not in the table.
     SpriteFrame* find(const std::string& name) const;
-    std::size_t size() const { return m_frames.size(); }
 
 private:
     void add(const std::string& name, SpriteFrame* frame, const std::string& source);
