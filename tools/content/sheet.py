@@ -141,3 +141,59 @@ def write_all(root):
     for title, yy in heads:
         d.text((pad, yy), title, font=f, fill=(200, 225, 255, 255))
     out.convert("RGB").save(os.path.join(docs, "contact_sheet.png"), optimize=True)
+    write_mocks(root)
+
+
+def battle_mock(root, bg_set, seed=1):
+    """A still of a battle scene assembled from the real files, to judge readability."""
+    import random
+    rnd = random.Random(seed)
+    A = lambda p: Image.open(os.path.join(root, p)).convert("RGBA")
+    scr = A("bg/bg_%d_0.jpg" % bg_set).resize((540, 960))
+    scr.alpha_composite(A("bg/bg_front_%d_0.png" % bg_set))
+
+    def put(img, x, y, size=None, rot=0):
+        if size:
+            img = img.resize((int(size), int(size)), Image.BILINEAR)
+        if rot:
+            img = img.rotate(-rot, Image.BILINEAR, expand=True)
+        scr.alpha_composite(img, (int(x - img.size[0] / 2), int(960 - y - img.size[1] / 2)))
+
+    for name, x, y in (("m_raider", 150, 700), ("m_raider", 390, 730), ("m_wasp", 270, 820),
+                       ("m_bomber", 270, 610)):
+        put(A("test/enemy/%s.png" % name), x, y)
+    put(A("test/m_gunship.png"), 420, 520)
+    orb = A("test/bullet/eb_orb_pink.png")
+    red = A("test/bullet/eb_orb_red.png")
+    rice = A("test/bullet/eb_rice.png")
+    for k in range(22):
+        a = math.radians(-90 - 60 + 120 * k / 21)
+        r = 90 + 20 * (k % 3)
+        put(orb, 270 + math.cos(a) * r * 1.6, 590 + math.sin(a) * r * 1.6, 22)
+    for k in range(8):
+        put(red, 150 + k * 6, 640 - k * 55, 22)
+        put(rice, 390 - k * 14, 680 - k * 50, 26, rot=180 + k * 6)
+    pulse = A("test/bullet/pb_pulse.png")
+    for k in range(9):
+        for dx in (-12, 0, 12, -26, 26):
+            put(pulse, 270 + dx + (dx // 13) * k * 2, 250 + k * 80, 28)
+    put(A("test/hero_1.png"), 270, 200)
+    put(A("game/coin_01_0.png"), 200, 420)
+    put(A("game/item_bg.png"), 330, 380)
+    put(A("game/item_up.png"), 330, 380)
+    head = A("game/headBg.png")
+    scr.alpha_composite(head, (0, 0))
+    put(A("game/pause.png"), 32, 928)
+    put(A("game/pow.png"), 70, 70)
+    put(A("game/emp.png"), 470, 70)
+    put(A("game/energyBg.png"), 27, 441)
+    put(A("game/energy_3.png"), 27, 441)
+    return scr.convert("RGB")
+
+
+def write_mocks(root):
+    docs = os.path.normpath(os.path.join(root, "..", "docs"))
+    row = Image.new("RGB", (3 * 360 + 40, 640 + 20), BG[:3])
+    for i, s in enumerate((1, 3, 6)):
+        row.paste(battle_mock(root, s).resize((360, 640), Image.LANCZOS), (10 + i * 370, 10))
+    row.save(os.path.join(docs, "battle_mock.png"), optimize=True)

@@ -15,13 +15,15 @@ def _pair(path, make):
 
 
 def hud_bar():
+    """Top bar: the pause button sits on the left, the coin number from x 270 and the score
+    number from x 459 (their icons at x 243 and 432)."""
     c = Canvas(540, 84)
     c.shade_rect(0, 0, 540, 70, rgba("#0a1f3a", 230), rgba("#0f2f55", 200))
     c.poly([(0, 70), (540, 70), (520, 84), (20, 84)], fill=rgba("#0f2f55", 200))
     c.line([(20, 82), (520, 82)], "#5fd0ff", 2)
-    for x0 in (200, 410):
-        c.shade_rect(x0, 40, x0 + 120, 70, rgba("#000000", 120), rgba("#000000", 60),
-                     radius=10, outline=rgba("#5fd0ff", 140), width=1.5)
+    for x0, x1 in ((222, 404), (412, 536)):
+        c.shade_rect(x0, 11, x1, 43, rgba("#000000", 130), rgba("#000000", 70), radius=12,
+                     outline=rgba("#5fd0ff", 150), width=1.5)
     return c.result()
 
 

@@ -187,7 +187,7 @@ def fan(pattern, n, spread, speed, size, box, center=-90.0, px=0, py=0, t=0.0):
                    py=py, t=t, box=box) for i in range(n)]
 
 
-ORB = (10, 10)
+ORB = (11, 11)
 BIG = (22, 22)
 RICE = (8, 16)
 NEEDLE = (6, 20)
@@ -195,19 +195,19 @@ NEEDLE = (6, 20)
 
 def monster_skills():
     s = [
-        skill("ms_down", fan("e_slow", 1, 0, 210, 22, ORB, py=-16)),
-        skill("ms_aim", fan("e_aim", 1, 0, 200, 22, ORB, center=0, py=-12), aimed=True),
-        skill("ms_aim_fast", fan("e_aim", 1, 0, 270, 22, ORB, center=0, py=-12), aimed=True),
-        skill("ms_aim3", fan("e_aim", 3, 30, 210, 22, ORB, center=0, py=-14), aimed=True),
-        skill("ms_fan5", fan("e_mid", 5, 60, 190, 22, ORB, py=-30)),
+        skill("ms_down", fan("e_slow", 1, 0, 210, 26, ORB, py=-16)),
+        skill("ms_aim", fan("e_aim", 1, 0, 200, 26, ORB, center=0, py=-12), aimed=True),
+        skill("ms_aim_fast", fan("e_aim", 1, 0, 270, 26, ORB, center=0, py=-12), aimed=True),
+        skill("ms_aim3", fan("e_aim", 3, 30, 210, 26, ORB, center=0, py=-14), aimed=True),
+        skill("ms_fan5", fan("e_mid", 5, 60, 190, 26, ORB, py=-30)),
         skill("ms_fan3_rice", fan("e_rice", 3, 36, 230, 26, RICE, py=-20)),
-        skill("ms_ring8", ring("e_slow", 8, 150, 22, ORB, offset=22.5)),
-        skill("ms_ring12", ring("e_mid", 12, 140, 22, ORB)),
+        skill("ms_ring8", ring("e_slow", 8, 150, 26, ORB, offset=22.5)),
+        skill("ms_ring12", ring("e_mid", 12, 140, 26, ORB)),
         skill("ms_needle", fan("e_needle", 1, 0, 330, 30, NEEDLE, center=0, py=-14),
               aimed=True),
         skill("ms_twin_needle", fan("e_needle", 1, 0, 320, 30, NEEDLE, px=-20, py=-10) +
               fan("e_needle", 1, 0, 320, 30, NEEDLE, px=20, py=-10)),
-        skill("ms_spray", fan("e_spray", 1, 0, 200, 22, ORB, py=-40)),
+        skill("ms_spray", fan("e_spray", 1, 0, 200, 26, ORB, py=-40)),
         skill("ms_big", fan("e_big", 1, 0, 150, 42, BIG, center=0, py=-30), aimed=True),
         skill("ms_sides", fan("e_rice", 2, 50, 220, 26, RICE, px=-40, py=-20) +
               fan("e_rice", 2, 50, 220, 26, RICE, px=40, py=-20)),
@@ -228,11 +228,11 @@ def boss_skill_set(gate, stage, diff):
         sk.append((skill("%s_%s" % (tag, name), effs, **kw), delay))
 
     if stage == 1:
-        add("fan", fan("b_fan", 5 + dens, 70, 190 * v, 24, ORB, px=-50, py=-60) +
-            fan("b_fan", 5 + dens, 70, 190 * v, 24, ORB, px=50, py=-60), 1.0)
+        add("fan", fan("b_fan", 5 + dens, 70, 190 * v, 28, ORB, px=-50, py=-60) +
+            fan("b_fan", 5 + dens, 70, 190 * v, 28, ORB, px=50, py=-60), 1.0)
         add("aim", fan("b_stream", 3, 24, 260 * v, 28, RICE, center=0, py=-70), 4.5,
             aimed=True, sound="boss_shot", period=0.8)
-        add("ring", ring("b_ring", 14 + 2 * dens, 150 * v, 24, ORB, py=-20), 7.0)
+        add("ring", ring("b_ring", 14 + 2 * dens, 150 * v, 28, ORB, py=-20), 7.0)
         if gate >= 3 or diff >= 1:
             add("needle", fan("b_needle", 1, 0, 360 * v, 32, NEEDLE, center=0, px=-80,
                               py=-40) +
@@ -241,20 +241,20 @@ def boss_skill_set(gate, stage, diff):
         if gate >= 5 or diff >= 2:
             add("big", fan("b_big", 3, 50, 140 * v, 46, BIG, py=-60), 12.0)
     else:
-        add("spiral", [effect("b_spiral", a, 0, 24, py=-30, box=ORB)
+        add("spiral", [effect("b_spiral", a, 0, 28, py=-30, box=ORB)
                        for a in (0, 90, 180, 270)][:3 + min(1, dens)], 1.0,
             sound="boss_shot", period=1.0)
-        add("spray", fan("b_spray", 1, 0, 220 * v, 24, ORB, py=-60), 5.5)
+        add("spray", fan("b_spray", 1, 0, 220 * v, 28, ORB, py=-60), 5.5)
         add("beam", [effect("b_beam", -90, 420 * v, 44, px=-70, py=-50, box=BIG),
                      effect("b_beam", -90, 420 * v, 44, px=70, py=-50, box=BIG)], 8.5,
             kind=1, sound="boss_beam", period=0.6)
-        add("ring", ring("b_ring", 16 + 2 * dens, 160 * v, 24, ORB, py=-20) +
-            ring("b_ring", 16 + 2 * dens, 110 * v, 24, ORB, py=-20, offset=11.25, t=0.4),
+        add("ring", ring("b_ring", 16 + 2 * dens, 160 * v, 28, ORB, py=-20) +
+            ring("b_ring", 16 + 2 * dens, 110 * v, 28, ORB, py=-20, offset=11.25, t=0.4),
             11.0)
         if gate >= 2 or diff >= 1:
             add("rain", [effect("b_rain", -90, 260 * v, 30, px=x, py=950, box=NEEDLE)
                          for x in (60, 170, 270, 370, 480)], 14.0, kind=2)
         if gate >= 4 or diff >= 2:
-            add("spiral2", [effect("b_spiral_rev", a, 0, 24, py=-30, box=ORB)
+            add("spiral2", [effect("b_spiral_rev", a, 0, 28, py=-30, box=ORB)
                             for a in (45, 135, 225, 315)], 17.5)
     return sk
