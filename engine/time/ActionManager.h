@@ -10,7 +10,8 @@ class Node;
 
 // Runs actions on nodes. Targets are stepped in the order their first action was added,
 // and each target's actions in the order they were added. An action added during a step
-// first runs on the next frame; one removed during a step is not stepped again. Running
+// first runs on the next frame; one removed during a step is not stepped again, and a
+// target paused during a step has its remaining actions wait from then on. Running
 // actions are retained; targets are not (a node removes its actions when it is cleaned up
 // or destroyed), but a target is kept alive while its actions are being stepped.
 //
@@ -23,7 +24,8 @@ public:
 
     // Starts `action` on `target` now (its startWithTarget runs immediately). An action
     // that is already running somewhere is refused (logged). `paused` applies only when
-    // the target has no actions yet; otherwise the target's pause state holds.
+    // the manager holds no actions or pause state for the target yet; otherwise the
+    // target's pause state holds.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);

@@ -16,8 +16,9 @@ namespace engine {
 //     were scheduled (the director steps the actions just before the scheduler);
 //  2. timers, target by target in the order the targets were first scheduled, and
 //     within a target in the order its timers were scheduled.
-// Entries added during a tick first run on the next tick; entries removed during a tick
-// are not called again, even later in the same tick. A paused target's entries do not
+// Entries added (or scheduled again) during a tick first run on the next tick, a
+// per-frame update at its place by priority; entries removed during a tick are not called
+// again, even later in the same tick. A paused target's entries do not
 // run and do not accumulate time.
 //
 // A timer with interval i and delay d first fires once d has elapsed (d = 0: on the
