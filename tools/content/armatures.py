@@ -188,32 +188,80 @@ def carrier():
 
 # ------------------------------------------------------------------ bosses
 BOSS_STYLE = {
-    1: dict(main="#8c2a1e", trim="#ffb03c", core="#ff5a2c", main2="#5e1410"),
-    2: dict(main="#4a5a78", trim="#8fe0ff", core="#ff4fa3", main2="#2c3550"),
-    3: dict(main="#8a6a3a", trim="#ffe08a", core="#ff8a2c", main2="#5a4020"),
-    4: dict(main="#5a86a8", trim="#e0f6ff", core="#7ad8ff", main2="#2c4a66"),
-    5: dict(main="#505860", trim="#ff5a3c", core="#ff2c2c", main2="#2a2e33"),
-    6: dict(main="#5a3a8a", trim="#ff7ae0", core="#e040fb", main2="#301a55"),
+    # colours, hull outlines of both forms, wing size, extra ornament
+    1: dict(main="#8c2a1e", trim="#ffb03c", core="#ff5a2c", main2="#5e1410",
+            hull1=[(0, 1.0), (0.35, 0.85), (0.7, 0.4), (0.8, -0.2), (0.5, -0.7), (0.2, -1.0),
+                   (0, -0.85)],
+            hull2=[(0, 1.0), (0.25, 0.6), (0.55, 0.75), (0.8, 0.2), (1.0, -0.35), (0.6, -0.6),
+                   (0.35, -1.0), (0.12, -0.7), (0, -0.95)],
+            wing=(100, 70), extra=None),
+    2: dict(main="#4a5a78", trim="#8fe0ff", core="#ff4fa3", main2="#2c3550",
+            hull1=[(0, 1.0), (0.6, 0.8), (0.95, 0.2), (0.95, -0.3), (0.6, -0.8), (0, -1.0)],
+            hull2=[(0, 1.0), (0.4, 0.9), (0.7, 0.5), (1.0, 0.0), (0.7, -0.5), (0.4, -0.9),
+                   (0, -0.7)],
+            wing=(80, 60), extra="ring"),
+    3: dict(main="#8a6a3a", trim="#ffe08a", core="#ff8a2c", main2="#5a4020",
+            hull1=[(0, 0.9), (0.45, 1.0), (0.8, 0.5), (0.9, -0.1), (0.7, -0.6), (0.3, -0.9),
+                   (0, -1.0)],
+            hull2=[(0, 1.0), (0.5, 0.95), (0.95, 0.55), (1.0, -0.2), (0.75, -0.75),
+                   (0.35, -1.0), (0, -0.8)],
+            wing=(110, 84), extra="claws"),
+    4: dict(main="#5a86a8", trim="#e0f6ff", core="#7ad8ff", main2="#2c4a66",
+            hull1=[(0, 1.0), (0.3, 0.9), (0.55, 0.4), (0.6, -0.3), (0.45, -0.8), (0.15, -1.0),
+                   (0, -0.9)],
+            hull2=[(0, 1.0), (0.35, 0.8), (0.7, 0.2), (0.75, -0.4), (0.5, -0.85),
+                   (0.2, -1.0), (0, -0.75)],
+            wing=(130, 56), extra="fins"),
+    5: dict(main="#505860", trim="#ff5a3c", core="#ff2c2c", main2="#2a2e33",
+            hull1=[(0, 1.0), (0.8, 1.0), (1.0, 0.6), (1.0, -0.6), (0.8, -1.0), (0, -1.0)],
+            hull2=[(0, 1.0), (0.7, 1.0), (1.0, 0.7), (1.0, -0.4), (0.85, -0.8), (0.5, -1.0),
+                   (0, -0.85)],
+            wing=(96, 96), extra="ring"),
+    6: dict(main="#5a3a8a", trim="#ff7ae0", core="#e040fb", main2="#301a55",
+            hull1=[(0, 1.0), (0.3, 0.7), (0.75, 0.8), (0.9, 0.1), (0.6, -0.5), (0.3, -1.0),
+                   (0, -0.8)],
+            hull2=[(0, 1.0), (0.2, 0.55), (0.6, 0.95), (1.0, 0.3), (0.85, -0.3), (0.55, -0.55),
+                   (0.4, -1.0), (0.15, -0.6), (0, -0.9)],
+            wing=(120, 80), extra="orbs"),
 }
-HULL_1 = [(0, 1.0), (0.35, 0.85), (0.7, 0.4), (0.8, -0.2), (0.5, -0.7), (0.2, -1.0),
-          (0, -0.85)]
-HULL_2 = [(0, 1.0), (0.25, 0.6), (0.55, 0.75), (0.8, 0.2), (1.0, -0.35), (0.6, -0.6),
-          (0.35, -1.0), (0.12, -0.7), (0, -0.95)]
 
 
 def boss(gate):
     st = BOSS_STYLE[gate]
     a = Armature("boss_%d" % gate)
-    a.image("hull1", parts.hull(170, 150, HULL_1, st["main"], st["trim"]))
-    a.image("hull2", parts.hull(190, 160, HULL_2, st["main2"], st["core"]))
-    a.image("wing1", parts.plate(100, 70, st["main"], st["trim"]))
-    a.image("wing2", parts.plate(120, 80, st["main2"], st["core"], pointy=True))
+    ww, wh = st["wing"]
+    a.image("hull1", parts.hull(170, 150, st["hull1"], st["main"], st["trim"]))
+    a.image("hull2", parts.hull(190, 160, st["hull2"], st["main2"], st["core"]))
+    a.image("wing1", parts.plate(ww, wh, st["main"], st["trim"]))
+    a.image("wing2", parts.plate(int(ww * 1.2), int(wh * 1.1), st["main2"], st["core"],
+                                 pointy=True))
     a.image("cannon", parts.cannon(26, 56, darken(st["main"], 0.2), st["core"]))
     a.image("core", parts.core(26, st["core"]))
     a.image("flash", parts.flash(50, st["core"]))
     a.image("eye", parts.light_dot(9, st["trim"]))
-    a.bone("wing_l", x=-110, y=20, z=0, displays=["wing1", "wing2"], sx=-1)
-    a.bone("wing_r", x=110, y=20, z=0, displays=["wing1", "wing2"])
+    extra = st["extra"]
+    if extra == "ring":
+        a.image("ring", parts.ring_part(120, st["trim"], 4, 10))
+        a.bone("ring", y=0, z=-1, displays=["ring"])
+    elif extra == "claws":
+        a.image("claw", parts.claw(60, 84, st["main"], st["trim"]))
+        a.bone("claw_l", x=-60, y=-60, z=-1, displays=["claw"], sx=-1)
+        a.bone("claw_r", x=60, y=-60, z=-1, displays=["claw"])
+    elif extra == "fins":
+        a.image("fin", parts.plate(60, 110, st["main2"], st["trim"], pointy=True))
+        a.bone("fin_l", x=-50, y=70, z=-1, rot=-25, displays=["fin"], sx=-1)
+        a.bone("fin_r", x=50, y=70, z=-1, rot=25, displays=["fin"])
+    elif extra == "orbs":
+        a.image("orb", parts.core(16, st["trim"]))
+        a.bone("orbit", z=5)
+        for k in range(4):
+            import math as _m
+            ang = _m.radians(k * 90)
+            a.bone("orb%d" % k, parent="orbit", x=_m.cos(ang) * 120, y=_m.sin(ang) * 90,
+                   displays=["orb"])
+    wx = 85 + ww / 2 * 0.55
+    a.bone("wing_l", x=-wx, y=20, z=0, displays=["wing1", "wing2"], sx=-1)
+    a.bone("wing_r", x=wx, y=20, z=0, displays=["wing1", "wing2"])
     a.bone("cannon_l", x=-60, y=-50, z=1, displays=["cannon"])
     a.bone("cannon_r", x=60, y=-50, z=1, displays=["cannon"])
     a.bone("hull", z=2, displays=["hull1", "hull2"])
@@ -221,6 +269,20 @@ def boss(gate):
     a.bone("eye_l", x=-22, y=-40, z=3, displays=["eye"])
     a.bone("eye_r", x=22, y=-40, z=3, displays=["eye"])
     a.bone("flash", y=-10, z=4, displays=["flash"], dI=-1)
+
+    def ornament(m, n, fast):
+        if extra == "ring":
+            m.key("ring", 0, rot=0).key("ring", n, rot=90 if fast else 45)
+        elif extra == "claws":
+            m.key("claw_l", 0).key("claw_l", n // 2, rot=-10 if fast else -5, ease=3) \
+             .key("claw_l", n - 1, ease=3)
+            m.key("claw_r", 0).key("claw_r", n // 2, rot=10 if fast else 5, ease=3) \
+             .key("claw_r", n - 1, ease=3)
+        elif extra == "fins":
+            m.key("fin_l", 0).key("fin_l", n // 2, rot=8, ease=3).key("fin_l", n - 1, ease=3)
+            m.key("fin_r", 0).key("fin_r", n // 2, rot=-8, ease=3).key("fin_r", n - 1, ease=3)
+        elif extra == "orbs":
+            m.key("orbit", 0, rot=0).key("orbit", n, rot=-120 if fast else -60)
 
     def idle(name, form, n):
         m = a.movement(name, loop=True, to=6)
@@ -233,6 +295,7 @@ def boss(gate):
          .key("core", n - 1, sx=1, sy=1)
         for e in ("eye_l", "eye_r"):
             m.key(e, 0).key(e, n // 2, alpha=80).key(e, n - 1)
+        ornament(m, n, form == 1)
         return m
 
     def attack(name, form):

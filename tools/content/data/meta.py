@@ -224,7 +224,7 @@ LOGIN_ANIMATE = {"main": [
      "time": 1.6, "startX": 0.6, "startY": 0.6, "endX": 1.25, "endY": 1.25, "delay": 0.3,
      "repeat": 1.2, "autoRemove": 0},
     # light rays behind the logo turning once and vanishing (7)
-    {"type": 1, "icon": "main/rays.png", "x": 245, "y": 700, "order": 0, "actionType": 7,
+    {"type": 1, "icon": "main/rays.png", "x": 270, "y": 700, "order": 0, "actionType": 7,
      "rotate": -30, "list": "1.5,30;1.5,90", "delay": 0.5, "repeat": 2.0},
     # a comet crossing the sky (9, hidden at the end)
     {"type": 1, "icon": "main/comet.png", "x": 560, "y": 900, "order": 1, "actionType": 9,
@@ -237,11 +237,11 @@ LOGIN_ANIMATE = {"main": [
     {"type": 1, "icon": "main/flare.png", "x": 470, "y": 610, "order": 1, "actionType": 5,
      "time": 0.4, "delay": 2.0, "repeat": 3.0},
     # a shock ring that grows and fades (8)
-    {"type": 1, "icon": "main/shock_ring.png", "x": 245, "y": 660, "order": 0, "actionType": 8,
+    {"type": 1, "icon": "main/shock_ring.png", "x": 270, "y": 660, "order": 0, "actionType": 8,
      "rotate": 0, "scale": 2.2, "time": 1.0, "delay": 1.2, "repeat": 3.5},
     # the fleet flying in to its place (1)
-    {"type": 1, "icon": "main/fleet.png", "x": 245, "y": -80, "order": 1, "actionType": 1,
-     "mx": 245, "my": 200, "time": 0.9, "delay": 0.4},
+    {"type": 1, "icon": "main/fleet.png", "x": 270, "y": -80, "order": 1, "actionType": 1,
+     "mx": 270, "my": 200, "time": 0.9, "delay": 0.4},
     # a blinking signal light, frame by frame (4)
     {"type": 1, "icon": "main/signal_0.png", "x": 452, "y": 218, "order": 2, "actionType": 4,
      "list": "main/signal_0.png,main/signal_1.png,main/signal_2.png,main/signal_1.png",
