@@ -14,9 +14,10 @@ class Sprite;
 //
 // Bar: `midpoint` (fraction of the sprite's size, 0,0 bottom left) is where the visible part
 // starts; `barChangeRate` says how much each axis grows with the percentage (1,0 grows only
-// horizontally, 0,1 only vertically, 1,1 both; the other axis stays full). At 0 % nothing
-// shows when both rates are non-zero, a zero-wide/tall strip otherwise; at 100 % the whole
-// sprite shows. With midpoint (0, y) and rate (1, 0) the bar fills from the left.
+// horizontally, 0,1 only vertically, 1,1 both; the other axis stays full). The shown part
+// is centred on the midpoint and pushed back inside the sprite where it would stick out.
+// At 0 % nothing shows, at 100 % the whole sprite. With midpoint (0, y) and rate (1, 0) the
+// bar fills from the left; with (1, y) from the right.
 //
 // Radial: the visible part is a sweep that starts at twelve o'clock above the midpoint and
 // turns clockwise (anticlockwise when reversed). 25 % with midpoint (0.5, 0.5) shows the
