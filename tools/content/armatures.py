@@ -341,16 +341,23 @@ def glow_img(r, color, strength=1.0):
     return c.result()
 
 
-def rays_img(r, color, n=12):
+def rays_img(r, color, n=12, alpha=90, blur=2):
     c = Canvas(2 * r, 2 * r)
     import math
     for i in range(n):
         a0 = math.radians(i * 360 / n)
         a1 = math.radians(i * 360 / n + 360 / n / 2.5)
         c.poly([(r, r), (r + r * math.cos(a0), r + r * math.sin(a0)),
-                (r + r * math.cos(a1), r + r * math.sin(a1))], fill=rgba(color, 90))
+                (r + r * math.cos(a1), r + r * math.sin(a1))], fill=rgba(color, alpha))
     from PIL import ImageFilter
-    return c.result().filter(ImageFilter.GaussianBlur(2))
+    img = c.result().filter(ImageFilter.GaussianBlur(blur))
+    # fade the rays out towards their ends
+    mask = Canvas(2 * r, 2 * r)
+    mask.glow(r, r, r, "#ffffff", 1.6)
+    from PIL import ImageChops
+    a = ImageChops.multiply(img.split()[3], mask.result().split()[3])
+    img.putalpha(a)
+    return img
 
 
 def shine_img(w, h):

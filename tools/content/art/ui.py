@@ -832,7 +832,7 @@ def light_spark():
 
 def rays(r):
     from armatures import rays_img
-    return rays_img(r, "#9fd8ff", 16)
+    return rays_img(r, "#9fd8ff", 16, alpha=70, blur=5)
 
 
 def revive_panel():

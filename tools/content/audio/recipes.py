@@ -142,8 +142,8 @@ def _voice(freq, dur, kind):
         x = filt(x, hi=1400) * env(dur, 0.25, 0.3, 0.7, 0.5)
         return x * 0.22
     if kind == "arp":
-        return osc(freq, dur, "square", 0.25) * decay(dur, 9) * env(dur, 0.003, 0.02, 1, 0.03) \
-            * 0.18
+        x = filt(osc(freq, dur, "square", 0.25), hi=3200)
+        return x * decay(dur, 9) * env(dur, 0.003, 0.02, 1, 0.03) * 0.16
     if kind == "bass":
         x = filt(osc(freq, dur, "saw"), hi=500) + osc(freq, dur, "tri") * 0.5
         return x * env(dur, 0.005, 0.15, 0.6, 0.05) * 0.4

@@ -57,7 +57,10 @@ class Movement:
         for bone in self.arm.order:
             if bone not in self.tracks:
                 continue
-            frs = sorted(self.tracks[bone], key=lambda f: f["fi"])
+            byfi = {}
+            for f in self.tracks[bone]:
+                byfi[f["fi"]] = f  # a later key at the same frame replaces the earlier
+            frs = [byfi[k] for k in sorted(byfi)]
             last = max(last, frs[-1]["fi"])
             bones.append({"name": bone, "dl": 0, "frame_data": frs})
         return {"name": self.name, "dr": last + 1, "lp": bool(self.loop), "to": int(self.to),
