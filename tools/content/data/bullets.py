@@ -12,7 +12,7 @@ PATTERNS = {
     "p_pulse": ("pb_pulse", 10, 1.2, {}),
     "p_pulse_big": ("pb_pulse_big", 12, 1.1, {}),
     "p_leaf": ("pb_leaf", 9, 1.1, {}),
-    "p_beam": ("pb_beam", 22, 0.9, {}),
+    "p_beam": ("pb_beam", 40, 0.9, {}),
     "p_bolt": ("pb_bolt", 6, 1.2, {}),
     "p_bolt_fast": ("pb_bolt", 9, 1.2, {}),
     # player auxiliary weapons

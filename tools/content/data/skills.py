@@ -89,7 +89,7 @@ PLANES = [
          speed=1000, kind=0, sound="shot_pulse"),
     dict(id=1100, key="leaf", pattern="p_leaf", streams=LEAF, attack=0.8, grow=0.06,
          speed=900, kind=0, sound="shot_leaf"),
-    dict(id=1200, key="beam", pattern="p_beam", streams=BEAM, attack=0.55, grow=0.07,
+    dict(id=1200, key="beam", pattern="p_beam", streams=BEAM, attack=0.38, grow=0.03,
          speed=1300, kind=1, sound="shot_beam"),
     dict(id=1300, key="bolt", pattern="p_bolt", streams=BOLT, attack=1.6, grow=0.18,
          speed=850, kind=0, sound="shot_bolt"),
