@@ -1,6 +1,7 @@
 """Particle files: bullets, flight paths, explosions and hits, auras, background and menu
 decorations. Each file names a texture beside it."""
 
+import math
 import os
 
 from art import fx
@@ -40,8 +41,14 @@ def write_paths(root):
         particle(os.path.join(root, folder, name + ".plist"), t, **kw)
 
 
+def burst_pool(n, duration, life):
+    """An emitter emits maxParticles / lifespan per second while its duration runs, so a
+    burst of n particles in `duration` seconds needs this pool size."""
+    return int(math.ceil(n / duration * life))
+
+
 def explosion(path, texture, color_a, color_b, n, speed, size, life=0.7, smoke=True):
-    particle(path, texture, maxParticles=n, particleLifespan=life,
+    particle(path, texture, maxParticles=burst_pool(n, 0.12, life), particleLifespan=life,
              particleLifespanVariance=life * 0.3, duration=0.12, angle=90.0,
              angleVariance=180.0, speed=speed, speedVariance=speed * 0.6,
              startParticleSize=size, startParticleSizeVariance=size * 0.4,
@@ -69,10 +76,11 @@ def write_effects(root):
             "hit_gold": (1.0, 0.85, 0.35), "hit_cyan": (0.6, 1.0, 1.0),
             "hit_pink": (1.0, 0.45, 0.7)}
     for name, (r, g, b) in hits.items():
-        particle(os.path.join(root, folder, name + ".plist"), sparkt, maxParticles=8,
+        particle(os.path.join(root, folder, name + ".plist"), sparkt,
+                 maxParticles=burst_pool(8, 0.05, 0.22),
                  particleLifespan=0.22, particleLifespanVariance=0.08, duration=0.05,
-                 angle=-90.0, angleVariance=70.0, speed=140.0, speedVariance=60.0,
-                 startParticleSize=18.0, startParticleSizeVariance=6.0,
+                 angle=-90.0, angleVariance=70.0, speed=170.0, speedVariance=60.0,
+                 startParticleSize=24.0, startParticleSizeVariance=6.0,
                  finishParticleSize=4.0, start=(r, g, b, 1.0), finish=(r, g, b, 0.0),
                  additive=True, positionType=0)
     auras = {"aura_fire": ((1.0, 0.55, 0.15, 0.9), (1.0, 0.1, 0.0, 0.0), 90.0),
@@ -205,7 +213,7 @@ def write_menu(root):
                                     finishParticleSize=2, start=(1.0, 0.7, 0.3, 1.0),
                                     finish=(1.0, 0.3, 0.6, 0.0), additive=True,
                                     duration=0.5)),
-        "menuSpark": (star, dict(maxParticles=10, particleLifespan=1.0, speed=40,
+        "menuSpark": (star, dict(maxParticles=25, particleLifespan=1.0, speed=40,
                                  angleVariance=180, sourcePositionVariancex=200,
                                  startParticleSize=14, finishParticleSize=2,
                                  start=(0.9, 0.95, 1.0, 1.0), finish=(0.6, 0.8, 1.0, 0.0),
