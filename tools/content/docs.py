@@ -6,6 +6,9 @@ import os
 from data import maps, meta, units
 
 NAMES = dict(units.MONSTER_NAMES)
+THEMES = {1: "ocean and clouds far below", 2: "deep space, ringed planet, asteroids",
+          3: "ochre canyon, sand clouds", 4: "dark ice with cracks, frost",
+          5: "steel plating, girders", 6: "violet nebula, energy wisps"}
 
 
 def gate_rows():
@@ -25,9 +28,9 @@ def gate_rows():
         b1 = units.boss_id(i, 1, 0)
         b2 = units.boss_id(i, 2, 0)
         life = {m["id"]: m["life"] for m in units.bosses()}
-        rows.append("| %d %s | %d | %d waves, %d enemies until %.0f s | %s | %s (%d / %d, %d / %d) "
+        rows.append("| %d %s | %s | %d waves, %d enemies until %.0f s | %s | %s (%d / %d, %d / %d) "
                     "at %.0f s | %d× item_up, %d× item_shield, %d× item_bomb | %s |" % (
-                        i, meta.GATE_NAMES[i], i, len(normal), n, last,
+                        i, meta.GATE_NAMES[i], "%d: %s" % (i, THEMES[i]), len(normal), n, last,
                         ", ".join("%s %d" % (NAMES[k], k) for k in kinds),
                         units.BOSS_NAMES[i - 1], b1, life[b1], b2, life[b2], boss_t,
                         drops.get("item_up", 0), drops.get("item_shield", 0),
@@ -81,6 +84,12 @@ transformation; the second stage's group is the finishing group).
 | gate | picture set | waves | enemy kinds | boss (ids, life) | power-ups and items | auras |
 |---|---|---|---|---|---|---|
 {GATES}
+
+Later gates bring in the heavier kinds earlier, launch waves closer together and give their
+bosses more patterns: every first stage fans, streams and rings (needles from gate 3, big
+orbs from gate 5), every second stage spins spirals, sprays, fires twin beams from its
+cannons and double rings (rain from the top edge from gate 2, a counter-spiral from gate 4),
+and bullets get faster gate by gate.
 
 The tutorial (`test/Map_teach.json`) has gentle waves with plenty of power-ups and no
 finishing group: the tutorial script "gateMap_0" ends the training flight (its "sheild" step
