@@ -114,16 +114,26 @@ TEST_F(LabelTTFTest, TextIsPlacedInTheBoxByBothAlignments) {
         ASSERT_EQ(label->getTexture()->getPixelsHigh(), 200);
         const Ink ink = inkOf(label);
         ASSERT_FALSE(ink.empty());
-        if (c.h == TextAlignment::Left) EXPECT_LT(ink.minX, 6);
-        if (c.h == TextAlignment::Center) EXPECT_NEAR(ink.midX(), 150, 4);
-        if (c.h == TextAlignment::Right) EXPECT_GT(ink.maxX, 292);
+        if (c.h == TextAlignment::Left) {
+            EXPECT_LT(ink.minX, 6);
+        }
+        if (c.h == TextAlignment::Center) {
+            EXPECT_NEAR(ink.midX(), 150, 4);
+        }
+        if (c.h == TextAlignment::Right) {
+            EXPECT_GT(ink.maxX, 292);
+        }
         const float line = label->getLineHeight();
-        if (c.v == VerticalTextAlignment::Top) EXPECT_LT(ink.maxY, line);
+        if (c.v == VerticalTextAlignment::Top) {
+            EXPECT_LT(ink.maxY, line);
+        }
         if (c.v == VerticalTextAlignment::Center) {
             EXPECT_GT(ink.minY, 100 - line);
             EXPECT_LT(ink.maxY, 100 + line);
         }
-        if (c.v == VerticalTextAlignment::Bottom) EXPECT_GT(ink.minY, 200 - line);
+        if (c.v == VerticalTextAlignment::Bottom) {
+            EXPECT_GT(ink.minY, 200 - line);
+        }
     }
 }
 
