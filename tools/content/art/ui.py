@@ -468,10 +468,10 @@ ATTR_TEXT = ["获得宝石", "神翼辅助", "镭射攻击", "神翼暴击", "�
 
 
 def level_pic(n):
-    c = Canvas(84, 20)
+    c = Canvas(74, 20)
     for k in range(5):
-        x = 2 + k * 16.4
-        c.rect(x, 3, x + 14, 17, fill="#ffd84a" if k < n else rgba("#2a3a4a", 230),
+        x = 2 + k * 14.4
+        c.rect(x, 3, x + 12, 17, fill="#ffd84a" if k < n else rgba("#2a3a4a", 230),
                outline="#0b2c66", width=1.5, radius=3)
     return c.result()
 
