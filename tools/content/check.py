@@ -255,7 +255,7 @@ class Checker:
 
 
 def write_all(root):
-    problems = Checker(root).run() + check_paths(root)
+    problems = Checker(root).run() + check_paths(root) + check_formats(root)
     for p in problems:
         print("content check:", p, file=sys.stderr)
     if problems:
@@ -321,4 +321,87 @@ def check_paths(root):
                 elif -60 < end[0] < 600 and -60 < end[1] < 1020:
                     problems.append("%s: an enemy is still on screen at %s when its wave "
                                     "ends" % (why, tuple(int(v) for v in end)))
+    return problems
+
+
+def check_formats(root):
+    """The rules the generator promises for its particle, armature and font files."""
+    import glob
+    import plistlib
+    from PIL import Image
+    from lib.plist import PARTICLE_DEFAULTS
+    problems = []
+    for path in glob.glob(os.path.join(root, "**", "*.plist"), recursive=True):
+        rel = os.path.relpath(path, root)
+        try:
+            d = plistlib.load(open(path, "rb"))
+        except Exception as e:  # noqa: BLE001 - any parse error is a finding
+            problems.append("%s: not a property list (%s)" % (rel, e))
+            continue
+        if "frames" in d:
+            if d["metadata"].get("format") != 0:
+                problems.append("%s: atlas not in format 0" % rel)
+            continue
+        missing = set(PARTICLE_DEFAULTS) - set(d)
+        if missing:
+            problems.append("%s: keys missing %s" % (rel, sorted(missing)))
+        if d["maxParticles"] > 0 and d["particleLifespan"] <= 0:
+            problems.append("%s: emits with a lifespan of 0" % rel)
+        if (d["blendFuncSource"], d["blendFuncDestination"]) not in ((770, 771), (770, 1)):
+            problems.append("%s: blend pair" % rel)
+        if d["textureImageData"]:
+            problems.append("%s: embedded texture" % rel)
+        if d["duration"] >= 0 and d["maxParticles"] / d["particleLifespan"] * \
+                max(d["duration"], 1 / 60.0) < 1:
+            problems.append("%s: emits nothing within its duration" % rel)
+    for path in glob.glob(os.path.join(root, "**", "*.ExportJson"), recursive=True):
+        rel = os.path.relpath(path, root)
+        doc = json.load(open(path, encoding="utf-8"))
+        if doc.get("content_scale") != 1.0:
+            problems.append("%s: content_scale" % rel)
+        tex = {t["name"] for t in doc["texture_data"]}
+        for arm in doc["armature_data"]:
+            seen = set()
+            for b in arm["bone_data"]:
+                if b["parent"] and b["parent"] not in seen:
+                    problems.append("%s: bone %s before its parent" % (rel, b["name"]))
+                seen.add(b["name"])
+                for disp in b["display_data"]:
+                    if disp["displayType"] != 0:
+                        problems.append("%s: display type %d" % (rel, disp["displayType"]))
+                    if disp["name"][:-4] not in tex:
+                        problems.append("%s: no texture_data for %s" % (rel, disp["name"]))
+        for a in doc["animation_data"]:
+            for m in a["mov_data"]:
+                last = -1
+                if m["drTW"] != 0:
+                    problems.append("%s/%s: drTW" % (rel, m["name"]))
+                for mb in m["mov_bone_data"]:
+                    fis = [f["fi"] for f in mb["frame_data"]]
+                    if fis != sorted(set(fis)):
+                        problems.append("%s/%s/%s: keyframes out of order or doubled" %
+                                        (rel, m["name"], mb["name"]))
+                    if mb["dl"] != 0:
+                        problems.append("%s/%s: bone delay" % (rel, m["name"]))
+                    for f in mb["frame_data"]:
+                        if not 0 <= f["twE"] <= 30:
+                            problems.append("%s/%s: easing code %d" % (rel, m["name"], f["twE"]))
+                    last = max([last] + fis)
+                if m["dr"] != last + 1:
+                    problems.append("%s/%s: dr %d, last keyframe %d" % (rel, m["name"],
+                                                                        m["dr"], last))
+    for path in glob.glob(os.path.join(root, "**", "*.fnt"), recursive=True):
+        rel = os.path.relpath(path, root)
+        lines = open(path, encoding="utf-8").read().splitlines()
+        common = next(l for l in lines if l.startswith("common "))
+        page = next(l for l in lines if l.startswith("page "))
+        f = re.search(r'file="([^"]+)"', page).group(1)
+        w, h = Image.open(os.path.join(os.path.dirname(path), f)).size
+        if "scaleW=%d " % w not in common or "scaleH=%d " % h not in common:
+            problems.append("%s: scaleW/scaleH differ from the page size" % rel)
+        if "packed=0" not in common or "unicode=1" not in lines[0]:
+            problems.append("%s: packed or unicode flag" % rel)
+        for l in lines:
+            if l.startswith("char ") and "chnl=15" not in l:
+                problems.append("%s: channel of %s" % (rel, l.split()[1]))
     return problems
