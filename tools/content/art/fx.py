@@ -163,8 +163,8 @@ def streak(size=64):
 
 
 BULLETS = {
-    "pb_pulse": lambda: capsule(14, 46, "#4fc3ff", "#ffffff", "#1e88ff"),
-    "pb_pulse_big": lambda: capsule(20, 52, "#7fd8ff", "#ffffff", "#2f8fff"),
+    "pb_pulse": lambda: capsule(20, 50, "#4fc3ff", "#ffffff", "#1e88ff"),
+    "pb_pulse_big": lambda: capsule(24, 54, "#7fd8ff", "#ffffff", "#2f8fff"),
     "pb_leaf": lambda: leaf("#3dffa8", "#f0fff8", "#00c77a"),
     "pb_beam": lambda: beam("#ffd54f", "#ffffff", "#ffb300"),
     "pb_bolt": lambda: bolt("#7ff6ff", "#ffffff", "#00b8ff"),
