@@ -6,6 +6,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,7 @@ RefPtr<Scene> makeScene(bool grouped, std::vector<RefPtr<Texture2D>>& textures) 
 
 GlSurface* surface() {
     static GlSurface* s = [] {
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);  // see tests/engine/render/GlFixture
         GlSurface::Options o;
         o.headless = true;
         return GlSurface::create(o).release();

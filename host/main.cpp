@@ -7,11 +7,15 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/NativeEntry.h"
 #include "engine/director/Director.h"
+#include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "host/DemoScene.h"
 #include "host/DesktopWindow.h"
+#include "host/Focus.h"
+#include "host/JavaSide.h"
 #include "host/Options.h"
 
 // Mesa's software rasteriser and the desktop bus keep a few allocations for the life of
@@ -26,9 +30,16 @@ std::string defaultDataDir() {
     return std::string(ZX_SOURCE_DIR) + "/assets/";
 }
 
-// The first scene. The demo stands in until the game's start-up scene is connected here.
-engine::Scene* makeStartScene() {
-    return host::DemoScene::scene();
+// Starts the game the way a phone does: the library is loaded (there is no VM here), the
+// Java side hands over identity and the asset listing, the surface reports its size (which
+// creates and launches the application) and the activity gains focus.
+void startGame(const std::string& assetRoot) {
+    libraryLoaded(nullptr);
+    host::JavaSide::start(assetRoot, ZX_VERSION);
+    const engine::Size frame = engine::GLView::shared().getFrameSize();
+    rendererNativeInit(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    host::setFocusHandler(activityWindowFocusChanged);
+    activityWindowFocusChanged(true);
 }
 
 // Keeps a window at 60 frames per second (when vsync does not already).
@@ -76,6 +87,9 @@ int main(int argc, char** argv) {
     // Headless runs draw only when a screenshot is wanted; otherwise the null renderer.
     std::unique_ptr<host::DesktopWindow> window;
     if (!opt.headless || !opt.screenshots.empty()) {
+        // Mesa's shader-cache writer thread races the sanitizer builds' exit-time leak scan;
+        // the one small shader gains nothing from the cache.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         window = host::DesktopWindow::open(opt.headless);
         if (!window) {
             std::fprintf(stderr, "zephyrix: cannot open %s (see the log above)%s\n",
@@ -86,7 +100,11 @@ int main(int argc, char** argv) {
     }
 
     engine::Director& director = engine::Director::shared();
-    director.runWithScene(makeStartScene());
+    if (opt.demo) {
+        director.runWithScene(host::DemoScene::scene());
+    } else {
+        startGame(files.getResourceRoot());
+    }
 
     long lastShot = 0;
     for (const auto& s : opt.screenshots) lastShot = std::max(lastShot, s.frame);
@@ -125,6 +143,7 @@ int main(int argc, char** argv) {
         }
     }
     director.reset();
+    destroyApplication();
     if (window) {
         // The surface stays to the end of the process: closing it would unload Mesa's
         // driver, whose own allocations the sanitizer builds' leak check then cannot place.

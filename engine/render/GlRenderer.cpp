@@ -184,6 +184,8 @@ void GlRenderer::release(const Texture2D& texture) {
     if (texture.backendOwner != m_serial) return;
     GLuint handle = static_cast<GLuint>(texture.backendHandle);
     glDeleteTextures(1, &handle);
+    m_filters.erase(handle);
+    if (m_boundTexture == handle) m_boundTexture = ~0u;
     auto it = m_targets.find(&texture);
     if (it != m_targets.end()) {
         glDeleteFramebuffers(1, &it->second.fbo);
@@ -242,16 +244,20 @@ void GlRenderer::draw(const DrawList& list, bool offscreen) {
     const auto& quads = list.quads();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(Quad)),
                  quads.empty() ? nullptr : quads.data(), GL_STREAM_DRAW);
-    std::size_t longest = 0;
+    // With 32-bit indices one index range covers the whole frame and the attributes are
+    // set once; with 16-bit ones each batch points the attributes at its first vertex.
+    std::size_t needed = m_uintIndices ? quads.size() : 0;
     for (const DrawCommand& c : list.commands()) {
-        if (c.type == DrawCommand::Type::Quads)
-            longest = std::max<std::size_t>(longest, c.quadCount);
+        if (c.type == DrawCommand::Type::Quads) needed = std::max<std::size_t>(needed, c.quadCount);
     }
-    ensureIndices(longest);
+    ensureIndices(needed);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
+    if (m_uintIndices) pointAttributes(0);
+    m_boundTexture = ~0u;
+    m_blendSrc = m_blendDst = ~0u;
 
     m_drawCalls = 0;
     for (const DrawCommand& c : list.commands()) {
@@ -330,7 +336,10 @@ unsigned GlRenderer::textureHandle(const Texture2D* texture) {
         texture->backendGeneration = 0;
     }
     const GLuint handle = static_cast<GLuint>(texture->backendHandle);
-    glBindTexture(GL_TEXTURE_2D, handle);
+    if (handle != m_boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, handle);
+        m_boundTexture = handle;
+    }
     if (texture->backendGeneration != texture->getGeneration()) {
         const Image& image = texture->getImage();
         if (image.empty()) {
@@ -346,40 +355,59 @@ unsigned GlRenderer::textureHandle(const Texture2D* texture) {
         texture->backendGeneration = texture->getGeneration();
         ++m_uploads;
     }
-    const GLint filter = texture->isAntiAlias() ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    auto [known, added] = m_filters.emplace(handle, !texture->isAntiAlias());
+    if (added || known->second != texture->isAntiAlias()) {
+        const GLint filter = texture->isAntiAlias() ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        known->second = texture->isAntiAlias();
+    }
     return handle;
 }
 
 void GlRenderer::bindTexture(const Texture2D* texture) {
     if (texture) {
         textureHandle(texture);
-    } else {
+    } else if (m_boundTexture != m_white) {
         glBindTexture(GL_TEXTURE_2D, m_white);
+        m_boundTexture = m_white;
     }
+}
+
+void GlRenderer::pointAttributes(std::size_t firstQuad) {
+    const std::size_t offset = firstQuad * sizeof(Quad);
+    const auto at = [&](std::size_t field) {
+        return reinterpret_cast<const void*>(offset + field);
+    };
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          at(offsetof(QuadVertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          at(offsetof(QuadVertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
+                          at(offsetof(QuadVertex, color)));
 }
 
 void GlRenderer::drawQuads(const DrawCommand& c) {
     if (c.quadCount == 0 || m_frames.back().skip) return;
     bindTexture(c.texture);
-    glBlendFunc(sourceFactor(c.blend), destinationFactor(c.blend));
-    const GLenum indexType = m_uintIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    const GLenum src = sourceFactor(c.blend), dst = destinationFactor(c.blend);
+    if (src != m_blendSrc || dst != m_blendDst) {
+        glBlendFunc(src, dst);
+        m_blendSrc = src;
+        m_blendDst = dst;
+    }
+    if (m_uintIndices) {
+        const auto offset = static_cast<std::uintptr_t>(c.firstQuad) * 6 * sizeof(GLuint);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.quadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(offset));
+        ++m_drawCalls;
+        return;
+    }
     std::size_t done = 0;
     while (done < c.quadCount) {
         const std::size_t n = std::min<std::size_t>(c.quadCount - done, m_indexCapacity);
-        // Pointing the attributes at the batch's first vertex keeps indices small.
-        const std::size_t offset = (c.firstQuad + done) * sizeof(Quad);
-        const auto at = [&](std::size_t field) {
-            return reinterpret_cast<const void*>(offset + field);
-        };
-        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                              at(offsetof(QuadVertex, x)));
-        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                              at(offsetof(QuadVertex, u)));
-        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
-                              at(offsetof(QuadVertex, color)));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), indexType, nullptr);
+        pointAttributes(c.firstQuad + done);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
         ++m_drawCalls;
         done += n;
     }

@@ -82,6 +82,7 @@ private:
     bool init();
     void draw(const DrawList& list, bool offscreen);
     void drawQuads(const DrawCommand& c);
+    void pointAttributes(std::size_t firstQuad);
     void bindTexture(const Texture2D* texture);
     unsigned textureHandle(const Texture2D* texture);
     void beginTarget(const DrawCommand& c);
@@ -104,6 +105,9 @@ private:
     std::size_t m_indexCapacity = 0;  // quads the index buffer covers
     bool m_uintIndices = false;
     unsigned m_white = 0;
+    unsigned m_boundTexture = ~0u;
+    unsigned m_blendSrc = ~0u, m_blendDst = ~0u;
+    std::map<unsigned, bool> m_filters;  // GL texture -> linear filtering set
     std::map<const Texture2D*, Target> m_targets;
     std::vector<Frame> m_frames;
     float m_threshold = -1;

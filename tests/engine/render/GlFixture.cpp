@@ -24,6 +24,9 @@ namespace {
 // allocations from ours.
 GlSurface* surface() {
     static GlSurface* s = [] {
+        // Mesa's shader-cache writer thread exits during the leak checker's final scan
+        // and can crash it; our one small shader gains nothing from the cache.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         GlSurface::Options o;
         o.headless = true;
         return GlSurface::create(o).release();
