@@ -190,6 +190,19 @@ TEST_F(ArmatureNodeTest, NestsArmaturesAndParticleEmitters) {
     const double elapsed = spark->getElapsed();
     step(10);
     EXPECT_EQ(spark->getElapsed(), elapsed);
+    // Leaving and re-entering the scene resumes the armature but not the hidden emitter.
+    RefPtr<Armature> keep(outer);
+    outer->removeFromParentAndCleanup(false);
+    scene()->addChild(outer);
+    step(10);
+    EXPECT_EQ(spark->getElapsed(), elapsed);
+    outer->getAnimation()->play("hide", 0, 1);
+    step(1);
+    EXPECT_EQ(spark->getElapsed(), elapsed);
+    outer->getAnimation()->play("hide");  // frame 0 shows the emitter again
+    outer->getAnimation()->stop();
+    step(1);
+    EXPECT_GT(spark->getElapsed(), elapsed);
     EXPECT_EQ(log.count("neither an atlas"), 0);  // a listed particle file is no error
 }
 
