@@ -46,10 +46,17 @@ beside it and is committed, so a build never runs the generator.
     tools/content/setup          # Debian packages the generator needs (only when missing)
     tools/content/generate.py    # everything; --only tables,particles,pictures,... for parts
 
+`docs/contact_sheet.png` shows the main sprites (armatures posed from their own files) and
+`docs/battle_mock.png` three battle stills assembled from the real pictures; both are
+written by the generator too.
+
 The last step, `check`, resolves every name the tables and scripts use (skills, monsters,
 particle files and their textures, pictures and banking pictures, armatures and the
 movements asked of them, sounds, drops, auras, menu icons) and simulates every wave's flight
-path: each enemy must be launched, come on screen and be off screen when its wave ends.
+path: each enemy must be launched, come on screen and be off screen when its wave ends. It
+also holds the particle, armature and font files to the rules the generator promises
+(every emitter key present, bursts that emit within their duration, keyframes in order with
+easing codes 0–30 and `dr` = last keyframe + 1, fonts whose scale matches their page).
 
 ## Sources
 
@@ -124,7 +131,7 @@ fire large golden flares up the screen while it lasts.
 - The plane's hit circle is 8 units; its life is 1: a hit that no shield absorbs destroys
   it and the free revive is offered.
 - Enemy skills run for as long as the enemy lives; boss skills are finite bursts with start
-  delays, so that a boss cycles its set (about 15 s per cycle).
+  delays, so that a boss cycles its set (a cycle lasts 15 to 25 s).
 - Monster boxes: the game lifts a box by |half picture height − half box height|; the data
   puts that amount back with "size_y_var", so the box sits on the drawn body (for animated
   enemies the picture is the 4 × 4 "001.png").
@@ -140,8 +147,9 @@ fire large golden flares up the screen while it lasts.
 - Upgrades: prices 3000 to 60000 per level (a little less for the diamond, baoji, hudun and
   fengbao lines); displayed values follow the shop's texts (diamond 0–100 %, fire levels
   1–6, seconds 0–5, shields 0–5).
-- Tasks: type 0 counts "merit" (winning gate N adds N + 1), type 5 counts upgrades; a few
-  tasks of types 1, 2 and 3 (kills, score, login) are listed but never advance.
+- Tasks: type 0 counts "merit" (winning gate N adds N + 1; gate 1 adds nothing, as it has
+  no lock key), type 5 counts upgrades; a few tasks of types 1, 2 and 3 (kills, score,
+  login) are listed but never advance.
 - Level select: six slots on an ellipse, eight points per path; the front slot is at the
   bottom centre, dragging right carries every planet one slot to the right.
 - Animated units also have a picture under their model name (their idle pose), so every
