@@ -129,7 +129,13 @@ void Director::mainLoop() {
 }
 
 void Director::step() {
-    for (auto& hook : m_frameStartHooks) hook();
+    // A hook may add another (say, a touch handler that starts the first asynchronous
+    // load), which moves the stored hooks: run copies, of the hooks present now only.
+    const std::size_t hooks = m_frameStartHooks.size();
+    for (std::size_t i = 0; i < hooks; ++i) {
+        std::function<void()> hook = m_frameStartHooks[i];
+        hook();
+    }
     const float dt = static_cast<float>(m_interval);
     m_actionManager.update(dt * m_scheduler.getTimeScale());
     m_scheduler.update(dt);

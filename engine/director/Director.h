@@ -79,7 +79,8 @@ public:
     // The draw list of the last frame, valid until the next frame.
     const DrawList& lastDrawList() const { return m_drawList; }
 
-    // Called at the start of every frame, in the order added (input dispatch).
+    // Called at the start of every frame, in the order added (input dispatch). A hook added
+    // by a hook first runs at the next frame.
     void addFrameStartHook(std::function<void()> hook);
 
 private:

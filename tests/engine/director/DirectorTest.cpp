@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,30 @@ TEST_F(DirectorTest, PoppingTheLastSceneEndsTheGame) {
     EXPECT_TRUE(director.isEnded());
     EXPECT_EQ(director.getRunningScene(), nullptr);
     EXPECT_EQ(a->retainCount(), 1u);
+}
+
+TEST_F(DirectorTest, FrameStartHookMayAddHooks) {
+    // Like a touch handler that starts the first asynchronous texture load, which hooks
+    // the texture cache into the frame start. Hooks stay for good, so they share their
+    // counters by value rather than pointing into this test's stack.
+    struct Counts {
+        int added = 0;
+        int ran = 0;
+    };
+    auto counts = std::make_shared<Counts>();
+    director.addFrameStartHook([counts] {
+        if (counts->added == 3) return;
+        ++counts->added;
+        for (int i = 0; i < 50; ++i) {
+            Director::shared().addFrameStartHook([counts] { ++counts->ran; });
+        }
+    });
+    step();
+    EXPECT_EQ(counts->ran, 0);  // hooks added during a frame start wait for the next frame
+    step();
+    EXPECT_EQ(counts->ran, 50);
+    step(2);
+    EXPECT_EQ(counts->ran, 50 + 100 + 150);
 }
 
 TEST_F(DirectorTest, StoppedAnimationSkipsFramesButStepStillRuns) {
