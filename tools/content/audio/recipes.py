@@ -115,7 +115,7 @@ def sfx():
 # ------------------------------------------------------------------------------ music
 def _drums(total, bpm, pattern, seed=20):
     beat = 60.0 / bpm
-    kick = osc(freq_line(140, 45, 0.25), 0.25, "sine") * decay(0.25, 14)
+    kick = osc(freq_line(160, 50, 0.2), 0.2, "sine") * decay(0.2, 18) * 0.6
     snare = mix(filt(noise(0.18, seed), lo=900, hi=7000) * decay(0.18, 22) * 0.6,
                 osc(200, 0.18, "tri") * decay(0.18, 30) * 0.3)
     hat = filt(noise(0.05, seed + 1), lo=6000) * decay(0.05, 70) * 0.25
@@ -138,18 +138,19 @@ def _drums(total, bpm, pattern, seed=20):
 
 def _voice(freq, dur, kind):
     if kind == "pad":
-        x = (osc(freq, dur, "saw") + osc(freq * 1.007, dur, "saw") + osc(freq * 0.5, dur, "tri"))
-        x = filt(x, hi=1400) * env(dur, 0.25, 0.3, 0.7, 0.5)
-        return x * 0.22
+        x = (osc(freq, dur, "saw") + osc(freq * 1.007, dur, "saw") +
+             osc(freq * 0.5, dur, "tri") * 0.3)
+        x = filt(x, lo=180, hi=1800) * env(dur, 0.25, 0.3, 0.7, 0.5)
+        return x * 0.2
     if kind == "arp":
         x = filt(osc(freq, dur, "square", 0.25), hi=3200)
-        return x * decay(dur, 9) * env(dur, 0.003, 0.02, 1, 0.03) * 0.16
+        return x * decay(dur, 9) * env(dur, 0.003, 0.02, 1, 0.03) * 0.26
     if kind == "bass":
-        x = filt(osc(freq, dur, "saw"), hi=500) + osc(freq, dur, "tri") * 0.5
-        return x * env(dur, 0.005, 0.15, 0.6, 0.05) * 0.4
+        x = filt(osc(freq, dur, "saw"), hi=700) + osc(freq, dur, "tri") * 0.3
+        return x * env(dur, 0.005, 0.15, 0.6, 0.05) * 0.2
     if kind == "lead":
         vib = freq * (1 + 0.004 * np.sin(2 * np.pi * 5.5 * t_axis(dur)))
-        return filt(osc(vib, dur, "square", 0.4), hi=3000) * env(dur, 0.02, 0.1, 0.7, 0.1) * 0.16
+        return filt(osc(vib, dur, "square", 0.4), hi=3000) * env(dur, 0.02, 0.1, 0.7, 0.1) * 0.3
     raise ValueError(kind)
 
 
