@@ -17,7 +17,10 @@ class DrawList;
 //
 // Geometry: `position` is where the anchor point sits in the parent's space (design
 // units, y up). The anchor point is a fraction of the content size (0,0 bottom left).
-// Rotation is in degrees, positive clockwise; skew in degrees. Nodes that ignore the
+// Rotation is in degrees, positive clockwise. Skew is in degrees: a positive skew X leans
+// the top to the right (x grows by tan(skewX)·y), a positive skew Y lifts the right side
+// (y grows by tan(skewY)·x). The node-to-parent transform is, applied right to left,
+// translate(position) · rotate · skew · scale · translate(−anchor). Nodes that ignore the
 // anchor point for positioning (layers, scenes) are placed by their bottom-left corner
 // but still rotate and scale about the anchor.
 //
