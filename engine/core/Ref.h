@@ -81,7 +81,9 @@ private:
 };
 
 // Builds an object in the engine's two-phase way: construct, run `init(args...)`,
-// autorelease. Returns null (and deletes the object) when `init` fails.
+// autorelease. Returns null (and deletes the object) when `init` fails. T's default
+// constructor and `init` must be reachable from here: public, or befriended with
+//   template <class U, class... A> friend U* engine::createWithInit(A&&...);
 template <class T, class... Args>
 T* createWithInit(Args&&... args) {
     T* obj = new T();
