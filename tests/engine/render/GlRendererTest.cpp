@@ -3,7 +3,9 @@
 #include "engine/director/Director.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/GlFixture.h"
@@ -144,6 +146,50 @@ TEST_F(GlRendererTest, LetterboxedFrameKeepsTheDesignExactFitInsideBlackBars) {
     EXPECT_TRUE(colorNear(at(270, 480), kGreen));
     EXPECT_TRUE(colorNear(at(140, 245), kRed));  // design (10, 950)
     EXPECT_TRUE(colorNear(at(160, 265), kGreen));
+}
+
+TEST_F(GlRendererTest, MasksDeeperThanTheStencilBitsAreDrawnUnclipped) {
+    // Ten nested masks, each a little smaller: the first eight clip, the last two do not.
+    Scene* scene = Scene::create();
+    Node* parent = scene;
+    for (int i = 0; i < 10; ++i) {
+        const float inset = static_cast<float>(i) * 10;
+        LayerColor* mask = LayerColor::create(kWhite, 540 - 2 * inset, 960 - 2 * inset);
+        mask->setPosition(inset, inset);
+        ClippingNode* clip = ClippingNode::create(mask);
+        parent->addChild(clip);
+        parent = clip;
+    }
+    parent->addChild(LayerColor::create(kRed));
+    Image img = renderScene(scene);
+    EXPECT_TRUE(colorNear(pixelAt(img, 75, 480), kRed));    // inside all eight that count
+    EXPECT_TRUE(colorNear(pixelAt(img, 65, 480), kBlack));  // outside the eighth
+}
+
+TEST_F(GlRendererTest, RenderTargetsHaveTheirOwnStencilAndRestoreTheScreenState) {
+    Director::shared().runWithScene(Scene::create());
+    renderFrame();
+    RefPtr<RenderTexture> rt = RenderTexture::create(100, 100);
+    LayerColor* mask = LayerColor::create(kWhite, 50, 100);  // left half
+    ClippingNode* clip = ClippingNode::create(mask);
+    clip->addChild(LayerColor::create(kGreen, 100, 100));
+    rt->beginWithClear(0, 0, 1, 1);
+    rt->visitNode(clip);
+    rt->end();
+    Image up = rt->newImage();
+    auto texel = [&](int x, int y) {
+        const std::uint8_t* p = up.pixels.data() + (static_cast<std::size_t>(y) * up.width + x) * 4;
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(colorNear(texel(25, 50), kGreen));
+    EXPECT_TRUE(colorNear(texel(75, 50), kBlue));
+
+    // The screen frame after the target is drawn as before: full viewport, no clipping.
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(kRed));
+    Image img = renderScene(scene);
+    EXPECT_TRUE(colorNear(pixelAt(img, 5, 5), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(img, 535, 955), kRed));
 }
 
 }  // namespace

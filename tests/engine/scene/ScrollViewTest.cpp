@@ -147,6 +147,23 @@ TEST_F(ScrollViewTest, ZoomKeepsTheCentreAndTellsTheDelegate) {
     EXPECT_FLOAT_EQ(view->getZoomScale(), 2);  // clamped to the maximum
 }
 
+TEST_F(ScrollViewTest, TwoFingersPinchZoom) {
+    view->setDirection(ScrollView::Direction::Both);
+    TouchDispatcher& d = TouchDispatcher::shared();
+    d.queue(TouchDispatcher::Phase::Began, 1, {180, 250});
+    d.queue(TouchDispatcher::Phase::Began, 2, {220, 250});
+    frames(1);
+    d.queue(TouchDispatcher::Phase::Moved, 1, {160, 250});
+    d.queue(TouchDispatcher::Phase::Moved, 2, {240, 250});
+    frames(1);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 2);  // fingers twice as far apart
+    EXPECT_GE(recorder.zooms, 1);
+    d.queue(TouchDispatcher::Phase::Ended, 1, {160, 250});
+    d.queue(TouchDispatcher::Phase::Ended, 2, {240, 250});
+    frames(1);
+    EXPECT_FALSE(view->isDragging());
+}
+
 using ScrollViewDrawTest = GlTest;
 
 TEST_F(ScrollViewDrawTest, ContentIsClippedToTheViewWithAnOptionalBackdrop) {
