@@ -128,6 +128,39 @@ TEST_F(LayerTest, LayerWithItsOwnRegistrationIsStillUnregisteredWhenItLeaves) {
     EXPECT_TRUE(j.empty());
 }
 
+TEST_F(LayerTest, ModalOpenedByATouchTakesTheNextTouch) {
+    // A button layer whose tap opens a swallowing pop-up in front of everything.
+    struct Opener : Panel {
+        using Panel::Panel;
+        Panel* popup = nullptr;
+        void ccTouchEnded(Touch* t) override {
+            Panel::ccTouchEnded(t);
+            if (popup && !popup->getParent()) getParent()->addChild(popup);
+        }
+    };
+    auto* opener = new Opener(j, "opener");
+    opener->init();
+    opener->setTouchEnabled(true);
+    opener->setSwallowsTouches(false);
+    Panel* behind = Panel::create(j, "behind");
+    behind->setTouchEnabled(true);
+    behind->setTouchPriority(5);
+    RefPtr<Panel> popup = Panel::create(j, "popup");
+    popup->setTouchEnabled(true);
+    popup->setTouchPriority(-100);
+    opener->popup = popup.get();
+    scene()->addChild(opener);
+    opener->release();
+    scene()->addChild(behind);
+
+    tap();  // opens the pop-up while the touch is still being delivered
+    EXPECT_EQ(j, (Journal{"opener began", "behind began", "opener ended", "behind ended"}));
+    EXPECT_TRUE(touches.isRegistered(popup.get()));
+    j.clear();
+    tap();
+    EXPECT_EQ(j, (Journal{"popup began", "popup ended"}));
+}
+
 TEST_F(LayerTest, BackKeyReachesOnlyRunningLayersThatAskedForIt) {
     Panel* running = Panel::create(j, "running");
     Panel* deaf = Panel::create(j, "deaf");
