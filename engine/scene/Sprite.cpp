@@ -132,8 +132,9 @@ Quad Sprite::buildQuad(const AffineTransform& world, const Color4B& color) const
     const float W = m_contentSize.width, H = m_contentSize.height;
     const float w = m_rect.size.width, h = m_rect.size.height;
     const Rect local{W / 2 + m_frameOffset.x - w / 2, H / 2 + m_frameOffset.y - h / 2, w, h};
-    const float tw = static_cast<float>(m_texture->getPixelsWide());
-    const float th = static_cast<float>(m_texture->getPixelsHigh());
+    // Without a texture the corners still land right; the texture coordinates are moot.
+    const float tw = m_texture ? static_cast<float>(m_texture->getPixelsWide()) : 1;
+    const float th = m_texture ? static_cast<float>(m_texture->getPixelsHigh()) : 1;
     Quad q;
     if (!m_rectRotated) {
         q = makeQuad(world, local, Rect{m_rect.origin.x / tw, m_rect.origin.y / th, w / tw, h / th},

@@ -100,6 +100,10 @@ TEST_F(SpriteTest, EmptySpriteIsAPlainNodeThatDrawsNothing) {
     scene()->addChild(s);
     step();
     EXPECT_EQ(Director::shared().getRenderer().lastQuadCount(), 1u);
+    s->setTextureRect(Rect{0, 0, 8, 4});
+    const Quad q = s->buildQuad(AffineTransform::identity(), Color4B{});  // no texture: safe
+    EXPECT_FLOAT_EQ(q.tr.x, 8);
+    EXPECT_FLOAT_EQ(q.tr.y, 4);
 }
 
 TEST_F(SpriteTest, TextureRectSelectsTexelsTopDownAndFlipsSwapThem) {
