@@ -1,0 +1,253 @@
+#include "Classes/GamePlay/GameCollisionWorld.h"
+
+#include "Classes/Common.h"
+#include "Classes/GamePlay/CollisionNode.h"
+#include "engine/core/Array.h"
+#include "engine/core/Callbacks.h"
+
+using engine::Array;
+
+GameCollisionWorld::GameCollisionWorld() {
+    for (auto*& registry : m_units) {
+        registry = Array::create();
+        registry->retain();
+    }
+    m_monsterGroups = Array::create();
+    m_monsterGroups->retain();
+}
+
+GameCollisionWorld::~GameCollisionWorld() {
+    // Members still pointing here must not call back into a world that is going away.
+    for (Array* registry : m_units) {
+        for (engine::Ref* ref : *registry) {
+            auto* node = static_cast<CollisionNode*>(ref);
+            if (node->getCollisionWorld() == this) node->setCollisionWorld(nullptr);
+        }
+        registry->removeAllObjects();
+    }
+    m_monsterGroups->removeAllObjects();
+    // Children die now, while this is still a world, since units unregister on the way.
+    removeAllChildrenWithCleanup(true);
+    for (Array* registry : m_units) registry->release();
+    m_monsterGroups->release();
+}
+
+GameCollisionWorld* GameCollisionWorld::create() {
+    return engine::createWithInit<GameCollisionWorld>();
+}
+
+bool GameCollisionWorld::init() {
+    if (!KeyPadCCLayer::init()) return false;
+    m_IsGamePause = false;
+    m_BossUnit = nullptr;
+    return true;
+}
+
+void GameCollisionWorld::onEnter() {
+    KeyPadCCLayer::onEnter();
+    startAutoCheck();
+}
+
+void GameCollisionWorld::onExit() {
+    stopAutoCheck();
+    KeyPadCCLayer::onExit();
+}
+
+// --- registries ---
+
+engine::Array* GameCollisionWorld::getGroupUnits(int group) const {
+    return group >= 0 && group < kGroupCount ? m_units[group] : nullptr;
+}
+
+void GameCollisionWorld::onCollisionShapeChanged() {
+    for (BulletTargetCache& cache : m_bulletTargets) cache.invalidate();
+}
+
+void GameCollisionWorld::addChildCollisionNode(CollisionNode* node) {
+    if (!node) return;
+    Array* registry = getGroupUnits(node->getUnitGroup());
+    if (!registry) return;
+    node->retain();  // removing it first must not free it
+    registry->removeObject(node);
+    registry->addObject(node);
+    node->release();
+    node->setCollisionWorld(this);
+    if (node->getIsBoss()) m_BossUnit = node;
+    onCollisionShapeChanged();
+}
+
+void GameCollisionWorld::removeChildCollisionNode(CollisionNode* node) {
+    if (!node) return;
+    engine::RefPtr<CollisionNode> keep(node);
+    if (Array* registry = getGroupUnits(node->getUnitGroup())) registry->removeObject(node);
+    node->setCollisionWorld(nullptr);
+    if (node->getIsBoss() && m_BossUnit == node) m_BossUnit = nullptr;
+    onCollisionShapeChanged();
+}
+
+void GameCollisionWorld::changeChildGroup(CollisionNode* node, UnitGroup group) {
+    if (!node) return;
+    engine::RefPtr<CollisionNode> keep(node);
+    removeChildCollisionNode(node);
+    node->setUnitGroup(group);
+    addChildCollisionNode(node);
+}
+
+bool GameCollisionWorld::isHaveChild(CollisionNode* node) const {
+    if (!node) return false;
+    Array* registry = getGroupUnits(node->getUnitGroup());
+    return registry && registry->containsObject(node);
+}
+
+void GameCollisionWorld::addMonsterGroup(engine::Ref* group) {
+    if (group) m_monsterGroups->addObject(group);
+}
+
+void GameCollisionWorld::removeMonsterGroup(engine::Ref* group) {
+    if (group) m_monsterGroups->removeObject(group);
+}
+
+void GameCollisionWorld::clearBattleFiled() {
+    for (Array* registry : m_units) registry->removeAllObjects();
+    m_monsterGroups->removeAllObjects();
+    m_BossUnit = nullptr;
+    onCollisionShapeChanged();
+}
+
+bool GameCollisionWorld::isBattleFiledClear() {
+    return m_units[GroupMonster]->empty() && m_units[GroupItem]->empty() &&
+           m_monsterGroups->empty();
+}
+
+// --- the unit pass ---
+
+void GameCollisionWorld::startAutoCheck() {
+    schedule(engine::schedule_selector(&GameCollisionWorld::autoCheckSpriteUnit), 0);
+}
+
+void GameCollisionWorld::stopAutoCheck() {
+    unschedule(engine::schedule_selector(&GameCollisionWorld::autoCheckSpriteUnit));
+}
+
+void GameCollisionWorld::takeSnapshot(int group) {
+    std::vector<CollisionNode*>& snapshot = m_snapshots[group];
+    snapshot.clear();
+    for (engine::Ref* ref : *m_units[group]) {
+        ref->retain();
+        snapshot.push_back(static_cast<CollisionNode*>(ref));
+    }
+}
+
+void GameCollisionWorld::autoCheckSpriteUnit(float) {
+    if (isBattleFiledClear()) {
+        onBattleFiledClear();
+        return;
+    }
+    engine::RefPtr<GameCollisionWorld> keep(this);
+    for (int g = 0; g < kGroupCount; ++g) takeSnapshot(g);
+    // Callbacks may register or remove nodes; the snapshots keep this pass's members.
+    const std::vector<CollisionNode*>& heroes = m_snapshots[GroupHero];
+    const std::vector<CollisionNode*>& enemies = m_snapshots[GroupMonster];
+    const std::vector<CollisionNode*>& items = m_snapshots[GroupItem];
+    for (CollisionNode* a : heroes) {
+        for (CollisionNode* b : enemies) {
+            if (!collisionNodeCheck(a, b)) continue;
+            if (b->getImpact() && a->getCollisonable()) a->OnCollisionedByUnit(b);
+            if (a->getImpact() && b->getCollisonable()) b->OnCollisionedByUnit(a);
+        }
+        if (!a->getMagnetable()) continue;
+        for (CollisionNode* c : items) {
+            if (!collisionNodeCheck(a, c)) continue;
+            a->OnCollisionedByUnit(c);
+            c->OnCollisionedByUnit(a);
+        }
+    }
+    for (std::vector<CollisionNode*>& snapshot : m_snapshots) {
+        for (CollisionNode* node : snapshot) node->release();
+        snapshot.clear();
+    }
+}
+
+// --- shapes ---
+
+tCollisionParticle GameCollisionWorld::unitShape(CollisionNode* node) {
+    tCollisionParticle shape;
+    shape.position = node->getPosition();
+    shape.shapeType = node->getCollisionShapeType();
+    shape.radius = node->getCollisionRadius();
+    shape.rect = node->getCollisionRect();
+    return shape;
+}
+
+tCollisionParticle GameCollisionWorld::bulletTargetShape(CollisionNode* node) {
+    tCollisionParticle shape = unitShape(node);
+    shape.position = shape.position + node->getCollisionCenterOffset();
+    return shape;
+}
+
+bool GameCollisionWorld::collisionNodeCheck(CollisionNode* a, CollisionNode* b) {
+    if (!a || !b) return false;
+    return collisionPraticleCheck(unitShape(a), unitShape(b));
+}
+
+bool GameCollisionWorld::collisionPraticleCheck(const tCollisionParticle& a,
+                                                const tCollisionParticle& b) {
+    auto boxOf = [](const tCollisionParticle& s) {
+        return engine::Rect(s.position + s.rect.origin, s.rect.size);
+    };
+    const bool circleA = a.shapeType == ShapeCircle, boxA = a.shapeType == ShapeRect;
+    const bool circleB = b.shapeType == ShapeCircle, boxB = b.shapeType == ShapeRect;
+    if (circleA && circleB) {
+        return Common::getDistance(a.position, b.position) < a.radius + b.radius;
+    }
+    if (circleA && boxB) {
+        return Common::IsCircleIntersectRectangle(a.position, a.radius, boxOf(b), b.angle);
+    }
+    if (boxA && circleB) {
+        return Common::IsCircleIntersectRectangle(b.position, b.radius, boxOf(a), a.angle);
+    }
+    if (boxA && boxB) return Common::IsRectIntersectRect(boxOf(a), a.angle, boxOf(b), b.angle);
+    return false;
+}
+
+bool GameCollisionWorld::checkCollisionWithParticle(const tCollisionParticle& shape) {
+    int other;
+    if (shape.unitGroup == GroupHero) {
+        other = GroupMonster;
+    } else if (shape.unitGroup == GroupMonster) {
+        other = GroupHero;
+    } else {
+        return false;
+    }
+    BulletTargetCache& cache = m_bulletTargets[other];
+    if (!cache.isValid()) cache.rebuild(*m_units[other]);
+    CollisionNode* hit = cache.firstHit(shape);
+    if (!hit) return false;
+    engine::RefPtr<CollisionNode> keep(hit);
+    hit->OnCollisioned(shape);
+    return true;
+}
+
+CollisionNode* GameCollisionWorld::getNextTarget(CollisionNode* node) {
+    if (!node) return nullptr;
+    int other;
+    if (node->getUnitGroup() == GroupHero) {
+        other = GroupMonster;
+    } else if (node->getUnitGroup() == GroupMonster) {
+        other = GroupHero;
+    } else {
+        return nullptr;
+    }
+    CollisionNode* best = nullptr;
+    float bestDistance = 0;
+    for (engine::Ref* ref : *m_units[other]) {
+        auto* candidate = static_cast<CollisionNode*>(ref);
+        if (!candidate->getTargetable()) continue;
+        const float d = Common::getDistance(node->getPosition(), candidate->getPosition());
+        if (!best || d <= bestDistance) {
+            best = candidate;
+            bestDistance = d;
+        }
+    }
+    return best;
+}

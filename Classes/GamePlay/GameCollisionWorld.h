@@ -1,0 +1,103 @@
+#pragma once
+
+#include <vector>
+
+#include "Classes/CustomUI/KeyPadCCLayer.h"
+#include "Classes/GamePlay/BulletTargetCache.h"
+#include "Classes/GamePlay/tCollisionParticle.h"
+#include "Classes/SpriteUnit/UnitGroup.h"
+#include "Classes/Synthesize.h"
+
+namespace engine {
+class Array;
+}
+class CollisionNode;
+
+// The battle layer's base: the registry of every combatant by side, the running enemy
+// waves, and the collision rules between them.
+//
+// Three registries, one per UnitGroup, hold a reference to each member in registration
+// order. Once per frame while the world runs (a timer, so after the emitters have moved
+// the bullets), `autoCheckSpriteUnit` tests the player's side against the enemies and the
+// pickups. Bullets test themselves through `checkCollisionWithParticle`, which hits at
+// most one node: the first one in registry order.
+//
+// Registration does not add a node to the scene, and removal does not take it out.
+// Positions are the nodes' positions in their parent, which is this layer (it sits at
+// the origin, so these are world positions too).
+class GameCollisionWorld : public KeyPadCCLayer {
+public:
+    // Prefer create(); construction alone leaves the object uninitialised.
+    GameCollisionWorld();
+    static GameCollisionWorld* create();
+    ~GameCollisionWorld() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // True when no enemy, no pickup and no wave is left (the player's side is ignored).
+    virtual bool isBattleFiledClear();
+    // Called instead of the unit pass on every frame the field is clear.
+    virtual void onBattleFiledClear() {}
+    // Set by the battle layer while the battle is paused; read by touch steering.
+    ZX_SYNTHESIZE(bool, IsGamePause)
+    // The registered node whose IsBoss is set (borrowed), or null.
+    ZX_SYNTHESIZE(CollisionNode*, BossUnit)
+
+public:
+    // Registers `node` (retained) in the registry of its UnitGroup, at the end; a node
+    // already there moves to the end. Sets its CollisionWorld to this world. A group
+    // without a registry registers nothing.
+    void addChildCollisionNode(CollisionNode* node);
+    // Takes `node` out of its group's registry (released) and clears its CollisionWorld.
+    void removeChildCollisionNode(CollisionNode* node);
+    void changeChildGroup(CollisionNode* node, UnitGroup group);
+    bool isHaveChild(CollisionNode* node) const;
+    // The registry of `group` (borrowed), or null for a group without one.
+    engine::Array* getGroupUnits(int group) const;
+
+    // The running waves, held by reference.
+    void addMonsterGroup(engine::Ref* group);
+    void removeMonsterGroup(engine::Ref* group);
+    engine::Array* getMonsterGroups() const { return m_monsterGroups; }
+    // Empties the registries and the wave list; the nodes stay in the scene.
+    void clearBattleFiled();
+
+    // Runs `autoCheckSpriteUnit` on every frame until stopped. The world starts it when it
+    // enters the running scene and stops it when it leaves.
+    void startAutoCheck();
+    void stopAutoCheck();
+    void autoCheckSpriteUnit(float dt);
+
+    // Whether two nodes overlap, each at its position (no centre offset). False for null.
+    bool collisionNodeCheck(CollisionNode* a, CollisionNode* b);
+    // Two circles overlap when closer than the sum of their radii; a circle against a box
+    // and two boxes use the overlap helpers of Common. Other shapes never overlap.
+    static bool collisionPraticleCheck(const tCollisionParticle& a, const tCollisionParticle& b);
+    // Tests a bullet of side 0 against side 1 or of side 1 against side 0: the first
+    // collidable node in registry order that it overlaps gets `OnCollisioned` with a copy
+    // of `shape`, and the result is true. Nothing else is touched.
+    bool checkCollisionWithParticle(const tCollisionParticle& shape);
+    // The nearest targetable node of the other side (the later one among equals), or
+    // null; nodes of group 2 have no other side.
+    CollisionNode* getNextTarget(CollisionNode* node);
+
+    // The shape a bullet is tested against: the node's shape at its position plus its
+    // CollisionCenterOffset.
+    static tCollisionParticle bulletTargetShape(CollisionNode* node);
+    // A registered node's position or shape changed (CollisionNode's setters call it).
+    void onCollisionShapeChanged();
+
+private:
+    static constexpr int kGroupCount = 3;
+
+    static tCollisionParticle unitShape(CollisionNode* node);
+    void takeSnapshot(int group);
+
+    engine::Array* m_units[kGroupCount] = {};  // retained
+    engine::Array* m_monsterGroups = nullptr;  // retained
+    // Bullet-test shapes of the registries that bullets test (0 and 1).
+    BulletTargetCache m_bulletTargets[2];
+    // Reused by every unit pass; each entry is retained while the pass runs.
+    std::vector<CollisionNode*> m_snapshots[kGroupCount];
+};

@@ -1,0 +1,27 @@
+#include "Classes/SpriteUnit/MovementAIBase.h"
+
+#include "Classes/SpriteUnit/MovementDelegate.h"
+
+MovementAIBase* MovementAIBase::create(const char* file) {
+    return engine::createWithInit<MovementAIBase>(file);
+}
+
+bool MovementAIBase::init(const char* file) {
+    if (!file || !initWithFile(file)) return false;
+    setTotalParticles(1);
+    setStartSize(1.0f);
+    setEndSize(1.0f);
+    setSourcePosition({0, 0});
+    setPositionType(engine::PositionType::Free);
+    m_MoveDelegate = nullptr;
+    m_PlistFile = file;
+    return true;
+}
+
+void MovementAIBase::updateParticle(engine::Particle&, const engine::Point& drawPos) {
+    if (m_MoveDelegate) m_MoveDelegate->onUpdatePosition(frameToWorld(drawPos));
+}
+
+void MovementAIBase::onParticleEnd(engine::Particle&) {
+    if (m_MoveDelegate) m_MoveDelegate->onEndMovement();
+}

@@ -1,0 +1,175 @@
+#include "Classes/SpriteUnit/SkillAIBase.h"
+
+#include <string>
+#include <vector>
+
+#include "Classes/Common.h"
+#include "Classes/DataModel/Effect.h"
+#include "Classes/DataModel/FightSkill.h"
+#include "Classes/DataModel/Skill.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
+#include "Classes/RookLog.h"
+#include "Classes/Sound.h"
+#include "Classes/SpriteUnit/SkillEffectBase.h"
+#include "Classes/SpriteUnit/SpriteUnit.h"
+#include "engine/core/Array.h"
+
+namespace {
+
+constexpr int kHeroEffectZOrder = 90;
+constexpr int kEffectZOrder = 100;
+constexpr float kAttachedOffsetX = 2;
+
+Skill* skillOf(FightSkill* fightSkill) {
+    return fightSkill ? fightSkill->getSkill() : nullptr;
+}
+
+}  // namespace
+
+SkillAIBase::SkillAIBase() {
+    m_SkillEffect = engine::Array::create();
+    m_SkillEffect->retain();
+}
+
+SkillAIBase::~SkillAIBase() {
+    unschedule(engine::schedule_selector(&SkillAIBase::startReleaseEffect));
+    stopReleaseEffect();
+    engine::safeRelease(m_SkillEffect);
+    if (m_Owner) m_Owner->forgetSkillAIBase(this);
+}
+
+SkillAIBase* SkillAIBase::create(FightSkill* skill, SpriteUnit* owner) {
+    return engine::createWithInit<SkillAIBase>(skill, owner);
+}
+
+void SkillAIBase::setSkillEffect(engine::Array* emitters) {
+    engine::assignRetained(m_SkillEffect, emitters);
+}
+
+bool SkillAIBase::init(FightSkill* skill, SpriteUnit* owner) {
+    if (!Node::init()) return false;
+    m_SkillSoundID = -1;
+    m_CurrFightSkill = skill;
+    m_Owner = owner;
+    m_CollisionWorld = owner ? owner->getCollisionWorld() : nullptr;
+    Skill* data = skillOf(skill);
+    if (!data || !owner) {
+        endWithCleanup();
+        return true;
+    }
+    owner->addSkillAIBase(this);
+    scheduleOnce(engine::schedule_selector(&SkillAIBase::startReleaseEffect),
+                 skill->getSkillDelayTime());
+    const float period = data->getSkillCercle();
+    if (period > 0) schedule(engine::schedule_selector(&SkillAIBase::playBaseSound), period);
+    return true;
+}
+
+void SkillAIBase::startReleaseEffect(float) {
+    Skill* skill = skillOf(m_CurrFightSkill);
+    if (!skill || !m_Owner) return;
+    engine::RefPtr<SkillAIBase> keep(this);
+    engine::Node* parent = getParent() ? getParent() : m_Owner;
+    const bool fromPlayer = m_Owner->getUnitGroup() == GroupHero;
+    m_effectiveKind = skill->getBulletKind();
+    if (m_effectiveKind == 1 && !m_Owner->m_AttachNode) {
+        ROOKLOG("skill %s rides on the unit, but unit %d has nothing to ride on: fired as kind 0",
+                skill->getSkillName().c_str(), m_Owner->getObjectID());
+        m_effectiveKind = 0;
+    }
+    engine::Node* world =
+        m_CollisionWorld ? static_cast<engine::Node*>(m_CollisionWorld) : m_Owner->getParent();
+    for (Effect* effect : skill->getEffects()) {
+        SkillEffectBase* emitter = SkillEffectBase::create(effect, this, m_Owner);
+        if (!emitter) continue;
+        if (m_effectiveKind == 1) {
+            emitter->setPosition(emitter->getPosition() + engine::Point(kAttachedOffsetX, 0));
+            m_Owner->m_AttachNode->addChild(emitter, emitter->getZOrder());
+        } else if (world) {
+            world->addChild(emitter, fromPlayer ? kHeroEffectZOrder : kEffectZOrder);
+        } else {
+            ROOKLOG("skill %s: unit %d is in no world; its bullets are dropped",
+                    skill->getSkillName().c_str(), m_Owner->getObjectID());
+            continue;
+        }
+        m_SkillEffect->addObject(emitter);
+    }
+    setReleasePos(parent->getPosition());
+}
+
+void SkillAIBase::setReleasePos(engine::Point p) {
+    Skill* skill = skillOf(m_CurrFightSkill);
+    if (!skill || !m_Owner) return;
+    float aim = 0;
+    if (skill->getShootType() != 0) {
+        CollisionNode* target =
+            m_CollisionWorld ? m_CollisionWorld->getNextTarget(m_Owner) : nullptr;
+        if (target) {
+            const engine::Point from = getParent() ? getParent()->getPosition() : p;
+            aim = -Common::getAngle(from, target->getPosition());
+        } else {
+            aim = m_Owner->getUnitGroup() == GroupHero ? 90.0f : -90.0f;
+        }
+    }
+    skill->setAccAngle(aim);
+    for (engine::Ref* ref : *m_SkillEffect) {
+        auto* emitter = static_cast<SkillEffectBase*>(ref);
+        if (m_effectiveKind == 0) {
+            emitter->setReleasePos(p);
+        } else if (Effect* effect = emitter->getCurrEffect()) {
+            emitter->setAngle(effect->getStartAngle() + skill->getAccAngle());
+        }
+    }
+}
+
+void SkillAIBase::playBaseSound(float) {
+    Skill* skill = skillOf(m_CurrFightSkill);
+    if (!skill) return;
+    const std::string name = skill->getSkillSound();
+    if (name.empty()) return;
+    Sound::playmp3(("mp3/" + name + ".mp3").c_str());
+}
+
+void SkillAIBase::stopReleaseEffect() {
+    if (!m_SkillEffect) return;
+    // Stopping may finish an emitter on its next update, never now; a copy is still the
+    // safe walk.
+    const std::vector<engine::Ref*> emitters(m_SkillEffect->begin(), m_SkillEffect->end());
+    for (engine::Ref* ref : emitters) static_cast<SkillEffectBase*>(ref)->stopReleaseEffect();
+}
+
+void SkillAIBase::turnEffectIntoGold() {
+    for (engine::Ref* ref : *m_SkillEffect)
+        static_cast<SkillEffectBase*>(ref)->turnEffectIntoGold();
+}
+
+void SkillAIBase::onEffectExit(SkillEffectBase* emitter) {
+    if (!emitter) return;
+    engine::RefPtr<SkillAIBase> keep(this);
+    emitter->setParentSkillNode(nullptr);
+    m_SkillEffect->removeObject(emitter);
+    if (m_SkillEffect->empty()) endWithCleanup();
+}
+
+void SkillAIBase::endWithCleanup() {
+    engine::RefPtr<SkillAIBase> keep(this);
+    stopReleaseEffect();
+    m_SkillEffect->removeAllObjects();
+    if (m_Owner) m_Owner->removeSkillAI(m_CurrFightSkill);
+    removeAllChildrenWithCleanup(true);
+    removeFromParentAndCleanup(true);
+    if (m_SkillSoundID != -1) Sound::stopEffect(static_cast<unsigned int>(m_SkillSoundID));
+    m_SkillSoundID = -1;
+}
+
+void SkillAIBase::onPauseGame(bool pause) {
+    auto apply = [pause](engine::Node* node) {
+        if (pause) {
+            node->pauseSchedulerAndActions();
+        } else {
+            node->resumeSchedulerAndActions();
+        }
+    };
+    apply(this);
+    for (engine::Node* child : getChildren()) apply(child);
+}

@@ -1,0 +1,181 @@
+#include "Classes/SpriteUnit/SkillEffectBase.h"
+
+#include <cmath>
+#include <string>
+
+#include "Classes/DataModel/Effect.h"
+#include "Classes/DataModel/FightSkill.h"
+#include "Classes/DataModel/Skill.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
+#include "Classes/GamePlay/tCollisionParticle.h"
+#include "Classes/RookLog.h"
+#include "Classes/SpriteUnit/DropItemFactory.h"
+#include "Classes/SpriteUnit/SkillAIBase.h"
+#include "Classes/SpriteUnit/SpriteDebug.h"
+#include "Classes/SpriteUnit/SpriteUnit.h"
+#include "engine/core/Array.h"
+#include "engine/platform/TextureCache.h"
+
+using engine::Particle;
+using engine::Point;
+
+SkillEffectBase* SkillEffectBase::create(Effect* effect, SkillAIBase* controller,
+                                         SpriteUnit* owner) {
+    return engine::createWithInit<SkillEffectBase>(effect, controller, owner);
+}
+
+SkillEffectBase::~SkillEffectBase() {
+    engine::safeRelease(m_DebugSprites);
+    if (SkillAIBase* controller = m_ParentSkillNode) {
+        m_ParentSkillNode = nullptr;
+        controller->onEffectExit(this);
+    }
+}
+
+bool SkillEffectBase::init(Effect* effect, SkillAIBase* controller, SpriteUnit* owner) {
+    engine::assignRetained(m_DebugSprites, engine::Array::create());
+    if (!effect) return false;
+    const std::string file = effect->getEffectResPath() + ".plist";
+    if (!initWithFile(file)) {
+        ROOKLOG("bullet file %s cannot be read", file.c_str());
+        return false;
+    }
+    m_ParentSkillNode = controller;
+    m_CurrEffect = effect;
+    FightSkill* fightSkill = controller ? controller->getCurrFightSkill() : nullptr;
+    m_CurrSkill = fightSkill ? fightSkill->getSkill() : nullptr;
+    m_UnitGroup = owner ? owner->getUnitGroup() : GroupItem;
+    m_Owner = owner;
+    m_CollisionWorld = owner ? owner->getCollisionWorld() : nullptr;
+    setZOrder(m_UnitGroup);
+
+    setStartSize(static_cast<float>(effect->getStartSize()));
+    setPosition(effect->getStartPos());
+    setSpeed(effect->getStartSpeed());
+    setReleasePos({0, 0});
+    setPositionType(engine::PositionType::Relative);
+    const std::string picture = effect->getModelName() + ".png";
+    if (engine::Texture2D* texture = engine::TextureCache::shared().addImage(picture)) {
+        setTexture(texture);
+    } else {
+        ROOKLOG("bullet picture %s is missing; the file's own picture is used", picture.c_str());
+    }
+    setRotationIsDir(false);
+    setAutoRemoveOnFinish(true);
+
+    stopSystem();
+    scheduleOnce(engine::schedule_selector(&SkillEffectBase::startReleaseEffect),
+                 effect->getDelayTime());
+    return true;
+}
+
+void SkillEffectBase::startReleaseEffect(float) {
+    resetSystem();
+}
+
+void SkillEffectBase::setReleasePos(Point p) {
+    m_ReleaseOffset = p - getSourcePosition();
+    setSourcePosition(p);
+    const float aim = m_CurrSkill ? m_CurrSkill->getAccAngle() : 0;
+    setAngle(aim + (m_CurrEffect ? m_CurrEffect->getStartAngle() : 0));
+}
+
+void SkillEffectBase::stopReleaseEffect() {
+    stopSystem();
+    m_ParentSkillNode = nullptr;
+    unschedule(engine::schedule_selector(&SkillEffectBase::startReleaseEffect));
+    setDuration(kStopMarkerDuration);
+}
+
+void SkillEffectBase::turnEffectIntoGold() {
+    engine::RefPtr<SkillEffectBase> keep(this);
+    for (Particle& p : particles()) {
+        if (p.timeToLive <= 0) continue;
+        const Point world = convertToWorldSpace(particlePosition(p));
+        p.timeToLive = 0;
+        if (!m_CollisionWorld) continue;
+        SpriteUnit* coin = createDropItem("coin_01");
+        if (!coin) continue;
+        coin->setPosition(m_CollisionWorld->convertToNodeSpace(world));
+        m_CollisionWorld->addChildCollisionNode(coin);
+        m_CollisionWorld->addChild(coin, 0);
+    }
+}
+
+void SkillEffectBase::onExit() {
+    unschedule(engine::schedule_selector(&SkillEffectBase::startReleaseEffect));
+    ParticleEmitter::onExit();
+}
+
+void SkillEffectBase::update(float dt) {
+    m_frame.visible = isVisible();
+    m_frame.gravity = getEmitterMode() == engine::EmitterMode::Gravity;
+    m_frame.damage = m_CurrSkill ? m_CurrSkill->getAttackDamage() : 0;
+    if (m_CurrEffect) {
+        m_frame.shapeType = m_CurrEffect->getCollisionShapeType();
+        m_frame.rect = m_CurrEffect->getCollisionRect();
+    }
+    ParticleEmitter::update(dt);
+}
+
+void SkillEffectBase::updateParticle(Particle& p, const Point& drawPos) {
+    if (!m_frame.visible) return;
+    if (p.fresh && m_frame.gravity) {
+        p.rotation = 90.0f - engine::radiansToDegrees(std::atan2(p.gravity.dir.y, p.gravity.dir.x));
+        p.fresh = false;
+    }
+    const Point w = frameToWorld(drawPos);
+    const float half = p.size * 0.5f;
+    if (w.x + half < 0 || w.x - half > kScreenWidth || w.y + half < 0 ||
+        w.y - half > kScreenHeight) {
+        p.timeToLive = 0;
+        return;
+    }
+    if (!m_CollisionWorld) return;
+    tCollisionParticle shape;
+    shape.unitGroup = m_UnitGroup;
+    shape.position = w;
+    shape.damage = m_frame.damage;
+    shape.shapeType = m_frame.shapeType;
+    // The box turns with the picture: clockwise degrees become counter-clockwise radians.
+    shape.angle = -engine::degreesToRadians(p.rotation);
+    if (shape.shapeType == ShapeCircle) {
+        shape.radius = p.size;
+    } else {
+        shape.rect = m_frame.rect;
+    }
+    if (!m_CollisionWorld->checkCollisionWithParticle(shape)) return;
+    p.timeToLive = 0;
+    showHitEffect(p, w);
+}
+
+void SkillEffectBase::showHitEffect(const Particle& p, const Point& world) {
+    if (!m_CurrEffect || !m_CollisionWorld) return;
+    const std::string hit = m_CurrEffect->getHitEffect();
+    if (hit.empty()) return;
+    engine::ParticleEmitter* fx = engine::ParticleEmitter::create(hit + ".plist");
+    if (!fx) return;
+    // The nose: half a bullet length ahead along the way the picture points.
+    const float length = m_frame.shapeType == ShapeCircle ? p.size : m_frame.rect.size.height;
+    const float facing = engine::degreesToRadians(p.rotation);
+    const Point nose = world + Point(std::sin(facing), std::cos(facing)) * (length * 0.5f);
+    fx->setPosition(m_CollisionWorld->convertToNodeSpace(nose));
+    fx->setAutoRemoveOnFinish(true);
+    m_CollisionWorld->addChild(fx, 0);
+}
+
+void SkillEffectBase::onParticleEnd(Particle& p) {
+    if (!m_DebugSprites || m_DebugSprites->empty()) return;
+    for (std::size_t i = 0; i < m_DebugSprites->count(); ++i) {
+        auto* frame = m_DebugSprites->at<SpriteDebug>(i);
+        if (frame->getParticle() != p.id) continue;
+        engine::RefPtr<SpriteDebug> keep(frame);
+        m_DebugSprites->removeObjectAtIndex(i);
+        frame->removeFromParentAndCleanup(true);
+        return;
+    }
+}
+
+void SkillEffectBase::onFinish() {
+    if (SkillAIBase* controller = m_ParentSkillNode) controller->onEffectExit(this);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Classes/SpriteUnit/UnitGroup.h"
+#include "Classes/Synthesize.h"
+#include "engine/particles/ParticleEmitter.h"
+
+namespace engine {
+class Array;
+}
+class Effect;
+class GameCollisionWorld;
+class Skill;
+class SkillAIBase;
+class SpriteUnit;
+
+// The bullets of one Effect of a skill: an emitter made from the effect's particle file,
+// whose particles are bullets. Every frame each bullet is turned along its flight once
+// (gravity emitters), ended when its square has left the screen, and tested against
+// the other side: on a hit it ends at once, the unit hit is told (with the skill's
+// damage) and the effect's hit effect plays at the bullet's nose.
+//
+// It starts stopped and begins emitting after the effect's DelayTime. Stopping it sets
+// the 10.0 stop marker: it is removed as soon as it has no live bullet. When it finishes
+// on its own it tells its controller (ParentSkillNode), which stopping clears.
+//
+// All pointers are borrowed. Owner is only read while the emitter is made (the unit may
+// die while its bullets fly on); ParentSkillNode is cleared by the controller before it
+// goes away.
+class SkillEffectBase : public engine::ParticleEmitter {
+public:
+    // Prefer create(); construction alone leaves the object uninitialised.
+    SkillEffectBase() = default;
+    // The screen that bullets live on (design units).
+    static constexpr float kScreenWidth = 540;
+    static constexpr float kScreenHeight = 960;
+
+    // Autoreleased, or null when the effect's particle file cannot be read.
+    static SkillEffectBase* create(Effect* effect, SkillAIBase* controller, SpriteUnit* owner);
+    ~SkillEffectBase() override;
+    virtual bool init(Effect* effect, SkillAIBase* controller, SpriteUnit* owner);
+
+    ZX_SYNTHESIZE(Effect*, CurrEffect)
+    ZX_SYNTHESIZE(Skill*, CurrSkill)
+    ZX_SYNTHESIZE(SkillAIBase*, ParentSkillNode)
+    ZX_SYNTHESIZE(SpriteUnit*, Owner)
+    ZX_SYNTHESIZE(GameCollisionWorld*, CollisionWorld)
+    ZX_SYNTHESIZE(UnitGroup, UnitGroup)
+
+public:
+    // Last move of the emission point (new minus old).
+    const engine::Point& getReleaseOffset() const { return m_ReleaseOffset; }
+    // Debug frames (SpriteDebug) of live bullets, held by reference.
+    engine::Array* getDebugSprites() const { return m_DebugSprites; }
+
+    // Emission begins (scheduled after DelayTime).
+    void startReleaseEffect(float dt);
+    // New bullets appear at `p` (emitter space of a node at StartPos) and fly at the
+    // skill's aim plus the effect's StartAngle.
+    void setReleasePos(engine::Point p);
+    // Emission stops for good; live bullets fly on; the controller is no longer told.
+    void stopReleaseEffect();
+    // Every live bullet ends and leaves a "coin_01" pickup where it was on screen.
+    void turnEffectIntoGold();
+
+    void onExit() override;
+    void update(float dt) override;
+
+protected:
+    void updateParticle(engine::Particle& p, const engine::Point& drawPos) override;
+    void onParticleEnd(engine::Particle& p) override;
+    void onFinish() override;
+
+private:
+    // Read once per frame instead of once per bullet.
+    struct FrameShape {
+        int shapeType = 0;
+        engine::Rect rect;
+        float damage = 0;
+        bool gravity = true;
+        bool visible = true;
+    };
+    void showHitEffect(const engine::Particle& p, const engine::Point& world);
+
+    engine::Point m_ReleaseOffset;
+    engine::Array* m_DebugSprites = nullptr;  // retained
+    FrameShape m_frame;
+};

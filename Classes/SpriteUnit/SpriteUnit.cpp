@@ -1,0 +1,282 @@
+#include "Classes/SpriteUnit/SpriteUnit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Classes/Common.h"
+#include "Classes/DataModel/FightSkill.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
+#include "Classes/GlobalAppData.h"
+#include "Classes/RookLog.h"
+#include "Classes/SpriteUnit/MovementAIBase.h"
+#include "Classes/SpriteUnit/SkillAIBase.h"
+#include "engine/core/Format.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/text/LabelTTF.h"
+
+namespace {
+
+// Pictures of the bank are chosen by the cosine of the direction of travel; the
+// boundaries themselves (60° and 120°) belong to the 60 and 120 pictures. The cosine is
+// rounded so that 120°, whose cosine comes out a hair above -0.5, is counted there too.
+const char* bankSuffix(float degrees) {
+    double c = std::cos(static_cast<double>(degrees) * (3.14159265358979323846 / 180.0));
+    c = std::round(c * 1e9) / 1e9;
+    if (c >= 0.8660254) return "_30";
+    if (c <= -0.8660254) return "_150";
+    if (c > -0.5 && c < 0.5) return nullptr;
+    return c > 0 ? "_60" : "_120";
+}
+
+float reduceDegrees(float degrees) {
+    float r = std::fmod(degrees, 360.0f);
+    if (r < 0) r += 360.0f;
+    return r >= 360.0f ? 0.0f : r;
+}
+
+FightSkill* newDefaultSkill() {
+    std::vector<Skill*>& skills = g_GlobalAppData.getSkillList();
+    return new FightSkill(skills.empty() ? nullptr : skills.front(), 0);
+}
+
+}  // namespace
+
+SpriteUnit* SpriteUnit::create() {
+    return engine::createWithInit<SpriteUnit>();
+}
+
+SpriteUnit* SpriteUnit::create(const char* file) {
+    return engine::createWithInit<SpriteUnit>(file);
+}
+
+SpriteUnit::~SpriteUnit() {
+    // Ends the weapons like stopAllSkill, but the skill list stays with FightObject, which
+    // owns (and deletes) its records; only the default skill is ours.
+    std::vector<SkillAIBase*> controllers;
+    controllers.swap(m_SkillAIBaseVec);
+    for (SkillAIBase* controller : controllers) controller->endWithCleanup();
+    // Controllers taken out of the list may still be children; they must not call back.
+    for (engine::Node* child : getChildren()) {
+        if (auto* controller = dynamic_cast<SkillAIBase*>(child)) controller->setOwner(nullptr);
+    }
+    m_SkillAIBaseVec.clear();
+    if (m_DefaultSkill) {
+        removeFightSkill(m_DefaultSkill);
+        delete m_DefaultSkill;
+        m_DefaultSkill = nullptr;
+    }
+    if (m_CurrMovementAI) {
+        if (m_CurrMovementAI->getMoveDelegate() == this) m_CurrMovementAI->setMoveDelegate(nullptr);
+        m_CurrMovementAI->release();
+        m_CurrMovementAI = nullptr;
+    }
+    if (m_CollisionWorld) m_CollisionWorld->removeChildCollisionNode(this);
+}
+
+void SpriteUnit::initCommon() {
+    m_IsFire = false;
+    m_IsStartFire = true;
+    m_AttachNode = nullptr;
+    m_CollisionWorld = nullptr;
+    setCurrMovementAI(nullptr);
+    m_SkillAIBaseVec.clear();
+    if (!m_DefaultSkill) m_DefaultSkill = newDefaultSkill();
+}
+
+bool SpriteUnit::init() {
+    if (!engine::Sprite::init()) return false;
+    initCommon();
+    m_CollisionRadius = 0;
+    return true;
+}
+
+bool SpriteUnit::init(const char* file) {
+    if (!file || !initWithFile(file)) return false;
+    initCommon();
+    calCollisionShape();
+    updateInitElement();
+    m_DebugLabel = engine::LabelTTF::create("", "", 30);
+    if (m_DebugLabel) {
+        addChild(m_DebugLabel);
+        m_DebugLabel->setVisible(false);
+    }
+    return true;
+}
+
+void SpriteUnit::setCurrMovementAI(MovementAIBase* movement) {
+    engine::assignRetained(m_CurrMovementAI, movement);
+}
+
+void SpriteUnit::calCollisionShape() {
+    const engine::Size& size = getContentSize();
+    setCollisionRadius(std::min(size.width, size.height));
+}
+
+void SpriteUnit::OnCollisionedByUnit(CollisionNode* other) {
+    ROOKLOG("unit %d touched by unit %d", getObjectID(), other ? other->getObjectID() : -1);
+}
+
+void SpriteUnit::onEnter() {
+    CollisionNode::onEnter();
+    if (m_CollisionWorld) m_CollisionWorld->addChildCollisionNode(this);
+    if (m_IsFire) startFireIndeed();
+}
+
+void SpriteUnit::onExit() {
+    pauseFire();
+    CollisionNode::onExit();
+}
+
+// --- weapons ---
+
+void SpriteUnit::startFire() {
+    addSkill(m_DefaultSkill);
+    m_IsFire = true;
+    if (isRunning()) startFireIndeed();
+}
+
+void SpriteUnit::startFireIndeed() {
+    startFightSkillAI(m_DefaultSkill);
+}
+
+SkillAIBase* SpriteUnit::startFightSkillAI(FightSkill* skill) {
+    if (!skill) return nullptr;
+    if (!skill->getSkill()) {
+        ROOKLOG("unit %d: a fight skill without a catalogue skill does not fire", getObjectID());
+        return nullptr;
+    }
+    SkillAIBase* controller = SkillAIBase::create(skill, this);
+    if (!controller) return nullptr;
+    const engine::Size& size = getContentSize();
+    controller->setPosition(size.width / 2, size.height / 2);
+    addChild(controller, kSkillZOrder);
+    return controller;
+}
+
+void SpriteUnit::stopFightSkillAI(FightSkill* skill) {
+    auto it = std::find_if(m_SkillAIBaseVec.begin(), m_SkillAIBaseVec.end(),
+                           [skill](SkillAIBase* c) { return c->getCurrFightSkill() == skill; });
+    if (it == m_SkillAIBaseVec.end()) return;
+    SkillAIBase* controller = *it;
+    m_SkillAIBaseVec.erase(it);
+    controller->endWithCleanup();
+}
+
+void SpriteUnit::pauseFire() {
+    stopFightSkillAI(m_DefaultSkill);
+}
+
+void SpriteUnit::stopFire() {
+    if (m_IsFire) {
+        stopFightSkillAI(m_DefaultSkill);
+        removeSkillAI(m_DefaultSkill);
+    }
+    m_IsFire = false;
+}
+
+void SpriteUnit::removeSkillAI(FightSkill* skill) {
+    std::erase_if(m_SkillAIBaseVec,
+                  [skill](SkillAIBase* c) { return c->getCurrFightSkill() == skill; });
+}
+
+void SpriteUnit::addSkillAIBase(SkillAIBase* controller) {
+    if (controller) m_SkillAIBaseVec.push_back(controller);
+}
+
+void SpriteUnit::forgetSkillAIBase(SkillAIBase* controller) {
+    std::erase(m_SkillAIBaseVec, controller);
+}
+
+void SpriteUnit::stopAllSkill() {
+    engine::RefPtr<SpriteUnit> keep(this);
+    std::vector<SkillAIBase*> controllers;
+    controllers.swap(m_SkillAIBaseVec);
+    for (SkillAIBase* controller : controllers) controller->endWithCleanup();
+    m_Skills.clear();
+}
+
+void SpriteUnit::turnEffectIntoGold() {
+    const std::vector<SkillAIBase*> controllers = m_SkillAIBaseVec;
+    for (SkillAIBase* controller : controllers) controller->turnEffectIntoGold();
+}
+
+void SpriteUnit::onPauseGame(bool pause) {
+    auto apply = [pause](engine::Node* node) {
+        if (pause) {
+            node->pauseSchedulerAndActions();
+        } else {
+            node->resumeSchedulerAndActions();
+        }
+    };
+    apply(this);
+    for (engine::Node* child : getChildren()) apply(child);
+    for (SkillAIBase* controller : m_SkillAIBaseVec) controller->onPauseGame(pause);
+    if (m_AttachNode) {
+        for (engine::Node* child : m_AttachNode->getChildren()) apply(child);
+    }
+}
+
+// --- movement ---
+
+void SpriteUnit::onUpdatePosition(engine::Point p) {
+    if (getCurrLife() <= 0) return;
+    setPosition(p);
+    for (std::size_t i = 0; i < m_SkillAIBaseVec.size(); ++i) m_SkillAIBaseVec[i]->setReleasePos(p);
+    if (getMoveAct() != 0) {
+        unschedule(engine::schedule_selector(&SpriteUnit::showNormalStyle));
+        showAngleStyle(Common::getAngle(p, m_LastPos) - 180);
+        m_LastPos = p;
+        scheduleOnce(engine::schedule_selector(&SpriteUnit::showNormalStyle), kNormalStyleDelay);
+    }
+    if (m_AttachNode) m_AttachNode->setPosition(p);
+}
+
+void SpriteUnit::onEndMovement() {
+    removeFromParentAndCleanup(true);
+}
+
+void SpriteUnit::removeFromCollisionWorld() {
+    engine::RefPtr<SpriteUnit> keep(this);
+    if (m_CollisionWorld) m_CollisionWorld->removeChildCollisionNode(this);
+    removeFromParentAndCleanup(true);
+}
+
+void SpriteUnit::onDestroyEffect() {
+    const std::string effect = getDestroyEffect();
+    if (effect.empty()) return;
+    engine::Node* host =
+        m_CollisionWorld ? static_cast<engine::Node*>(m_CollisionWorld) : getParent();
+    if (!host) return;
+    engine::ParticleEmitter* fx = engine::ParticleEmitter::create(effect + ".plist");
+    if (!fx) return;
+    fx->setPosition(getPosition());
+    fx->setAutoRemoveOnFinish(true);
+    host->addChild(fx, 0);
+}
+
+void SpriteUnit::showAngleStyle(float angle) {
+    const float reduced = reduceDegrees(angle);
+    if (m_DebugLabel) m_DebugLabel->setString(engine::format("%.0f", reduced));
+    const std::string model = getModelName();
+    const char* suffix = bankSuffix(reduced);
+    std::string picture = model;
+    if (suffix) {
+        const std::size_t dot = model.rfind('.');
+        picture = (dot == std::string::npos ? model : model.substr(0, dot)) + suffix + ".png";
+    }
+    if (engine::Texture2D* texture = engine::TextureCache::shared().textureForKey(picture)) {
+        setTexture(texture);
+    }
+}
+
+void SpriteUnit::showNormalStyle() {
+    if (engine::Texture2D* texture = engine::TextureCache::shared().textureForKey(getModelName())) {
+        setTexture(texture);
+    }
+}
+
+void SpriteUnit::showNormalStyle(float) {
+    showNormalStyle();
+}

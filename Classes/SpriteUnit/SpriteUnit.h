@@ -1,0 +1,122 @@
+#pragma once
+
+#include <vector>
+
+#include "Classes/GamePlay/CollisionNode.h"
+#include "Classes/SpriteUnit/MovementDelegate.h"
+#include "Classes/Synthesize.h"
+
+namespace engine {
+class LabelTTF;
+}
+class FightSkill;
+class MovementAIBase;
+class SkillAIBase;
+class SpriteDebug;
+
+// The base of every battle sprite (the plane, enemies, bosses, pickups).
+//
+// It runs the unit's weapons (one SkillAIBase child per firing skill), follows a path
+// emitter as its MovementDelegate, shows banking pictures while it moves, shows its
+// destruction effect and pauses or resumes everything it runs. On entering the running
+// scene it registers with its CollisionWorld (when set) and starts its default weapon
+// if wanted; on leaving it stops that weapon.
+//
+// Owns DefaultSkill. Holds a reference to CurrMovementAI. The controllers in
+// SkillAIBaseVec are its children. AttachNode is borrowed: whoever creates it removes it.
+class SpriteUnit : public CollisionNode, public MovementDelegate {
+public:
+    // Prefer create(); construction alone leaves the object uninitialised.
+    SpriteUnit() = default;
+    static constexpr float kNormalStyleDelay = 0.5f;
+    static constexpr int kSkillZOrder = 100;
+
+    // Autoreleased, or null when initialisation fails.
+    static SpriteUnit* create();
+    static SpriteUnit* create(const char* file);
+    ~SpriteUnit() override;
+    bool init() override;
+
+    // Shows the picture `file` (fails when it cannot be loaded), takes the collision
+    // radius from its size and starts at full life.
+    virtual bool init(const char* file);
+    // Unregisters from the world and leaves the parent (with cleanup).
+    virtual void removeFromCollisionWorld();
+    // CollisionRadius := the smaller of the content width and height.
+    virtual void calCollisionShape();
+    // Damage from the other side; every combatant decides for itself. Nothing here.
+    virtual void BeAttacked(float damage) {}
+    // The DestroyEffect particle effect at the unit's position, in the world.
+    virtual void onDestroyEffect();
+    // Path update: a dead unit ignores it; otherwise the unit moves to `p`, its weapons
+    // fire from there, it banks when MoveAct is set, and AttachNode follows.
+    void onUpdatePosition(engine::Point p) override;
+    // The path is over: the unit leaves its parent (with cleanup).
+    void onEndMovement() override;
+    // Banking picture for the direction `angle` (degrees; its cosine is the cosine of
+    // the direction of travel). The pictures must already be in the texture cache.
+    virtual void showAngleStyle(float angle);
+    virtual void showNormalStyle();
+    // Takes every controller of `skill` out of SkillAIBaseVec without ending it.
+    virtual void removeSkillAI(FightSkill* skill);
+    virtual void startFireIndeed();
+
+    // Hidden read-out of the last banking angle (child; made by init(file) only).
+    ZX_SYNTHESIZE(engine::LabelTTF*, DebugLabel)
+    ZX_SYNTHESIZE(bool, IsFire)
+    ZX_SYNTHESIZE(bool, IsStartFire)
+    ZX_SYNTHESIZE_PASS_BY_REF(engine::Point, LastPos)
+    ZX_SYNTHESIZE(FightSkill*, DefaultSkill)
+
+public:
+    virtual MovementAIBase* getCurrMovementAI() const { return m_CurrMovementAI; }
+    // Retained until replaced or the unit dies.
+    virtual void setCurrMovementAI(MovementAIBase* movement);
+    // Borrowed pointers to child controllers. The reference is valid as long as the unit.
+    virtual std::vector<SkillAIBase*>& getSkillAIBaseVec() { return m_SkillAIBaseVec; }
+    virtual void setSkillAIBaseVec(const std::vector<SkillAIBase*>& value) {
+        m_SkillAIBaseVec = value;
+    }
+    ZX_SYNTHESIZE(SpriteDebug*, DebugRectSpr)
+
+public:
+    void OnCollisioned(tCollisionParticle) override {}
+    void OnCollisionedByUnit(CollisionNode* other) override;
+    void onEnter() override;
+    void onExit() override;
+
+    // Adds DefaultSkill to the unit's skills and wants it fired; fires at once when the
+    // unit is already running, else on entering.
+    void startFire();
+    // A new controller for `skill` at the unit's centre (borrowed: it is a child), or null
+    // for a null skill or one whose catalogue skill is missing.
+    SkillAIBase* startFightSkillAI(FightSkill* skill);
+    // Ends the first controller of `skill`; others of the same skill keep running.
+    void stopFightSkillAI(FightSkill* skill);
+    void pauseFire();
+    void stopFire();
+    void addSkillAIBase(SkillAIBase* controller);
+    // Forgets one controller that is going away without ending it.
+    void forgetSkillAIBase(SkillAIBase* controller);
+    // Ends every controller and empties the unit's skill list (the records are not
+    // deleted: ownership passes to the caller).
+    void stopAllSkill();
+    // Every live bullet of every weapon becomes a coin.
+    void turnEffectIntoGold();
+    // Pauses (true) or resumes the unit's timers and actions, its children's, its
+    // controllers' and those of AttachNode's children.
+    void onPauseGame(bool pause);
+    virtual void showDebug() {}
+    void showNormalStyle(float dt);
+
+    // An empty sprite in the world that follows the unit; bullets of skills with
+    // BulletKind 1 ride on it. Set by the plane and the waves.
+    engine::Node* m_AttachNode = nullptr;
+
+protected:
+    MovementAIBase* m_CurrMovementAI = nullptr;  // retained
+    std::vector<SkillAIBase*> m_SkillAIBaseVec;
+
+private:
+    void initCommon();
+};
