@@ -28,6 +28,7 @@ std::string usage(const std::string& program) {
            "  --screenshot FILE@FRAME\n"
            "                      write a PNG of frame FRAME (from 1) to FILE; repeatable;\n"
            "                      works headless too (offscreen GL, no display needed)\n"
+           "  --demo              show the engine's demo scene instead of the game\n"
            "  --version           print the version and exit\n"
            "  --help              print this help and exit\n";
 }
@@ -52,6 +53,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) break;

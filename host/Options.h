@@ -17,6 +17,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool version = false;
+    bool demo = false;           // the engine's demo scene instead of the game
     std::optional<long> frames;  // stop after this many frames
     long seed = 0;
     bool seedGiven = false;

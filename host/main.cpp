@@ -20,7 +20,7 @@
 
 // Mesa's software rasteriser and the desktop bus keep a few allocations for the life of
 // the process; the leak checker of sanitizer builds should not count them.
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
     return "leak:swrast_dri.so\nleak:libdbus-1.so\n";
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/director/Application.h"
+
+// The game's application object: configures the engine and starts the first scene when
+// launching has finished, and pauses and resumes the game around the background.
+class AppDelegate : public engine::Application {
+public:
+    AppDelegate() = default;
+    // Flushes the game's log and deletes it.
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};

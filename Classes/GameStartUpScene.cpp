@@ -1,0 +1,64 @@
+#include "Classes/GameStartUpScene.h"
+
+#include <cstdlib>
+
+#include "Classes/CreateFunctions.h"
+#include "Classes/GlobalAppData.h"
+#include "Classes/MenuScene/MenuPlaceholderLayer.h"
+#include "Classes/RookLog.h"
+#include "Classes/morvantstat/Statistics.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/ActionComposites.h"
+#include "engine/time/ActionInstants.h"
+#include "engine/time/ActionIntervals.h"
+
+engine::Scene* GameStartUpScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (GameStartUpScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+GameStartUpScene* GameStartUpScene::create() {
+    return engine::createWithInit<GameStartUpScene>();
+}
+
+bool GameStartUpScene::init() {
+    if (!KeyPadCCLayer::init()) return false;
+    setTouchEnabled(true);
+    setZOrder(1000);
+    CREATE_SP(this, "bg.jpg", {270, 480}, 1.0f);
+    // The save data loads on the first tick, not during set-up.
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0),
+         engine::CallFunc::create(this,
+                                  engine::callfunc_selector(&GameStartUpScene::playIntroVideo))}));
+    return true;
+}
+
+void GameStartUpScene::playIntroVideo() {
+    g_GlobalAppData.loadAllSaveData();
+    // The daily reward panel is not built yet: whether it is due or not, the game goes on
+    // to the next scene (the streak is updated all the same).
+    g_GlobalAppData.checkContinueLogin();
+    nextScene();
+}
+
+void GameStartUpScene::nextScene() {
+    engine::Director::shared().replaceScene(MenuPlaceholderLayer::scene());
+}
+
+void GameStartUpScene::keyBackClicked() {
+    endGame();
+}
+
+void GameStartUpScene::endGame() {
+    Statistics::beforeEnd();
+    engine::Director::shared().end();
+    if (engine::Application::targetPlatform() != engine::Application::Platform::Android) {
+        // exit() skips the application object's teardown, which would write the log.
+        RookLog::shareLog()->flushFile();
+        std::exit(0);
+    }
+}

@@ -1,0 +1,67 @@
+#include "Classes/GameStartUpScene.h"
+
+#include <gtest/gtest.h>
+
+#include "Classes/GlobalAppData.h"
+#include "Classes/MenuScene/MenuPlaceholderLayer.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Scene.h"
+#include "tests/Classes/ShellFixture.h"
+
+namespace {
+
+class GameStartUpSceneTest : public ShellFixture {
+protected:
+    template <class T>
+    T* runningLayer() {
+        engine::Scene* scene = engine::Director::shared().getRunningScene();
+        if (!scene || scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<T*>(scene->getChildren().front());
+    }
+};
+
+TEST_F(GameStartUpSceneTest, SaveDataLoadsOnTheFirstTickThenTheNextSceneFollows) {
+    engine::KeyValueStore::shared().setBoolForKey("novice", false);
+    g_GlobalAppData.setFinishNovice(true);
+    engine::Scene* scene = GameStartUpScene::scene();
+    ASSERT_EQ(scene->getChildren().size(), 1u);
+    auto* layer = dynamic_cast<GameStartUpScene*>(scene->getChildren().front());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getZOrder(), 1000);
+    EXPECT_TRUE(layer->isTouchEnabled());
+    // Set-up only schedules the load.
+    EXPECT_TRUE(g_GlobalAppData.getFinishNovice());
+
+    engine::Director::shared().replaceScene(scene);
+    step();  // the scene enters; its actions start with the next frame
+    EXPECT_EQ(runningLayer<GameStartUpScene>(), layer);
+    EXPECT_TRUE(g_GlobalAppData.getFinishNovice());
+    step();  // first tick: load, streak, and the scene change
+    EXPECT_FALSE(g_GlobalAppData.getFinishNovice());
+    EXPECT_NE(runningLayer<MenuPlaceholderLayer>(), nullptr);
+}
+
+TEST_F(GameStartUpSceneTest, BackKeyEndsTheDirector) {
+    engine::Application::setTargetPlatform(engine::Application::Platform::Android);
+    engine::Director::shared().replaceScene(GameStartUpScene::scene());
+    step();
+    ASSERT_NE(runningLayer<GameStartUpScene>(), nullptr);
+    engine::KeypadDispatcher::shared().dispatchKey(engine::KeypadDispatcher::Key::Back);
+    engine::Director::shared().mainLoop();
+    EXPECT_TRUE(engine::Director::shared().isEnded());
+    EXPECT_EQ(engine::Director::shared().getRunningScene(), nullptr);
+}
+
+TEST_F(GameStartUpSceneTest, BackKeyOffAndroidEndsTheProcessWithStatusZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    engine::Director::shared().replaceScene(GameStartUpScene::scene());
+    step();
+    GameStartUpScene* layer = runningLayer<GameStartUpScene>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EXIT(layer->keyBackClicked(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
