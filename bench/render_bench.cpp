@@ -20,7 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
     return "leak:swrast_dri.so\n";
 }
 

@@ -376,8 +376,9 @@ void GlRenderer::bindTexture(const Texture2D* texture) {
 
 void GlRenderer::pointAttributes(std::size_t firstQuad) {
     const std::size_t offset = firstQuad * sizeof(Quad);
+    // GL takes buffer offsets as pointers.
     const auto at = [&](std::size_t field) {
-        return reinterpret_cast<const void*>(offset + field);
+        return reinterpret_cast<const void*>(offset + field);  // NOLINT(performance-no-int-to-ptr)
     };
     glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
                           at(offsetof(QuadVertex, x)));
@@ -399,7 +400,7 @@ void GlRenderer::drawQuads(const DrawCommand& c) {
     if (m_uintIndices) {
         const auto offset = static_cast<std::uintptr_t>(c.firstQuad) * 6 * sizeof(GLuint);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.quadCount * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(offset));
+                       reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
         ++m_drawCalls;
         return;
     }

@@ -205,10 +205,9 @@ void ScrollView::update(float dt) {
         next = limited;
     }
     moveTo(next);
-    if (outside && m_bounceable) {
-        m_gliding = false;
-        springBack();
-    } else if (std::fabs(m_velocity.x) < kStopSpeed && std::fabs(m_velocity.y) < kStopSpeed) {
+    // Overshooting a bouncing edge ends the glide at once; the spring takes over.
+    const bool slow = std::fabs(m_velocity.x) < kStopSpeed && std::fabs(m_velocity.y) < kStopSpeed;
+    if ((outside && m_bounceable) || slow) {
         m_gliding = false;
         springBack();
     }

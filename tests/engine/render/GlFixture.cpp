@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 
 // Mesa's software rasteriser keeps a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
     return "leak:swrast_dri.so\n";
 }
 
