@@ -152,9 +152,11 @@ TEST_F(SchedulerTest, UpdateScheduledAheadOfTheRunningOneDoesNotRepeatIt) {
     Probe* p = addProbe("p");
     Probe* q = addProbe("q");
     p->scheduleUpdateWithPriority(0);
+    bool added = false;
     p->onFire = [&](const std::string& what, float) {
         m_log.push_back("p." + what + "@" + std::to_string(frame()));
-        if (frame() == 1) q->scheduleUpdateWithPriority(-10);
+        if (!added) q->scheduleUpdateWithPriority(-10);
+        added = true;
     };
     step(2);
     EXPECT_EQ(m_log, (std::vector<std::string>{"p.update@1", "q.update@2", "p.update@2"}));
