@@ -28,32 +28,24 @@ void TouchDispatcher::insertSorted(std::vector<Handler*>& list, Handler* h) {
     list.insert(pos, h);
 }
 
-void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows) {
-    if (!delegate) return;
-    auto* h = new Handler{delegate, priority, true, swallows, {}, false, false, 0};
+void TouchDispatcher::addHandler(Handler* h) {
     if (m_dispatching) {
         m_toAdd.push_back(h);
         return;
     }
-    if (find(delegate)) {
+    if (find(h->delegate)) {
         delete h;
         return;
     }
-    insertSorted(m_targeted, h);
+    insertSorted(h->targeted ? m_targeted : m_standard, h);
+}
+
+void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows) {
+    if (delegate) addHandler(new Handler{delegate, priority, true, swallows, {}, false, false, 0});
 }
 
 void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
-    if (!delegate) return;
-    auto* h = new Handler{delegate, priority, false, false, {}, false, false, 0};
-    if (m_dispatching) {
-        m_toAdd.push_back(h);
-        return;
-    }
-    if (find(delegate)) {
-        delete h;
-        return;
-    }
-    insertSorted(m_standard, h);
+    if (delegate) addHandler(new Handler{delegate, priority, false, false, {}, false, false, 0});
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {

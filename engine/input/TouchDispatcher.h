@@ -73,6 +73,7 @@ private:
     };
 
     void dispatch(Phase phase, Touch& touch);
+    void addHandler(Handler* h);
     void applyPendingChanges();
     void insertSorted(std::vector<Handler*>& list, Handler* h);
     Handler* find(const TouchDelegate* d) const;
