@@ -276,6 +276,41 @@ TEST_F(DirectorTest, FrameStartHookMayAddHooks) {
     EXPECT_EQ(counts->ran, 50 + 100 + 150);
 }
 
+TEST_F(DirectorTest, EachStepAdvancesOneFrameIntervalTimesTheTimeScale) {
+    struct Clock : Node {
+        std::vector<float> dts;
+        void update(float dt) override { dts.push_back(dt); }
+    };
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    auto* clock = new Clock();
+    a->addChild(clock);
+    clock->release();
+    clock->scheduleUpdate();
+    director.runWithScene(a.get());
+    step();
+    director.setAnimationInterval(1.0 / 30.0);
+    director.setAnimationInterval(0);  // ignored
+    step();
+    director.getScheduler().setTimeScale(0.5f);
+    step();
+    director.getScheduler().setTimeScale(1.0f);
+    director.setAnimationInterval(1.0 / 60.0);
+    ASSERT_EQ(clock->dts.size(), 2u);  // none in the frame that entered the scene
+    EXPECT_FLOAT_EQ(clock->dts[0], 1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(clock->dts[1], 0.5f / 30.0f);
+}
+
+TEST_F(DirectorTest, NullRendererCountsFramesAndANullReplacementIsRefused) {
+    auto owned = std::make_unique<NullRenderer>();
+    NullRenderer* mine = owned.get();
+    director.setRenderer(std::move(owned));
+    step(3);
+    EXPECT_EQ(mine->framesRendered(), 3u);
+    director.setRenderer(nullptr);  // falls back to a fresh null renderer
+    step();
+    EXPECT_EQ(director.getRenderer().lastDrawCalls(), 0u);
+}
+
 TEST_F(DirectorTest, StoppedAnimationSkipsFramesButStepStillRuns) {
     RefPtr<JournalScene> a = JournalScene::create(j, "a");
     director.runWithScene(a.get());
