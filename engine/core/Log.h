@@ -10,7 +10,9 @@ namespace engine {
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 using LogSink = std::function<void(const std::string& line)>;
-// Replaces the destination of engine log lines; an empty sink restores stderr.
+// Replaces the destination of engine log lines; an empty sink restores stderr. Calls
+// are serialised, so the sink is never run by two threads at once. A line the sink itself
+// logs goes to stderr; a sink cannot replace itself while it runs (the call is ignored).
 void setLogSink(LogSink sink);
 
 }  // namespace engine
