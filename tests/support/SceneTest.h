@@ -26,7 +26,7 @@ protected:
     // Runs `frames` frames of one interval each.
     void step(int frames = 1);
     // The scene made in SetUp (borrowed; the director retains it). It stays the running
-    // scene unless the test changes scenes.
+    // scene unless the test changes scenes; once replaced or popped it may be gone.
     Scene* scene() const { return m_scene; }
 
 private:
