@@ -1,0 +1,26 @@
+# Runs PROGRAM with ARGS (separated by "|"; %WORK% stands for a fresh scratch folder), then checks
+# its exit status, that EXPECTED_OUTPUT appears in what it printed, and, when the
+# environment names ZX_EXPECT_PNG, that the scratch folder holds that PNG picture.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+string(REPLACE "%WORK%" "${WORK}" args "${ARGS}")
+string(REPLACE "|" ";" args "${args}")
+execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT rc STREQUAL "${EXPECTED_RC}")
+  message(FATAL_ERROR "exit status ${rc}, expected ${EXPECTED_RC}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+string(FIND "${out}${err}" "${EXPECTED_OUTPUT}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "output lacks \"${EXPECTED_OUTPUT}\"\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(DEFINED ENV{ZX_EXPECT_PNG})
+  set(png ${WORK}/$ENV{ZX_EXPECT_PNG})
+  if(NOT EXISTS ${png})
+    message(FATAL_ERROR "no picture ${png} after: ${args}\nstdout:\n${out}")
+  endif()
+  file(READ ${png} head LIMIT 8 HEX)
+  if(NOT head STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${png} is not a PNG (starts with ${head})")
+  endif()
+endif()
