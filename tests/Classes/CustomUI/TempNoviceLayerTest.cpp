@@ -2,10 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
+#include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/GlSurface.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/SceneTest.h"
+
+// Mesa's software rasteriser keeps a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+    return "leak:swrast_dri.so\n";
+}
 
 namespace {
 
@@ -104,6 +116,45 @@ TEST_F(TempNoviceLayerTest, SecondHoleReplacesTheMaskAndMovesTheHand) {
     EXPECT_NEAR(hand->getPosition().y, 560 + h / 2 + 0.3f * h, 0.5f);
     step(30);
     EXPECT_NEAR(hand->getPosition().y, 560 + h / 2, 0.5f);
+}
+
+// The mask as GL draws it: 60 % black everywhere but the hole, the right way up.
+TEST_F(TempNoviceLayerTest, MaskDarkensAllButTheHole) {
+    // One offscreen surface for the process, never closed (see the engine's GL tests).
+    static engine::GlSurface* surface = [] {
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+        engine::GlSurface::Options o;
+        o.headless = true;
+        return engine::GlSurface::create(o).release();
+    }();
+    if (!surface) GTEST_SKIP() << "no GL ES 2 surface (Mesa offscreen)";
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create();
+    ASSERT_NE(renderer, nullptr);
+    engine::Director::shared().setRenderer(std::move(renderer));
+
+    // A hole in the lower left quarter, so that a mask drawn upside down would show.
+    m_mask->setMaskRect({100, 200, 80, 40});
+    const engine::Image image = m_mask->getMask()->getTexture()->getImage();
+    engine::Director::shared().setRenderer(nullptr);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    // The texture's first row is the bottom of the screen (the sprite is flipped to show it).
+    auto alphaAt = [&](int x, int y) { return image.pixels[(y * image.width + x) * 4 + 3]; };
+    const struct {
+        int x, y;
+        int alpha;
+    } cases[] = {
+        {140, 220, 0},    // inside the hole
+        {101, 201, 0},    // just inside its corner
+        {140, 740, 153},  // the same x, mirrored y: dark
+        {50, 220, 153},   // left of the hole
+        {140, 100, 153},  // below it
+        {140, 300, 153},  // above it
+        {400, 900, 153},  // far away
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(alphaAt(c.x, c.y), c.alpha, 2) << "(" << c.x << ", " << c.y << ")";
+    }
 }
 
 }  // namespace
