@@ -29,6 +29,8 @@ std::string usage(const std::string& program) {
            "                      write a PNG of frame FRAME (from 1) to FILE; repeatable;\n"
            "                      works headless too (offscreen GL, no display needed)\n"
            "  --demo              show the engine's demo scene instead of the game\n"
+           "  --preview FILE      show one effect (NAME.plist) or armature\n"
+           "                      (NAME.ExportJson[:ARMATURE[:MOVEMENT]]) instead of the game\n"
            "  --version           print the version and exit\n"
            "  --help              print this help and exit\n";
 }
@@ -55,6 +57,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--preview") {
+            if (!value(o.preview)) break;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) break;

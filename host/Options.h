@@ -18,6 +18,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool demo = false;           // the engine's demo scene instead of the game
+    std::string preview;         // an effect or armature to show instead of the game
     std::optional<long> frames;  // stop after this many frames
     long seed = 0;
     bool seedGiven = false;

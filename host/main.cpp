@@ -17,6 +17,7 @@
 #include "host/Focus.h"
 #include "host/JavaSide.h"
 #include "host/Options.h"
+#include "host/PreviewScene.h"
 
 // Mesa's software rasteriser and the desktop bus keep a few allocations for the life of
 // the process; the leak checker of sanitizer builds should not count them.
@@ -84,6 +85,14 @@ int main(int argc, char** argv) {
     files.setResourceRoot(opt.dataDir.empty() ? defaultDataDir() : opt.dataDir);
     if (!opt.saveDir.empty()) files.setWritablePath(opt.saveDir);
 
+    // Built before any window opens, so a bad file ends the program with nothing to undo.
+    engine::Scene* preview = nullptr;
+    if (!opt.preview.empty()) {
+        preview = host::makePreviewScene(opt.preview);
+        if (!preview) return 1;
+        preview->retain();
+    }
+
     // Headless runs draw only when a screenshot is wanted; otherwise the null renderer.
     std::unique_ptr<host::DesktopWindow> window;
     if (!opt.headless || !opt.screenshots.empty()) {
@@ -102,6 +111,9 @@ int main(int argc, char** argv) {
     engine::Director& director = engine::Director::shared();
     if (opt.demo) {
         director.runWithScene(host::DemoScene::scene());
+    } else if (preview) {
+        director.runWithScene(preview);
+        preview->release();
     } else {
         startGame(files.getResourceRoot());
     }

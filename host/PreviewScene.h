@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace host {
+
+// A scene for content authors that shows one effect or animation in the middle of the
+// screen on a dark backdrop, with its name at the top:
+//  - "NAME.plist": the particle emitter, restarted whenever it finishes;
+//  - "NAME.ExportJson[:ARMATURE[:MOVEMENT]]": the armature (by default the one named like
+//    the file) playing MOVEMENT (by default its first), looping.
+// Returns null, with a message on stderr, when the spec names neither kind or the file
+// cannot be loaded.
+engine::Scene* makePreviewScene(const std::string& spec);
+
+}  // namespace host
