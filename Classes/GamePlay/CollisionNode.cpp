@@ -2,7 +2,20 @@
 
 #include "Classes/GamePlay/GameCollisionWorld.h"
 
-CollisionNode::~CollisionNode() = default;
+CollisionNode::~CollisionNode() {
+    if (m_CollisionWorld) m_CollisionWorld->unlinkNode(this);
+}
+
+void CollisionNode::setCollisionWorld(GameCollisionWorld* world) {
+    if (world == m_CollisionWorld) return;
+    if (m_CollisionWorld) m_CollisionWorld->unlinkNode(this);
+    m_CollisionWorld = world;
+    if (world) world->linkNode(this);
+}
+
+void CollisionNode::forgetCollisionWorld() {
+    m_CollisionWorld = nullptr;
+}
 
 void CollisionNode::shapeChanged() {
     if (m_CollisionWorld) m_CollisionWorld->onCollisionShapeChanged();

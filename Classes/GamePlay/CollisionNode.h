@@ -26,8 +26,10 @@ public:
     // Another unit touched the node. Does nothing here.
     virtual void OnCollisionedByUnit(CollisionNode* other) {}
     // The world the node is registered in (borrowed), or null.
+    // The world forgets the node when it dies, and clears this pointer if it dies first.
+    // Overrides call this version.
     virtual GameCollisionWorld* getCollisionWorld() const { return m_CollisionWorld; }
-    virtual void setCollisionWorld(GameCollisionWorld* world) { m_CollisionWorld = world; }
+    virtual void setCollisionWorld(GameCollisionWorld* world);
     // Id of the wave particle that drives the node (0: none). Particle records move in
     // their pool, so the wave keeps the id and looks the record up with findParticle.
     virtual std::uint32_t getParticle() const { return m_Particle; }
@@ -47,5 +49,8 @@ protected:
     std::uint32_t m_Particle = 0;
 
 private:
+    friend class GameCollisionWorld;
+    // The world is going away: drop the pointer without calling it.
+    void forgetCollisionWorld();
     void shapeChanged();
 };

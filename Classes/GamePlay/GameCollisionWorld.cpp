@@ -17,17 +17,9 @@ GameCollisionWorld::GameCollisionWorld() {
 }
 
 GameCollisionWorld::~GameCollisionWorld() {
-    // Members still pointing here must not call back into a world that is going away.
-    for (Array* registry : m_units) {
-        for (engine::Ref* ref : *registry) {
-            auto* node = static_cast<CollisionNode*>(ref);
-            if (node->getCollisionWorld() == this) node->setCollisionWorld(nullptr);
-        }
-        registry->removeAllObjects();
-    }
-    m_monsterGroups->removeAllObjects();
-    // Children die now, while this is still a world, since units unregister on the way.
-    removeAllChildrenWithCleanup(true);
+    // Nodes still pointing here (children die after this) must not call a dead world.
+    for (CollisionNode* node : m_linked) node->forgetCollisionWorld();
+    m_linked.clear();
     for (Array* registry : m_units) registry->release();
     m_monsterGroups->release();
 }

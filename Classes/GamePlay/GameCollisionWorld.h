@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_set>
 #include <vector>
 
 #include "Classes/CustomUI/KeyPadCCLayer.h"
@@ -87,6 +88,9 @@ public:
     static tCollisionParticle bulletTargetShape(CollisionNode* node);
     // A registered node's position or shape changed (CollisionNode's setters call it).
     void onCollisionShapeChanged();
+    // Nodes whose CollisionWorld is this world (CollisionNode keeps these up to date).
+    void linkNode(CollisionNode* node) { m_linked.insert(node); }
+    void unlinkNode(CollisionNode* node) { m_linked.erase(node); }
 
 private:
     static constexpr int kGroupCount = 3;
@@ -100,4 +104,6 @@ private:
     BulletTargetCache m_bulletTargets[2];
     // Reused by every unit pass; each entry is retained while the pass runs.
     std::vector<CollisionNode*> m_snapshots[kGroupCount];
+    // Borrowed: every node pointing here, registered or not.
+    std::unordered_set<CollisionNode*> m_linked;
 };

@@ -13,5 +13,4 @@ public:
 
     static GameTouchWorld* create();
     bool init() override;
-
 };

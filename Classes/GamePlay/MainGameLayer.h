@@ -31,5 +31,4 @@ public:
     void turnMonsterFireToGold();
     // The same, as a scheduler callback.
     void turnMonsterFireToGold(float dt);
-
 };

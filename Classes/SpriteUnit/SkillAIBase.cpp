@@ -13,6 +13,7 @@
 #include "Classes/SpriteUnit/SkillEffectBase.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
+#include "engine/time/Scheduler.h"
 
 namespace {
 
@@ -61,7 +62,10 @@ bool SkillAIBase::init(FightSkill* skill, SpriteUnit* owner) {
     scheduleOnce(engine::schedule_selector(&SkillAIBase::startReleaseEffect),
                  skill->getSkillDelayTime());
     const float period = data->getSkillCercle();
-    if (period > 0) schedule(engine::schedule_selector(&SkillAIBase::playBaseSound), period);
+    if (period > 0) {
+        schedule(engine::schedule_selector(&SkillAIBase::playBaseSound), period,
+                 engine::Scheduler::kRepeatForever, period);
+    }
     return true;
 }
 
@@ -155,7 +159,11 @@ void SkillAIBase::endWithCleanup() {
     engine::RefPtr<SkillAIBase> keep(this);
     stopReleaseEffect();
     m_SkillEffect->removeAllObjects();
-    if (m_Owner) m_Owner->removeSkillAI(m_CurrFightSkill);
+    if (SpriteUnit* owner = m_Owner) {
+        // Done with the owner, which may die before this controller is freed.
+        m_Owner = nullptr;
+        owner->removeSkillAI(m_CurrFightSkill);
+    }
     removeAllChildrenWithCleanup(true);
     removeFromParentAndCleanup(true);
     if (m_SkillSoundID != -1) Sound::stopEffect(static_cast<unsigned int>(m_SkillSoundID));

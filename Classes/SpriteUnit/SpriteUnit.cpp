@@ -56,7 +56,10 @@ SpriteUnit::~SpriteUnit() {
     // owns (and deletes) its records; only the default skill is ours.
     std::vector<SkillAIBase*> controllers;
     controllers.swap(m_SkillAIBaseVec);
-    for (SkillAIBase* controller : controllers) controller->endWithCleanup();
+    for (SkillAIBase* controller : controllers) {
+        controller->setOwner(nullptr);
+        controller->endWithCleanup();
+    }
     // Controllers taken out of the list may still be children; they must not call back.
     for (engine::Node* child : getChildren()) {
         if (auto* controller = dynamic_cast<SkillAIBase*>(child)) controller->setOwner(nullptr);
@@ -72,7 +75,8 @@ SpriteUnit::~SpriteUnit() {
         m_CurrMovementAI->release();
         m_CurrMovementAI = nullptr;
     }
-    if (m_CollisionWorld) m_CollisionWorld->removeChildCollisionNode(this);
+    // A registered unit cannot be dying (its registry holds it), so leaving the world is
+    // only forgetting it, which CollisionNode does.
 }
 
 void SpriteUnit::initCommon() {

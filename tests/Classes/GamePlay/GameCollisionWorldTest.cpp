@@ -1,0 +1,232 @@
+#include "Classes/GamePlay/GameCollisionWorld.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Array.h"
+#include "tests/Classes/GamePlay/BattleFixture.h"
+
+using engine::Point;
+using engine::Rect;
+
+namespace {
+
+tCollisionParticle circle(Point p, float r) {
+    tCollisionParticle s;
+    s.position = p;
+    s.shapeType = ShapeCircle;
+    s.radius = r;
+    return s;
+}
+
+tCollisionParticle box(Point p, Rect r, float angle = 0) {
+    tCollisionParticle s;
+    s.position = p;
+    s.shapeType = ShapeRect;
+    s.rect = r;
+    s.angle = angle;
+    return s;
+}
+
+tCollisionParticle bullet(int group, Point p, float r) {
+    tCollisionParticle s = circle(p, r);
+    s.unitGroup = group;
+    s.damage = 3;
+    return s;
+}
+
+}  // namespace
+
+TEST(CollisionShapes, PairsOfShapes) {
+    struct Case {
+        const char* name;
+        tCollisionParticle a, b;
+        bool hit;
+    };
+    tCollisionParticle odd = circle({0, 0}, 50);
+    odd.shapeType = 7;
+    const Case cases[] = {
+        {"circles touching exactly", circle({0, 0}, 10), circle({30, 0}, 20), false},
+        {"circles overlapping", circle({0, 0}, 10), circle({29.9f, 0}, 20), true},
+        {"circle beside a box", circle({0, 0}, 5), box({20, 0}, {-10, -10, 20, 20}), false},
+        {"circle into a box", circle({0, 0}, 5), box({14, 0}, {-10, -10, 20, 20}), true},
+        {"box into a circle", box({14, 0}, {-10, -10, 20, 20}), circle({0, 0}, 5), true},
+        {"boxes crossing", box({0, 0}, {-5, -5, 10, 10}), box({6, 0}, {-5, -5, 10, 10}), true},
+        {"boxes apart", box({0, 0}, {-5, -5, 10, 10}), box({11, 0}, {-5, -5, 10, 10}), false},
+        {"a turned box reaches", box({0, 0}, {-1, -20, 2, 40}, 1.5707963f),
+         box({15, 0}, {-2, -2, 4, 4}), true},
+        {"unknown shape never hits", odd, circle({0, 0}, 50), false},
+        {"nor is hit", circle({0, 0}, 50), odd, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameCollisionWorld::collisionPraticleCheck(c.a, c.b), c.hit) << c.name;
+    }
+}
+
+class CollisionWorldTest : public BattleTest {};
+
+TEST_F(CollisionWorldTest, RegistrationKeepsOneEntryAndFollowsTheBoss) {
+    ProbeUnit* enemy = ProbeUnit::spawn(m_world, GroupMonster, {100, 100}, 10);
+    m_world->addChildCollisionNode(enemy);
+    EXPECT_EQ(m_world->getGroupUnits(GroupMonster)->count(), 1u);
+    EXPECT_EQ(enemy->getCollisionWorld(), m_world);
+
+    ProbeUnit* boss = ProbeUnit::create();
+    boss->setUnitGroup(GroupMonster);
+    boss->setIsBoss(true);
+    m_world->addChildCollisionNode(boss);
+    EXPECT_EQ(m_world->getBossUnit(), boss);
+    EXPECT_EQ(m_world->getGroupUnits(GroupMonster)->objectAtIndex(1), boss);
+
+    m_world->changeChildGroup(enemy, GroupItem);
+    EXPECT_FALSE(m_world->getGroupUnits(GroupMonster)->containsObject(enemy));
+    EXPECT_TRUE(m_world->isHaveChild(enemy));
+
+    m_world->removeChildCollisionNode(boss);
+    EXPECT_EQ(m_world->getBossUnit(), nullptr);
+    EXPECT_EQ(boss->getCollisionWorld(), nullptr);
+    EXPECT_FALSE(m_world->isHaveChild(boss));
+}
+
+TEST_F(CollisionWorldTest, BulletHitsOnlyTheFirstNodeInRegistryOrder) {
+    ProbeUnit* first = ProbeUnit::spawn(m_world, GroupMonster, {100, 100}, 0, {-12, -10, 24, 20});
+    ProbeUnit* second = ProbeUnit::spawn(m_world, GroupMonster, {104, 100}, 10);
+    ProbeUnit* player = ProbeUnit::spawn(m_world, GroupHero, {104, 100}, 10);
+
+    EXPECT_TRUE(m_world->checkCollisionWithParticle(bullet(GroupHero, {102, 100}, 4)));
+    EXPECT_EQ(first->hits, 1);
+    EXPECT_FLOAT_EQ(first->damage, 3);
+    EXPECT_EQ(second->hits, 0);
+    EXPECT_EQ(player->hits, 0);
+
+    // Registering again moves the node to the end of the order.
+    m_world->addChildCollisionNode(first);
+    EXPECT_TRUE(m_world->checkCollisionWithParticle(bullet(GroupHero, {102, 100}, 4)));
+    EXPECT_EQ(second->hits, 1);
+
+    // Enemy bullets hit the player's side; pickups' shapes hit nobody.
+    EXPECT_TRUE(m_world->checkCollisionWithParticle(bullet(GroupMonster, {102, 100}, 4)));
+    EXPECT_EQ(player->hits, 1);
+    EXPECT_FALSE(m_world->checkCollisionWithParticle(bullet(GroupItem, {102, 100}, 4)));
+}
+
+TEST_F(CollisionWorldTest, BulletTestSeesEveryChangeOfTheTargets) {
+    ProbeUnit* enemy = ProbeUnit::spawn(m_world, GroupMonster, {100, 100}, 10);
+    const tCollisionParticle shot = bullet(GroupHero, {300, 300}, 4);
+    EXPECT_FALSE(m_world->checkCollisionWithParticle(shot));
+
+    enemy->setPosition(300, 310);  // within 14
+    EXPECT_TRUE(m_world->checkCollisionWithParticle(shot));
+    enemy->setCollisionCenterOffset({0, 10});  // now 20 away
+    EXPECT_FALSE(m_world->checkCollisionWithParticle(shot));
+    enemy->setCollisionRadius(17);
+    EXPECT_TRUE(m_world->checkCollisionWithParticle(shot));
+    enemy->setCollisonable(false);
+    EXPECT_FALSE(m_world->checkCollisionWithParticle(shot));
+    enemy->setCollisonable(true);
+    enemy->setCollisionShapeType(ShapeRect);
+    enemy->setCollisionRect({-2, -2, 4, 4});
+    EXPECT_FALSE(m_world->checkCollisionWithParticle(shot));
+    enemy->setCollisionRect({-20, -20, 40, 40});
+    EXPECT_TRUE(m_world->checkCollisionWithParticle(shot));
+    m_world->removeChildCollisionNode(enemy);
+    EXPECT_FALSE(m_world->checkCollisionWithParticle(shot));
+    EXPECT_EQ(enemy->hits, 3);
+}
+
+TEST_F(CollisionWorldTest, UnitPassNotifiesBySideAndFlags) {
+    ProbeUnit* player = ProbeUnit::spawn(m_world, GroupHero, {200, 200}, 20);
+    ProbeUnit* enemy = ProbeUnit::spawn(m_world, GroupMonster, {210, 200}, 20);
+    ProbeUnit* harmless = ProbeUnit::spawn(m_world, GroupMonster, {190, 200}, 20);
+    harmless->setImpact(false);
+    ProbeUnit* coin = ProbeUnit::spawn(m_world, GroupItem, {200, 190}, 5);
+    ProbeUnit* farEnemy = ProbeUnit::spawn(m_world, GroupMonster, {400, 400}, 20);
+    ProbeUnit* otherEnemy = ProbeUnit::spawn(m_world, GroupMonster, {212, 200}, 20);
+
+    step();
+    // The player first hears from each enemy that hurts, in registry order, then the coin.
+    EXPECT_EQ(player->touchedBy, (std::vector<CollisionNode*>{enemy, otherEnemy, coin}));
+    EXPECT_EQ(enemy->touchedBy, (std::vector<CollisionNode*>{player}));
+    EXPECT_EQ(harmless->touchedBy, (std::vector<CollisionNode*>{player}));
+    EXPECT_EQ(coin->touchedBy, (std::vector<CollisionNode*>{player}));
+    EXPECT_TRUE(farEnemy->touchedBy.empty());
+    // Enemies never test each other.
+    EXPECT_EQ(otherEnemy->touchedBy, (std::vector<CollisionNode*>{player}));
+
+    player->setMagnetable(false);
+    player->setCollisonable(false);
+    step();
+    EXPECT_EQ(coin->touchedBy.size(), 1u);
+    EXPECT_EQ(player->touchedBy.size(), 3u);
+    EXPECT_EQ(enemy->touchedBy.size(), 2u);
+}
+
+TEST_F(CollisionWorldTest, NodeRemovedDuringThePassIsStillVisited) {
+    ProbeUnit* player = ProbeUnit::spawn(m_world, GroupHero, {200, 200}, 20);
+    ProbeUnit* first = ProbeUnit::spawn(m_world, GroupMonster, {205, 200}, 20);
+    ProbeUnit* second = ProbeUnit::spawn(m_world, GroupMonster, {195, 200}, 20);
+    // Touching the first enemy takes the second out of the world and the scene.
+    first->onTouch = [&](CollisionNode*) { second->removeFromCollisionWorld(); };
+    engine::RefPtr<ProbeUnit> watch(second);
+    step();
+    EXPECT_EQ(player->touchedBy, (std::vector<CollisionNode*>{first, second}));
+    EXPECT_EQ(second->touchedBy.size(), 1u);
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(m_world->getGroupUnits(GroupMonster)->count(), 1u);
+}
+
+TEST_F(CollisionWorldTest, ClearFieldReportsAndTestsNothing) {
+    ProbeUnit* player = ProbeUnit::spawn(m_world, GroupHero, {200, 200}, 20);
+    ProbeUnit* loose = ProbeUnit::create();  // overlaps, but is not registered
+    loose->setUnitGroup(GroupMonster);
+    loose->setPosition(200, 200);
+    m_world->addChild(loose);
+    step(3);
+    EXPECT_EQ(m_world->clearCalls, 3);
+    EXPECT_TRUE(player->touchedBy.empty());
+
+    // A running wave keeps the field busy.
+    engine::RefPtr<engine::Node> wave = engine::Node::create();
+    m_world->addMonsterGroup(wave.get());
+    step();
+    EXPECT_EQ(m_world->clearCalls, 3);
+    m_world->removeMonsterGroup(wave.get());
+    step();
+    EXPECT_EQ(m_world->clearCalls, 4);
+
+    // Out of the running scene the pass stops.
+    engine::RefPtr<CountingWorld> keep(m_world);
+    m_world->removeFromParentAndCleanup(false);
+    step(2);
+    EXPECT_EQ(m_world->clearCalls, 4);
+    scene()->addChild(m_world);
+    step();
+    EXPECT_EQ(m_world->clearCalls, 5);
+}
+
+TEST_F(CollisionWorldTest, NextTargetIsTheNearestLaterOneAmongEquals) {
+    ProbeUnit* player = ProbeUnit::spawn(m_world, GroupHero, {100, 100}, 10);
+    EXPECT_EQ(m_world->getNextTarget(player), nullptr);
+    ProbeUnit* left = ProbeUnit::spawn(m_world, GroupMonster, {50, 100}, 10);
+    ProbeUnit* right = ProbeUnit::spawn(m_world, GroupMonster, {150, 100}, 10);
+    ProbeUnit* far = ProbeUnit::spawn(m_world, GroupMonster, {100, 400}, 10);
+    EXPECT_EQ(m_world->getNextTarget(player), right);
+    right->setTargetable(false);
+    EXPECT_EQ(m_world->getNextTarget(player), left);
+    left->setTargetable(false);
+    EXPECT_EQ(m_world->getNextTarget(player), far);
+    far->setTargetable(false);
+    EXPECT_EQ(m_world->getNextTarget(player), nullptr);
+    // Enemies look for the player's side; pickups have no other side.
+    EXPECT_EQ(m_world->getNextTarget(far), player);
+    ProbeUnit* coin = ProbeUnit::spawn(m_world, GroupItem, {100, 100}, 10);
+    EXPECT_EQ(m_world->getNextTarget(coin), nullptr);
+}
+
+TEST_F(CollisionWorldTest, ClearBattleFieldKeepsTheScene) {
+    ProbeUnit* enemy = ProbeUnit::spawn(m_world, GroupMonster, {100, 100}, 10);
+    ProbeUnit::spawn(m_world, GroupItem, {100, 100}, 10);
+    m_world->clearBattleFiled();
+    EXPECT_TRUE(m_world->isBattleFiledClear());
+    EXPECT_EQ(enemy->getParent(), m_world);
+    EXPECT_FALSE(m_world->checkCollisionWithParticle(bullet(GroupHero, {100, 100}, 4)));
+}
