@@ -17,8 +17,6 @@ namespace host {
 
 namespace fs = std::filesystem;
 
-std::atomic<bool> JavaSide::s_exitRequested{false};
-
 namespace {
 // A desktop has no mobile network operator.
 constexpr int kNoOperator = 0;
@@ -69,10 +67,9 @@ void JavaSide::start(const std::string& assetRoot, const std::string& version) {
         const int* value = args.empty() ? nullptr : std::get_if<int>(&args[0]);
         engine::log("displayVibrate %d", value ? *value : 0);
     });
-    engine::JniHelper::setHandler("exitGame", [](const std::vector<engine::JniArg>&) {
-        s_exitRequested = true;
-        engine::Director::shared().end();
-    });
+    // The main loop stops once the director has ended, and the program exits with 0.
+    engine::JniHelper::setHandler(
+        "exitGame", [](const std::vector<engine::JniArg>&) { engine::Director::shared().end(); });
     PlatformInterface::setDeviceId(deviceId().c_str());
     PlatformInterface::setSDPath(engine::FileUtils::shared().getWritablePath().c_str());
     PlatformInterface::setAppIdentity("zephyrix", "desktop", version.c_str());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <string>
 
 namespace host {
@@ -14,8 +13,6 @@ public:
     // Registers the two methods with the engine's JNI helper and hands everything over.
     // `assetRoot` is the asset folder whose sub-folders are listed.
     static void start(const std::string& assetRoot, const std::string& version);
-    // True once the game has asked for the program to end through "exitGame".
-    static bool exitRequested() { return s_exitRequested; }
 
     // A stable id for this machine (from /etc/machine-id), or the library's default.
     static std::string deviceId();
@@ -23,9 +20,6 @@ public:
     // folders as "test/spine"), then signals the end of the listing. Returns the number of
     // folders listed.
     static int listResources(const std::string& assetRoot);
-
-private:
-    static std::atomic<bool> s_exitRequested;
 };
 
 }  // namespace host
