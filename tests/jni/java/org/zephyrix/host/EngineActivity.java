@@ -12,7 +12,5 @@ public final class EngineActivity {
     /** Every value the game asked to vibrate with, in order. */
     public static final List<Integer> vibrations = new ArrayList<>();
 
-    public static synchronized void displayVibrate(int value) {
-        vibrations.add(value);
-    }
+    public static synchronized void displayVibrate(int value) { vibrations.add(value); }
 }

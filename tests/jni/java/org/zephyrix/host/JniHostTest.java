@@ -93,7 +93,7 @@ public final class JniHostTest {
         check(Probe.resourcesListed(), "the listing is over");
         checkEq(assets.size(), Probe.folderCount(), "number of folders stored");
         check(assets.containsKey("pause") && assets.containsKey("test/spine"),
-                "the asset folder has pause and test/spine");
+            "the asset folder has pause and test/spine");
         for (String folder : new String[] {"pause", "test/spine", "game"}) {
             checkEq(assets.getOrDefault(folder, ""), Probe.resources(folder), "files of " + folder);
         }
@@ -103,8 +103,8 @@ public final class JniHostTest {
         EngineRenderer.nativeInit(720, 1280);
         long app = Probe.application();
         check(app != 0, "the surface creates the application object");
-        checkEq(Arrays.toString(new int[] {720, 1280, 720, 1280, 1}), Arrays.toString(Probe.screen()),
-                "screen record");
+        checkEq(Arrays.toString(new int[] {720, 1280, 720, 1280, 1}),
+            Arrays.toString(Probe.screen()), "screen record");
         EngineRenderer.nativeRender();
         checkEq("GameStartUpScene", Probe.runningLayer(), "first frame");
         EngineRenderer.nativeRender();
@@ -114,8 +114,8 @@ public final class JniHostTest {
         EngineRenderer.nativeInit(1080, 1920);
         CompatRenderer.nativeInit(320, 480);
         checkEq(app, Probe.application(), "no second application object");
-        checkEq(Arrays.toString(new int[] {720, 1280, 720, 1280, 1}), Arrays.toString(Probe.screen()),
-                "the first size stays");
+        checkEq(Arrays.toString(new int[] {720, 1280, 720, 1280, 1}),
+            Arrays.toString(Probe.screen()), "the first size stays");
 
         // Window focus and audio.
         boolean audio = Probe.playMusic("mp3/Bgm_normal.mp3");
@@ -153,9 +153,9 @@ public final class JniHostTest {
         Probe.exitGame();
         checkEq(1, MainActivity.exitCalls, "exitGame reaching Java");
         check(!Probe.callMissing("org/zephyrix/host/MainActivity", "noSuchMethod"),
-                "a missing method is skipped");
+            "a missing method is skipped");
         check(!Probe.callMissing("org/zephyrix/host/NoSuchClass", "exitGame"),
-                "a missing class is skipped");
+            "a missing class is skipped");
 
         // The host closes the game.
         NativeBridge.onExitGame();
@@ -169,7 +169,5 @@ public final class JniHostTest {
         System.out.println("JNI host test: all checks passed");
     }
 
-    private static boolean resourcesNotListedYet() {
-        return !Probe.resourcesListed();
-    }
+    private static boolean resourcesNotListedYet() { return !Probe.resourcesListed(); }
 }

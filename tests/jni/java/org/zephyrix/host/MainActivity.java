@@ -6,7 +6,5 @@ public final class MainActivity {
 
     public static int exitCalls = 0;
 
-    public static synchronized void exitGame() {
-        ++exitCalls;
-    }
+    public static synchronized void exitGame() { ++exitCalls; }
 }
