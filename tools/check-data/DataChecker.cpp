@@ -30,6 +30,14 @@ DataChecker::DataChecker(std::string dataDir) : m_dataDir(std::move(dataDir)) {
 }
 
 int DataChecker::run(std::ostream& out) {
+    load();
+    check(out);
+    report(out);
+    unload();
+    return static_cast<int>(m_problems.size());
+}
+
+void DataChecker::load() {
     m_problems.clear();
     m_warnings.clear();
     auto& files = engine::FileUtils::shared();
@@ -40,7 +48,10 @@ int DataChecker::run(std::ostream& out) {
     DataModel* data = DataModel::sharedInstance();
     for (const auto& text : data->getLoadProblems()) problem(text);
     for (const auto& text : data->getUnresolvedNames()) problem(text);
+}
 
+void DataChecker::check(std::ostream& out) {
+    DataModel* data = DataModel::sharedInstance();
     out << "data: " << m_dataDir << "\n";
     out << "skills: " << g_GlobalAppData.getSkillList().size() << "\n";
     out << "heroes: " << g_GlobalAppData.getHeroList().size() << "\n";
@@ -54,19 +65,25 @@ int DataChecker::run(std::ostream& out) {
     checkUnits();
     checkTables(out);
     checkMaps(out);
+}
 
+void DataChecker::report(std::ostream& out) const {
     out << "warnings: " << m_warnings.size() << "\n";
     for (const auto& text : m_warnings) out << "  " << text << "\n";
     out << "problems: " << m_problems.size() << "\n";
     for (const auto& text : m_problems) out << "  " << text << "\n";
+}
+
+void DataChecker::unload() {
     DataModel::purgeSharedInstance();
-    return static_cast<int>(m_problems.size());
 }
 
 void DataChecker::checkParticle(const std::string& stem, const std::string& owner) {
     if (stem.empty()) return;
     std::string file = stem + ".plist";
-    if (!engine::FileUtils::shared().isFileExist(file)) {
+    if (m_particleHandler) {
+        m_particleHandler(file, owner);
+    } else if (!engine::FileUtils::shared().isFileExist(file)) {
         problem(format("%s: particle file \"%s\"", owner.c_str(), file.c_str()));
     }
 }

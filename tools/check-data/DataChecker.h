@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,9 +16,27 @@ public:
     explicit DataChecker(std::string dataDir);
 
     // Prints the counts, warnings and problems to `out`; returns the number of problems.
+    // The same as load(), check(out), report(out), unload().
     int run(std::ostream& out);
 
+    // Points the file utilities at the data directory with the game's search order and
+    // loads the catalogue (DataModel and GlobalAppData), noting what failed to load.
+    void load();
+    // Prints the counts of the loaded catalogue and checks every name it uses.
+    void check(std::ostream& out);
+    // Prints the warnings and problems found so far.
+    void report(std::ostream& out) const;
+    // Drops the loaded catalogue.
+    void unload();
+
+    // A particle file named by the data ("name.plist", with the unit, bullet or wave
+    // that names it). By default a file that is not there is a problem; a caller that
+    // checks the files itself can take the references over.
+    using ParticleHandler = std::function<void(const std::string& file, const std::string& owner)>;
+    void setParticleHandler(ParticleHandler handler) { m_particleHandler = std::move(handler); }
+
     const std::vector<std::string>& problems() const { return m_problems; }
+    const std::vector<std::string>& warnings() const { return m_warnings; }
 
 private:
     void checkUnits();
@@ -32,4 +51,5 @@ private:
     std::string m_dataDir;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_warnings;
+    ParticleHandler m_particleHandler;
 };

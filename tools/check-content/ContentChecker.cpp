@@ -1,0 +1,96 @@
+#include "tools/check-content/ContentChecker.h"
+
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Format.h"
+#include "engine/particles/EmitterConfigCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/TextureCache.h"
+#include "tools/check-content/ArmatureFileCheck.h"
+#include "tools/check-content/FontFileCheck.h"
+#include "tools/check-content/LoaderLog.h"
+#include "tools/check-content/ParticleFileCheck.h"
+#include "tools/check-content/RequiredContent.h"
+#include "tools/check-content/SoundFileCheck.h"
+#include "tools/check-data/DataChecker.h"
+
+using engine::format;
+
+ContentChecker::ContentChecker(std::string dataDir) : m_dataDir(std::move(dataDir)) {}
+
+int ContentChecker::run(std::ostream& out) {
+    m_report = ContentReport();
+    RequiredContent required;
+    DataChecker data(m_dataDir);
+    data.setParticleHandler([&required](const std::string& file, const std::string& owner) {
+        required.particle(file, owner);
+    });
+    auto& files = engine::FileUtils::shared();
+    data.load();
+    LoaderLog log(files.getResourceRoot());
+    data.check(out);
+    // The catalogue's own complaints were gathered by the data checker.
+    log.take();
+    for (const auto& line : data.warnings()) m_report.warningLine(line);
+    for (const auto& line : data.problems()) m_report.problemLine(line);
+
+    required.addFixedNames();
+    required.addCatalogueNames();
+    required.addScriptNames();
+    for (const auto& line : required.problems()) m_report.problemLine(line);
+    log.take();
+
+    auto present = [&](const std::string& file, const std::set<std::string>& users) {
+        if (files.isFileExist(file)) return true;
+        m_report.problem(file, "missing; " + RequiredContent::describe(users));
+        return false;
+    };
+
+    int decoded = 0;
+    for (const auto& [file, users] : required.pictures()) {
+        if (!present(file, users)) continue;
+        engine::Image image;
+        std::string error;
+        if (image.loadFile(file, &error)) {
+            ++decoded;
+        } else {
+            m_report.problem(file, "does not decode: " + error);
+        }
+    }
+
+    ParticleFileCheck particles(m_report, log);
+    for (const auto& [file, users] : required.particles()) {
+        if (present(file, users)) particles.check(file);
+    }
+
+    ArmatureFileCheck armatures(m_report, log, particles);
+    std::size_t armatureCount = 0;
+    for (const auto& [file, needs] : required.armatures()) {
+        std::set<std::string> users;
+        for (const auto& [name, need] : needs) users.insert(need.users.begin(), need.users.end());
+        armatureCount += needs.size();
+        if (present(file, users)) armatures.check(file, needs);
+    }
+
+    FontFileCheck fonts(m_report, log);
+    for (const auto& [file, need] : required.fonts()) {
+        if (present(file, need.users)) fonts.check(file, need.glyphs);
+    }
+
+    SoundFileCheck sounds(m_report);
+    for (const auto& [file, need] : required.sounds()) {
+        if (present(file, need.users)) sounds.check(file, need.effect, need.music);
+    }
+
+    out << "content: " << required.pictures().size() << " pictures (" << decoded << " decoded), "
+        << required.particles().size() << " particle files, " << required.armatures().size()
+        << " armature files (" << armatureCount << " armatures), " << required.fonts().size()
+        << " fonts, " << required.sounds().size() << " sounds\n";
+    m_report.print(out);
+
+    engine::ArmatureDataManager::shared().removeAll();
+    engine::EmitterConfigCache::shared().purge();
+    engine::TextureCache::shared().removeAllTextures();
+    data.unload();
+    return static_cast<int>(m_report.problems().size());
+}
