@@ -25,6 +25,10 @@ extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reser
     return "leak:swrast_dri.so\nleak:libdbus-1.so\n";
 }
 
+// The closed window, kept reachable to the end of the process (see the end of main). It has
+// external linkage so an optimising build cannot drop the store.
+host::DesktopWindow* g_closedWindow = nullptr;
+
 namespace {
 
 std::string defaultDataDir() {
@@ -160,8 +164,7 @@ int main(int argc, char** argv) {
         // The surface stays to the end of the process: closing it would unload Mesa's
         // driver, whose own allocations the sanitizer builds' leak check then cannot place.
         window->close();
-        static host::DesktopWindow* closed = window.release();
-        (void)closed;
+        g_closedWindow = window.release();
     }
     return failedShots > 0 ? 1 : 0;
 }
