@@ -280,6 +280,7 @@ void RawArmature::checkArmature(const Json::Value& armature, const std::string& 
     auto& table = m_bones[name];
     if (!bones) return;
     std::map<std::string, std::string> parents;
+    std::map<std::string, int> order;
     for (const Json::Value& bone : *bones) {
         const Json::Value* boneName = bone.isObject() ? text(bone, "name", where) : nullptr;
         if (!boneName || boneName->asString().empty()) {
@@ -296,6 +297,12 @@ void RawArmature::checkArmature(const Json::Value& armature, const std::string& 
         table[boneName->asString()] = count;
         if (const Json::Value* parent = text(bone, "parent", at)) {
             parents[boneName->asString()] = parent->asString();
+        }
+        order[boneName->asString()] = static_cast<int>(order.size());
+        if (bone["kX"].isNumeric() && bone["kY"].isNumeric() &&
+            std::abs(bone["kX"].asDouble() + bone["kY"].asDouble()) > 1e-4) {
+            warning(at, format("skewed (kX %g, kY %g); the generator writes rotations only",
+                               bone["kX"].asDouble(), bone["kY"].asDouble()));
         }
         for (const char* key : {"x", "y", "cX", "cY", "kX", "kY"}) number(bone, key, at);
         whole(bone, "z", at);
@@ -348,6 +355,9 @@ void RawArmature::checkArmature(const Json::Value& armature, const std::string& 
         if (!parent.empty() && !table.count(parent)) {
             problem(where + " bone \"" + bone + "\"",
                     "parent \"" + parent + "\" is not a bone of the armature");
+        } else if (!parent.empty() && order[parent] > order[bone]) {
+            warning(where + " bone \"" + bone + "\"",
+                    "comes before its parent; the generator writes parents first");
         }
     }
 }
@@ -453,11 +463,20 @@ void RawArmature::checkMovement(const Json::Value& movement, const std::string& 
                     }
                 }
             }
+            int pair[2] = {770, 771};
+            int side = 0;
             for (const char* key : {"bd_src", "bd_dst"}) {
                 const Json::Value* code = whole(frame, key, f);
                 if (code && !isBlendCode(code->asInt())) {
                     problem(f, format("%s %d is not a blend code", key, code->asInt()));
+                } else if (code) {
+                    pair[side] = code->asInt();
                 }
+                ++side;
+            }
+            if ((frame.isMember("bd_src") || frame.isMember("bd_dst")) && pair[0] == 770 &&
+                pair[1] == 771) {
+                warning(f, "blend pair 770/771 written out; the generator leaves the default out");
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/text/FontTable.h"
 #include "tools/check-content/ArmatureFileCheck.h"
 #include "tools/check-content/FontFileCheck.h"
 #include "tools/check-content/LoaderLog.h"
@@ -75,6 +76,21 @@ int ContentChecker::run(std::ostream& out) {
     FontFileCheck fonts(m_report, log);
     for (const auto& [file, need] : required.fonts()) {
         if (present(file, need.users)) fonts.check(file, need.glyphs);
+    }
+
+    // Label fonts come from the machine, not the asset folder: the first face is the
+    // font's own, the rest fill in glyphs it lacks.
+    for (const auto& [name, users] : required.labelFonts()) {
+        auto faces = engine::facesForFont(name);
+        bool any = false;
+        for (const auto& face : faces) any = any || files.isFileExist(face.file);
+        if (!any) {
+            m_report.problem("font \"" + name + "\"",
+                             "no installed face; " + RequiredContent::describe(users));
+        } else if (!files.isFileExist(faces.front().file)) {
+            m_report.warning("font \"" + name + "\"", "face \"" + faces.front().file +
+                                                          "\" is missing; drawn with a fallback");
+        }
     }
 
     SoundFileCheck sounds(m_report);

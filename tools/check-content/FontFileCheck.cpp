@@ -105,6 +105,11 @@ void FontFileCheck::check(const std::string& file, const std::u32string& glyphs)
         };
         if (tag == "info") has("unicode", "1");
         if (tag == "common") has("packed", "0");
+        if (tag == "kerning" && values.count("amount") &&
+            std::atoi(values["amount"].c_str()) == 0) {
+            m_report.warning(
+                file, format("line %d: a kerning of 0; the generator leaves it out", number));
+        }
         if (tag != "char" || !values.count("id")) continue;
         has("chnl", "15");
         const engine::BMGlyph* glyph =

@@ -131,7 +131,14 @@ void ParticleFileCheck::check(const std::string& file) {
     }
 
     std::map<std::string, double> numbers;
+    const std::string* previousKey = nullptr;
     for (const auto& [key, value] : root.entries) {
+        if (previousKey && key < *previousKey) {
+            m_report.warning(file, format("key \"%s\" comes after \"%s\"; the generator writes "
+                                          "the keys in alphabetical order",
+                                          key.c_str(), previousKey->c_str()));
+        }
+        previousKey = &key;
         auto known = kKeys.find(key);
         if (known == kKeys.end()) {
             bool ignored = false;
@@ -233,6 +240,9 @@ void ParticleFileCheck::check(const std::string& file) {
         return;
     }
     if (name.empty()) return;
+    if (name.find('/') != std::string::npos) {
+        m_report.warning(file, format("picture \"%s\" is not beside the file", name.c_str()));
+    }
     std::size_t slash = file.rfind('/');
     std::string path = (slash == std::string::npos ? "" : file.substr(0, slash + 1)) + name;
     auto data = files.getFileData(path);

@@ -34,6 +34,13 @@ constexpr int kCountdownFrom = 3;  // the pause layer counts 3, 2, 1, 0
 constexpr int kLoginDays = 7;
 const char32_t* const kDigits = U"0123456789";
 
+// The main menu dispatches its script's buttons by tag; without these the game cannot be
+// started or upgraded.
+const char* const kMenuScript = "base/mainAniamte.json";
+const std::pair<int, const char*> kMenuButtons[] = {
+    {1, "mission mode"}, {2, "endless mode"}, {3, "shop"}};
+constexpr int kSoundButtonTag = 5;
+
 // Names in one screen or part of the game, separated by white space.
 struct FixedNames {
     const char* user;
@@ -189,6 +196,10 @@ void RequiredContent::font(const std::string& file, const std::u32string& glyphs
     }
 }
 
+void RequiredContent::labelFont(const std::string& name, const std::string& user) {
+    m_labelFonts[name].insert(user);
+}
+
 void RequiredContent::sound(const std::string& file, SoundKind kind, const std::string& user) {
     SoundNeed& need = m_sounds[file];
     (kind == SoundKind::Music ? need.music : need.effect) = true;
@@ -244,6 +255,12 @@ void RequiredContent::addFixedNames() {
     for (int day = 1; day <= kLoginDays; ++day) {
         picture(format("loginAward/%d.png", day), "daily reward");
     }
+    // Pickups the battle makes itself: gold from cancelled bullets, and the fire levels
+    // and bombs a destroyed plane leaves behind.
+    for (const auto& name : pickupPictures("coin_01")) picture(name, "bullets turned into gold");
+    for (const char* kind : {"item_up", "item_bomb"}) {
+        for (const auto& name : pickupPictures(kind)) picture(name, "destroyed hero plane");
+    }
 
     armature("spine/logo.ExportJson", "logo", "main menu title");
     armature("spine/jiazai.ExportJson", "jiazai", "loading screen");
@@ -258,6 +275,8 @@ void RequiredContent::addFixedNames() {
 
     font("game/score_number.fnt", kDigits, "battle HUD and result score");
     font("shop/Gold_number.fnt", kDigits, "shop, result and reward coins");
+    labelFont("Thonburi", "dialogue, loading screen and roulette texts");
+    labelFont("Helvetica-Bold", "loading percentage and level descriptions");
 }
 
 void RequiredContent::addCatalogueNames() {
@@ -370,7 +389,7 @@ void RequiredContent::addCatalogueNames() {
 
 void RequiredContent::addScriptNames() {
     addScript("base/loginAniamte.json");
-    addScript("base/mainAniamte.json");
+    addScript(kMenuScript);
 }
 
 void RequiredContent::addScript(const std::string& script) {
@@ -393,10 +412,17 @@ void RequiredContent::addScript(const std::string& script) {
         return value.isString() ? value.asString() : std::string();
     };
     int index = 0;
+    std::set<int> tags;
     for (const Json::Value& element : root["main"]) {
         std::string user = format("%s element %d", script.c_str(), index++);
         if (!element.isObject()) continue;
         int type = element["type"].isNumeric() ? element["type"].asInt() : 0;
+        int tag = element["tag"].isNumeric() ? element["tag"].asInt() : 0;
+        if (type == 2) tags.insert(tag);
+        if (type == 2 && tag == kSoundButtonTag && !element.isMember("toggle")) {
+            m_problems.push_back(
+                format("%s: the sound button (tag %d) is not a toggle", user.c_str(), tag));
+        }
         if (type == 1 || type == 2) {
             std::string icon = text_of(element, "icon");
             if (icon.empty()) {
@@ -434,6 +460,13 @@ void RequiredContent::addScript(const std::string& script) {
             if (!plist || !engine::PropertyList::parse(*plist, value, error)) continue;
             const engine::PlistValue* texture = value.find("textureFileName");
             if (texture && !texture->text.empty()) picture("spine/" + texture->text, user);
+        }
+    }
+    if (script != kMenuScript) return;
+    for (const auto& [tag, button] : kMenuButtons) {
+        if (!tags.count(tag)) {
+            m_problems.push_back(
+                format("%s: no button with tag %d (%s)", script.c_str(), tag, button));
         }
     }
 }

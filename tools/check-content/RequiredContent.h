@@ -38,6 +38,8 @@ public:
                   const std::vector<std::string>& movements = {}, bool needsAnyMovement = true);
     void font(const std::string& file, const std::u32string& glyphs, const std::string& user);
     void sound(const std::string& file, SoundKind kind, const std::string& user);
+    // A text label font named as on the phone ("Thonburi"), drawn with an installed face.
+    void labelFont(const std::string& name, const std::string& user);
 
     // Names fixed in the game's code, and the patterns it expands over gates, planes,
     // levels and numbers.
@@ -60,6 +62,7 @@ public:
     }
     const std::map<std::string, FontNeed>& fonts() const { return m_fonts; }
     const std::map<std::string, SoundNeed>& sounds() const { return m_sounds; }
+    const std::map<std::string, std::set<std::string>>& labelFonts() const { return m_labelFonts; }
 
     // "who uses it" for a report line: the first user, and how many more there are.
     static std::string describe(const std::set<std::string>& users);
@@ -72,5 +75,6 @@ private:
     std::map<std::string, std::map<std::string, ArmatureNeed>> m_armatures;
     std::map<std::string, FontNeed> m_fonts;
     std::map<std::string, SoundNeed> m_sounds;
+    std::map<std::string, std::set<std::string>> m_labelFonts;
     std::vector<std::string> m_problems;
 };
