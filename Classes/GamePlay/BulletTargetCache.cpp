@@ -1,8 +1,7 @@
 #include "Classes/GamePlay/BulletTargetCache.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 #include "Classes/GamePlay/CollisionNode.h"
@@ -11,14 +10,21 @@
 
 namespace {
 
-struct Bounds {
-    float minX, minY, maxX, maxY;
-};
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+// Cells about the size of a unit; the grid never grows past this many cells a side.
+constexpr float kCellSize = 32;
+constexpr int kMaxCells = 128;
+
+bool finite(float v) {
+    return std::isfinite(v);
+}
+
+}  // namespace
 
 // A box that contains every point the exact tests could count as touching the shape.
 // The overlap helpers work in float with intermediate products of the positions, so the
 // box is widened by a margin well above their rounding.
-Bounds boundsOf(const tCollisionParticle& s) {
+inline BulletTargetCache::Bounds BulletTargetCache::boundsOf(const tCollisionParticle& s) {
     float cx = s.position.x, cy = s.position.y, hx = 0, hy = 0;
     if (s.shapeType == ShapeCircle) {
         hx = hy = s.radius;
@@ -41,61 +47,136 @@ Bounds boundsOf(const tCollisionParticle& s) {
     return {cx - hx - pad, cy - hy - pad, cx + hx + pad, cy + hy + pad};
 }
 
-}  // namespace
-
 void BulletTargetCache::rebuild(const engine::Array& registry) {
-    m_minX.clear();
-    m_minY.clear();
-    m_maxX.clear();
-    m_maxY.clear();
+    m_bounds.clear();
     m_shapes.clear();
     m_nodes.clear();
+    m_loose.clear();
+    m_cellStart.clear();
+    m_cellNodes.clear();
     for (engine::Ref* ref : registry) {
         auto* node = static_cast<CollisionNode*>(ref);
         if (!node->getCollisonable()) continue;
         tCollisionParticle shape = GameCollisionWorld::bulletTargetShape(node);
         if (shape.shapeType != ShapeCircle && shape.shapeType != ShapeRect) continue;
-        const Bounds b = boundsOf(shape);
-        m_minX.push_back(b.minX);
-        m_minY.push_back(b.minY);
-        m_maxX.push_back(b.maxX);
-        m_maxY.push_back(b.maxY);
+        m_bounds.push_back(boundsOf(shape));
         m_shapes.push_back(shape);
         m_nodes.push_back(node);
     }
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    while (m_minX.size() % kBlock != 0) {
-        m_minX.push_back(inf);
-        m_minY.push_back(inf);
-        m_maxX.push_back(-inf);
-        m_maxY.push_back(-inf);
-    }
     m_valid = true;
+
+    // The grid spans the finite boxes.
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (std::uint32_t i = 0; i < m_bounds.size(); ++i) {
+        const Bounds& b = m_bounds[i];
+        if (!(finite(b.minX) && finite(b.minY) && finite(b.maxX) && finite(b.maxY)) ||
+            b.minX > b.maxX || b.minY > b.maxY) {
+            m_loose.push_back(i);
+            continue;
+        }
+        minX = std::min(minX, b.minX);
+        minY = std::min(minY, b.minY);
+        maxX = std::max(maxX, b.maxX);
+        maxY = std::max(maxY, b.maxY);
+    }
+    m_cols = m_rows = 0;
+    if (minX > maxX) return;
+    m_gridX = minX;
+    m_gridY = minY;
+    const float extent = std::max(maxX - minX, maxY - minY);
+    m_cell = std::max(kCellSize, extent / static_cast<float>(kMaxCells - 1));
+    m_invCell = 1.0f / m_cell;
+    m_cols = std::min(kMaxCells, static_cast<int>((maxX - minX) / m_cell) + 1);
+    m_rows = std::min(kMaxCells, static_cast<int>((maxY - minY) / m_cell) + 1);
+
+    auto cellRange = [this](const Bounds& b, int& x0, int& y0, int& x1, int& y1) {
+        x0 = cellOf(b.minX - m_gridX, m_cols);
+        x1 = cellOf(b.maxX - m_gridX, m_cols);
+        y0 = cellOf(b.minY - m_gridY, m_rows);
+        y1 = cellOf(b.maxY - m_gridY, m_rows);
+    };
+    const std::size_t cells = static_cast<std::size_t>(m_cols) * static_cast<std::size_t>(m_rows);
+    m_cellStart.assign(cells + 1, 0);
+    std::vector<bool> loose(m_bounds.size(), false);
+    for (std::uint32_t i : m_loose) loose[i] = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::uint32_t> fill;
+        if (pass == 1) {
+            for (std::size_t c = 0; c < cells; ++c) m_cellStart[c + 1] += m_cellStart[c];
+            m_cellNodes.resize(m_cellStart[cells]);
+            fill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+        }
+        for (std::uint32_t i = 0; i < m_bounds.size(); ++i) {
+            if (loose[i]) continue;
+            int x0, y0, x1, y1;
+            cellRange(m_bounds[i], x0, y0, x1, y1);
+            for (int y = y0; y <= y1; ++y) {
+                for (int x = x0; x <= x1; ++x) {
+                    const std::size_t c = static_cast<std::size_t>(y * m_cols + x);
+                    if (pass == 0) {
+                        ++m_cellStart[c + 1];
+                    } else {
+                        m_cellNodes[fill[c]++] = i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Nodes and bullets name their cells the same monotonic way, so two boxes that share a
+// point share that point's cell.
+inline int BulletTargetCache::cellOf(float offset, int count) const {
+    const int c = static_cast<int>(offset * m_invCell);
+    return c < 0 ? 0 : (c >= count ? count - 1 : c);
+}
+
+bool BulletTargetCache::meets(std::size_t i, const Bounds& b) const {
+    const Bounds& n = m_bounds[i];
+    // Written as "not apart" so that a NaN leaves the decision to the exact test.
+    return !(n.maxX < b.minX || n.minX > b.maxX || n.maxY < b.minY || n.minY > b.maxY);
+}
+
+void BulletTargetCache::consider(std::uint32_t i, const tCollisionParticle& bullet, const Bounds& b,
+                                 std::uint32_t& best) const {
+    if (i < best && meets(i, b) && GameCollisionWorld::collisionPraticleCheck(bullet, m_shapes[i]))
+        best = i;
 }
 
 CollisionNode* BulletTargetCache::firstHit(const tCollisionParticle& bullet) const {
-    const std::size_t n = m_nodes.size();
-    if (n == 0) return nullptr;
+    if (m_nodes.empty()) return nullptr;
     const Bounds b = boundsOf(bullet);
-    const float* minX = m_minX.data();
-    const float* minY = m_minY.data();
-    const float* maxX = m_maxX.data();
-    const float* maxY = m_maxY.data();
-    for (std::size_t base = 0; base < n; base += kBlock) {
-        std::uint32_t mask = 0;
-        for (std::size_t k = 0; k < kBlock; ++k) {
-            const std::size_t i = base + k;
-            // Written as "not separated" so a NaN anywhere leaves the exact test to decide.
-            const bool apart =
-                (maxX[i] < b.minX) | (minX[i] > b.maxX) | (maxY[i] < b.minY) | (minY[i] > b.maxY);
-            mask |= static_cast<std::uint32_t>(!apart) << k;
+    std::uint32_t best = kNone;
+    if (!(finite(b.minX) && finite(b.minY) && finite(b.maxX) && finite(b.maxY))) {
+        // No cell can be named for such a bullet: the exact test sees every node.
+        for (std::uint32_t i = 0; i < m_nodes.size() && best == kNone; ++i) {
+            consider(i, bullet, b, best);
         }
-        while (mask != 0) {
-            const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(mask));
-            if (i >= n) break;
-            if (GameCollisionWorld::collisionPraticleCheck(bullet, m_shapes[i])) return m_nodes[i];
-            mask &= mask - 1;
+        return best == kNone ? nullptr : m_nodes[best];
+    }
+    for (std::uint32_t i : m_loose) {
+        if (i >= best) break;
+        consider(i, bullet, b, best);
+    }
+    if (m_cols > 0) {
+        const float gx1 = m_gridX + m_cell * static_cast<float>(m_cols);
+        const float gy1 = m_gridY + m_cell * static_cast<float>(m_rows);
+        if (b.maxX >= m_gridX && b.minX <= gx1 && b.maxY >= m_gridY && b.minY <= gy1) {
+            const int x0 = cellOf(b.minX - m_gridX, m_cols);
+            const int x1 = cellOf(b.maxX - m_gridX, m_cols);
+            const int y0 = cellOf(b.minY - m_gridY, m_rows);
+            const int y1 = cellOf(b.maxY - m_gridY, m_rows);
+            for (int y = y0; y <= y1; ++y) {
+                for (int x = x0; x <= x1; ++x) {
+                    const std::size_t c = static_cast<std::size_t>(y * m_cols + x);
+                    for (std::uint32_t k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k) {
+                        const std::uint32_t i = m_cellNodes[k];
+                        if (i >= best) break;
+                        consider(i, bullet, b, best);
+                    }
+                }
+            }
         }
     }
-    return nullptr;
+    return best == kNone ? nullptr : m_nodes[best];
 }

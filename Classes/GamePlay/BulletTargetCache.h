@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Classes/GamePlay/tCollisionParticle.h"
@@ -14,9 +15,10 @@ class CollisionNode;
 //
 // Every bullet is tested against the other side on every frame, so the nodes' shapes are
 // read once (through their getters) and kept with a bounding box that is sure to
-// contain everything the exact test could report. A bullet first compares boxes, a few
-// nodes at a time and without branches; only the nodes whose box it meets get the exact
-// test, in registry order, so the first node hit is the same one a plain walk would find.
+// contain everything the exact test could report. The boxes are sorted into a grid of
+// cells; a bullet looks only at the nodes listed in the cells its own box covers, and
+// gives the exact test only to those whose box it meets, lowest registry index first.
+// The first node hit is therefore the one a plain walk of the registry would find.
 //
 // The owner rebuilds it after any change to the registry or to a member's shape.
 class BulletTargetCache {
@@ -32,11 +34,26 @@ public:
     CollisionNode* firstHit(const tCollisionParticle& bullet) const;
 
 private:
-    static constexpr std::size_t kBlock = 16;
+    struct Bounds {
+        float minX, minY, maxX, maxY;
+    };
+    static Bounds boundsOf(const tCollisionParticle& s);
+    bool meets(std::size_t i, const Bounds& b) const;
+    int cellOf(float offset, int count) const;
+    // The exact test for node `i` if its box meets `b`; keeps the lowest hit in `best`.
+    void consider(std::uint32_t i, const tCollisionParticle& bullet, const Bounds& b,
+                  std::uint32_t& best) const;
 
-    // Bounding boxes, padded to whole blocks with boxes that nothing meets.
-    std::vector<float> m_minX, m_minY, m_maxX, m_maxY;
+    std::vector<Bounds> m_bounds;
     std::vector<tCollisionParticle> m_shapes;
     std::vector<CollisionNode*> m_nodes;
+    // The grid: cell (cx, cy) lists its nodes in m_cellNodes[m_cellStart[c] ..
+    // m_cellStart[c + 1]), c = cy * m_cols + cx, in registry order. Nodes whose box is
+    // not finite are in m_loose and looked at by every bullet.
+    float m_gridX = 0, m_gridY = 0, m_cell = 1, m_invCell = 1;
+    int m_cols = 0, m_rows = 0;
+    std::vector<std::uint32_t> m_cellStart;
+    std::vector<std::uint32_t> m_cellNodes;
+    std::vector<std::uint32_t> m_loose;
     bool m_valid = false;
 };
