@@ -88,6 +88,10 @@ const Json::Value* RawArmature::whole(const Json::Value& object, const char* key
         problem(where, format("\"%s\" is %g, not a whole number", key, value->asDouble()));
         return nullptr;
     }
+    if (value && !value->isConvertibleTo(Json::intValue)) {
+        problem(where, format("\"%s\" is %g, out of range", key, value->asDouble()));
+        return nullptr;
+    }
     return value;
 }
 
@@ -509,7 +513,8 @@ void ArmatureFileCheck::checkLoaded(
         std::string users = RequiredContent::describe(need.users);
         int index = -1;
         auto data = manager.findArmature(name, index);
-        if (!data || data->armatureIndex(name) < 0) {
+        index = data ? data->armatureIndex(name) : -1;
+        if (index < 0) {
             m_report.problem(file, format("no armature \"%s\"; %s", name.c_str(), users.c_str()));
             continue;
         }

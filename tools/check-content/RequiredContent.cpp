@@ -148,6 +148,11 @@ std::string stemOf(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// The script reads numbers as it finds them; anything else, or out of range, is `fallback`.
+int wholeOr(const Json::Value& value, int fallback) {
+    return value.isNumeric() && value.isConvertibleTo(Json::intValue) ? value.asInt() : fallback;
+}
+
 std::string actionName(const UnitAction* action) {
     return action ? action->getActionName() : std::string();
 }
@@ -416,8 +421,8 @@ void RequiredContent::addScript(const std::string& script) {
     for (const Json::Value& element : root["main"]) {
         std::string user = format("%s element %d", script.c_str(), index++);
         if (!element.isObject()) continue;
-        int type = element["type"].isNumeric() ? element["type"].asInt() : 0;
-        int tag = element["tag"].isNumeric() ? element["tag"].asInt() : 0;
+        int type = wholeOr(element["type"], 0);
+        int tag = wholeOr(element["tag"], 0);
         if (type == 2) tags.insert(tag);
         if (type == 2 && tag == kSoundButtonTag && !element.isMember("toggle")) {
             m_problems.push_back(
@@ -431,7 +436,7 @@ void RequiredContent::addScript(const std::string& script) {
                 picture(icon, user);
             }
         }
-        if (type == 1 && element["actionType"].isNumeric() && element["actionType"].asInt() == 4) {
+        if (type == 1 && wholeOr(element["actionType"], 0) == 4) {
             std::istringstream frames(text_of(element, "list"));
             for (std::string frame; std::getline(frames, frame, ',');) {
                 if (!frame.empty()) picture(frame, user + " frame");
