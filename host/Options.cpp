@@ -31,6 +31,7 @@ std::string usage(const std::string& program) {
            "  --demo              show the engine's demo scene instead of the game\n"
            "  --preview FILE      show one effect (NAME.plist) or armature\n"
            "                      (NAME.ExportJson[:ARMATURE[:MOVEMENT]]) instead of the game\n"
+           "  --battle-demo       a plane firing a weapon of the content at a row of enemies\n"
            "  --version           print the version and exit\n"
            "  --help              print this help and exit\n";
 }
@@ -57,6 +58,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--battle-demo") {
+            o.battleDemo = true;
         } else if (a == "--preview") {
             if (!value(o.preview)) break;
         } else if (a == "--frames") {

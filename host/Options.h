@@ -19,6 +19,7 @@ struct Options {
     bool version = false;
     bool demo = false;           // the engine's demo scene instead of the game
     std::string preview;         // an effect or armature to show instead of the game
+    bool battleDemo = false;     // a plane firing at a row of enemies instead of the game
     std::optional<long> frames;  // stop after this many frames
     long seed = 0;
     bool seedGiven = false;

@@ -12,6 +12,7 @@
 #include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "host/BattleDemo.h"
 #include "host/DemoScene.h"
 #include "host/DesktopWindow.h"
 #include "host/Focus.h"
@@ -115,6 +116,10 @@ int main(int argc, char** argv) {
     engine::Director& director = engine::Director::shared();
     if (opt.demo) {
         director.runWithScene(host::DemoScene::scene());
+    } else if (opt.battleDemo) {
+        engine::Scene* demo = host::makeBattleDemoScene();
+        if (!demo) return 1;
+        director.runWithScene(demo);
     } else if (preview) {
         director.runWithScene(preview);
         preview->release();

@@ -1,5 +1,7 @@
 #include "tools/check-content/ContentChecker.h"
 
+#include <map>
+
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Format.h"
 #include "engine/particles/EmitterConfigCache.h"
@@ -47,15 +49,28 @@ int ContentChecker::run(std::ostream& out) {
         return false;
     };
 
-    int decoded = 0;
+    std::map<std::string, std::pair<int, int>> sizes;
     for (const auto& [file, users] : required.pictures()) {
         if (!present(file, users)) continue;
         engine::Image image;
         std::string error;
         if (image.loadFile(file, &error)) {
-            ++decoded;
+            sizes[file] = {image.width, image.height};
         } else {
             m_report.problem(file, "does not decode: " + error);
+        }
+    }
+    for (const auto& need : required.sizes()) {
+        auto size = sizes.find(need.file);
+        auto reference = need.reference.empty() ? sizes.end() : sizes.find(need.reference);
+        if (size == sizes.end() || (!need.reference.empty() && reference == sizes.end())) continue;
+        auto [width, height] =
+            reference == sizes.end() ? std::pair{need.width, need.height} : reference->second;
+        if (size->second.first < width || size->second.second < height) {
+            std::string of = need.reference.empty() ? "" : " (the size of " + need.reference + ")";
+            m_report.problem(need.file, format("%d × %d, but %s needs at least %d × %d%s",
+                                               size->second.first, size->second.second,
+                                               need.user.c_str(), width, height, of.c_str()));
         }
     }
 
@@ -98,10 +113,10 @@ int ContentChecker::run(std::ostream& out) {
         if (present(file, need.users)) sounds.check(file, need.effect, need.music);
     }
 
-    out << "content: " << required.pictures().size() << " pictures (" << decoded << " decoded), "
-        << required.particles().size() << " particle files, " << required.armatures().size()
-        << " armature files (" << armatureCount << " armatures), " << required.fonts().size()
-        << " fonts, " << required.sounds().size() << " sounds\n";
+    out << "content: " << required.pictures().size() << " pictures (" << sizes.size()
+        << " decoded), " << required.particles().size() << " particle files, "
+        << required.armatures().size() << " armature files (" << armatureCount << " armatures), "
+        << required.fonts().size() << " fonts, " << required.sounds().size() << " sounds\n";
     m_report.print(out);
 
     engine::ArmatureDataManager::shared().removeAll();

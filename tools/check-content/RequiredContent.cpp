@@ -177,6 +177,18 @@ void RequiredContent::picture(const std::string& file, const std::string& user) 
     m_pictures[file].insert(user);
 }
 
+void RequiredContent::pictureAtLeast(const std::string& file, int width, int height,
+                                     const std::string& user) {
+    picture(file, user);
+    m_sizes.push_back({file, width, height, "", user});
+}
+
+void RequiredContent::pictureAsLargeAs(const std::string& file, const std::string& reference,
+                                       const std::string& user) {
+    picture(file, user);
+    m_sizes.push_back({file, 0, 0, reference, user});
+}
+
 void RequiredContent::particle(const std::string& file, const std::string& user) {
     m_particles[file].insert(user);
 }
@@ -225,6 +237,15 @@ void RequiredContent::addFixedNames() {
         for (const auto& name : words(group.names)) sound(name, SoundKind::Music, group.user);
     }
 
+    // Animations cut fixed rectangles out of these pictures.
+    pictureAtLeast("game/sheild2.png", 5 * 116, 116, "hero shield frames");
+    for (const char* name : {"game/shandian_2.png", "game/shandian_3.png"}) {
+        pictureAtLeast(name, 540, 234, "level-up banner frames");
+    }
+    for (const char* name : {"game/bossEnter_2.png", "game/bossEnter_3.png"}) {
+        pictureAtLeast(name, 268, 52, "boss entrance frames");
+    }
+
     for (int level = 1; level <= kFireLevels; ++level) {
         picture(format("game/energy_%d.png", level), "battle HUD fire-level gauge");
     }
@@ -242,11 +263,13 @@ void RequiredContent::addFixedNames() {
         picture(format("selectGate/gate%d.png", gate), user);
         picture(format("selectGate/gate%d_1.png", gate), user);
         picture(format("selectGate/sphere_%d.png", gate), user);
+        // Two tiles leapfrog 959 units apart: a shorter tile leaves a gap, a narrower one
+        // (stretched by 1.08) an edge on screen.
         std::string set = format("battle background set %d", gate);
-        picture(format("bg/bg_%d_0.jpg", gate), set);
-        picture(format("bg/bg_%d_1.jpg", gate), set);
-        picture(format("bg/bg_front_%d_0.png", gate), set);
-        picture(format("bg/bg_front_%d_1.png", gate), set);
+        for (const char* pattern :
+             {"bg/bg_%d_0.jpg", "bg/bg_%d_1.jpg", "bg/bg_front_%d_0.png", "bg/bg_front_%d_1.png"}) {
+            pictureAtLeast(format(pattern, gate), 500, 959, set + " tile");
+        }
     }
     for (int attribute = 1; attribute <= kAttributeCount; ++attribute) {
         std::string user = format("shop attribute %d", attribute);
@@ -437,9 +460,16 @@ void RequiredContent::addScript(const std::string& script) {
             }
         }
         if (type == 1 && wholeOr(element["actionType"], 0) == 4) {
+            // Each frame is the icon's rectangle cut from the frame's picture.
+            std::string icon = text_of(element, "icon");
             std::istringstream frames(text_of(element, "list"));
             for (std::string frame; std::getline(frames, frame, ',');) {
-                if (!frame.empty()) picture(frame, user + " frame");
+                if (frame.empty()) continue;
+                if (icon.empty()) {
+                    picture(frame, user + " frame");
+                } else {
+                    pictureAsLargeAs(frame, icon, user + " frame");
+                }
             }
         }
         if (type == 2) {

@@ -21,6 +21,15 @@ public:
         bool needsAnyMovement = false;
         std::set<std::string> users;
     };
+    // A picture that frames are cut from: it must be at least this large, or at least as
+    // large as `reference` when that is set.
+    struct SizeNeed {
+        std::string file;
+        int width = 0;
+        int height = 0;
+        std::string reference;
+        std::string user;
+    };
     struct FontNeed {
         std::u32string glyphs;  // characters the game's labels in this font show
         std::set<std::string> users;
@@ -32,6 +41,10 @@ public:
     };
 
     void picture(const std::string& file, const std::string& user);
+    // A picture with a size requirement (it is required as a picture as well).
+    void pictureAtLeast(const std::string& file, int width, int height, const std::string& user);
+    void pictureAsLargeAs(const std::string& file, const std::string& reference,
+                          const std::string& user);
     void particle(const std::string& file, const std::string& user);
     // `file` is the ".ExportJson" file, `armature` the armature created from it.
     void armature(const std::string& file, const std::string& armature, const std::string& user,
@@ -55,6 +68,7 @@ public:
     const std::vector<std::string>& problems() const { return m_problems; }
 
     const std::map<std::string, std::set<std::string>>& pictures() const { return m_pictures; }
+    const std::vector<SizeNeed>& sizes() const { return m_sizes; }
     const std::map<std::string, std::set<std::string>>& particles() const { return m_particles; }
     // By file, then by armature name.
     const std::map<std::string, std::map<std::string, ArmatureNeed>>& armatures() const {
@@ -71,6 +85,7 @@ private:
     void addScript(const std::string& script);
 
     std::map<std::string, std::set<std::string>> m_pictures;
+    std::vector<SizeNeed> m_sizes;
     std::map<std::string, std::set<std::string>> m_particles;
     std::map<std::string, std::map<std::string, ArmatureNeed>> m_armatures;
     std::map<std::string, FontNeed> m_fonts;
