@@ -31,6 +31,8 @@ std::string usage(const std::string& program) {
            "  --demo              show the engine's demo scene instead of the game\n"
            "  --preview FILE      show one effect (NAME.plist) or armature\n"
            "                      (NAME.ExportJson[:ARMATURE[:MOVEMENT]]) instead of the game\n"
+           "  --battle-preview GATE\n"
+           "                      fight gate GATE (1-6) with an autopiloted plane, no menus\n"
            "  --battle-demo       a plane firing a weapon of the content at a row of enemies\n"
            "  --version           print the version and exit\n"
            "  --help              print this help and exit\n";
@@ -62,6 +64,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.battleDemo = true;
         } else if (a == "--preview") {
             if (!value(o.preview)) break;
+        } else if (a == "--battle-preview") {
+            long gate = 0;
+            if (!value(v)) break;
+            if (!toLong(v, gate) || gate < 1 || gate > 6) {
+                r.error = "--battle-preview takes a gate from 1 to 6, not \"" + v + "\"";
+                break;
+            }
+            o.battlePreview = static_cast<int>(gate);
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) break;

@@ -20,6 +20,7 @@ struct Options {
     bool demo = false;           // the engine's demo scene instead of the game
     std::string preview;         // an effect or armature to show instead of the game
     bool battleDemo = false;     // a plane firing at a row of enemies instead of the game
+    int battlePreview = 0;       // a gate to fight unattended instead of the game (1 to 6)
     std::optional<long> frames;  // stop after this many frames
     long seed = 0;
     bool seedGiven = false;

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "Classes/NativeEntry.h"
+#include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "host/BattleDemo.h"
+#include "host/BattlePreviewScene.h"
 #include "host/DemoScene.h"
 #include "host/DesktopWindow.h"
 #include "host/Focus.h"
@@ -84,7 +86,10 @@ int main(int argc, char** argv) {
         std::printf("zephyrix %s\n", ZX_VERSION);
         return 0;
     }
-    if (opt.seedGiven) srand48(opt.seed);
+    if (opt.seedGiven) {
+        srand48(opt.seed);
+        engine::Random::shared().seed(static_cast<std::uint64_t>(opt.seed));
+    }
 
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setResourceRoot(opt.dataDir.empty() ? defaultDataDir() : opt.dataDir);
@@ -123,6 +128,10 @@ int main(int argc, char** argv) {
     } else if (preview) {
         director.runWithScene(preview);
         preview->release();
+    } else if (opt.battlePreview) {
+        engine::Scene* battle = host::makeBattlePreviewScene(opt.battlePreview);
+        if (!battle) return 1;
+        director.runWithScene(battle);
     } else {
         startGame(files.getResourceRoot());
     }

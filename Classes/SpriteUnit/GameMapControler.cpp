@@ -1,0 +1,113 @@
+#include "Classes/SpriteUnit/GameMapControler.h"
+
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/RookLog.h"
+#include "Classes/SpriteUnit/SpriteMonsterGroup.h"
+#include "engine/input/NotificationCenter.h"
+
+GameMapControler* GameMapControler::create(GameMap* map, MainGameLayer* layer) {
+    return engine::createWithInit<GameMapControler>(map, layer);
+}
+
+GameMapControler::~GameMapControler() {
+    engine::NotificationCenter::shared().removeAllObservers(this);
+}
+
+bool GameMapControler::init(GameMap* map, MainGameLayer* layer) {
+    if (!map || !layer || !engine::Node::init()) return false;
+    m_CollisionWorld = layer;
+    m_currGameMap = map;
+    m_CurrMoveStep = 0;
+    startEnemyGroup();
+    return true;
+}
+
+void GameMapControler::onEnter() {
+    engine::Node::onEnter();
+    engine::NotificationCenter::shared().addObserver(
+        this, engine::callfuncO_selector(&GameMapControler::nextEndBoss), "boss_transform_move");
+}
+
+void GameMapControler::onExit() {
+    const int removed = engine::NotificationCenter::shared().removeAllObservers(this);
+    ROOKLOG("map controller leaves at group %d (%d observers removed)", m_CurrMoveStep, removed);
+    engine::Node::onExit();
+}
+
+bool GameMapControler::validIndex(int index) const {
+    return m_currGameMap && index >= 0 &&
+           index < static_cast<int>(m_currGameMap->getFightGroups().size());
+}
+
+void GameMapControler::startEnemyGroup() {
+    if (!validIndex(m_CurrMoveStep)) {
+        // An empty level: nothing to launch, so the list is through at once.
+        scheduleOnce(engine::schedule_selector(&GameMapControler::nextEnemyGroup), 0);
+        return;
+    }
+    scheduleOnce(engine::schedule_selector(&GameMapControler::nextEnemyGroup),
+                 m_currGameMap->getFightGroups()[m_CurrMoveStep]->getDelayTime());
+}
+
+void GameMapControler::launch(int index) {
+    FightObjectGroup* group = m_currGameMap->getFightGroups()[index];
+    SpriteMonsterGroup* wave = SpriteMonsterGroup::create(group);
+    if (!wave) {
+        ROOKLOG("group %d (monster %d) cannot start", index, group->getMonsterID());
+        if (group->getisFinish() && m_CollisionWorld) m_CollisionWorld->onMonsterGroupFinish();
+        return;
+    }
+    wave->setCollisionWorld(m_CollisionWorld);
+    m_CollisionWorld->addMonsterGroup(wave);
+    m_CollisionWorld->addChild(wave, 0);
+}
+
+void GameMapControler::nextEnemyGroup(float) {
+    unschedule(engine::schedule_selector(&GameMapControler::nextEnemyGroup));
+    unschedule(engine::schedule_selector(&GameMapControler::onEnemyGroupFinish));
+    if (!validIndex(m_CurrMoveStep)) {
+        onAllGroupFinish();
+        return;
+    }
+    launch(m_CurrMoveStep);
+    scheduleOnce(engine::schedule_selector(&GameMapControler::onEnemyGroupFinish), 0);
+}
+
+void GameMapControler::onEnemyGroupFinish(float) {
+    const float launched = validIndex(m_CurrMoveStep)
+                               ? m_currGameMap->getFightGroups()[m_CurrMoveStep]->getDelayTime()
+                               : 0;
+    ++m_CurrMoveStep;
+    if (validIndex(m_CurrMoveStep)) {
+        const float next = m_currGameMap->getFightGroups()[m_CurrMoveStep]->getDelayTime();
+        scheduleOnce(engine::schedule_selector(&GameMapControler::nextEnemyGroup), next - launched);
+    } else {
+        onAllGroupFinish();
+    }
+}
+
+void GameMapControler::onAllGroupFinish() {
+    engine::RefPtr<GameMapControler> keep(this);
+    if (m_CollisionWorld) m_CollisionWorld->onMapControlerFinish();
+}
+
+void GameMapControler::nextEndBoss(engine::Ref*) {
+    if (!m_currGameMap) return;
+    auto& groups = m_currGameMap->getFightGroups();
+    for (int i = std::max(m_CurrMoveStep, 0); i < static_cast<int>(groups.size()); ++i) {
+        if (groups[i]->getMonsterID() > 4000) {
+            launch(i);
+            scheduleOnce(engine::schedule_selector(&GameMapControler::onEnemyGroupFinish), 0);
+            return;
+        }
+    }
+}
+
+engine::Point GameMapControler::getNextGroupPos() {
+    if (!validIndex(m_CurrMoveStep)) return engine::Point();
+    for (FightObjectGroup* group : m_currGameMap->getFightGroups()) {
+        if (group->getMonsterID() > 4099) return group->getStartPosition();
+    }
+    return engine::Point();
+}

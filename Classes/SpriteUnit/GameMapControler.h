@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Classes/DataModel/GameMap.h"
+#include "Classes/Synthesize.h"
+#include "engine/core/Geometry.h"
+#include "engine/scene/Node.h"
+
+class MainGameLayer;
+
+// Runs a level script: launches each group of the map as a wave at its own time from the
+// start of the level (whether or not earlier waves are still on screen), and tells the
+// battle layer once the list is through. A first-stage boss's "boss_transform_move"
+// launches the next boss group at once.
+//
+// currGameMap and CollisionWorld are borrowed; the inherited GameMap stays empty. A
+// group that cannot become a wave is skipped (logged); when it is the finishing group,
+// the battle layer hears the end of the level at once.
+class GameMapControler : public engine::Node, public GameMap {
+public:
+    // Prefer create(); construction alone leaves the object uninitialised.
+    GameMapControler() = default;
+    // Autoreleased, or null for a null map or layer.
+    static GameMapControler* create(GameMap* map, MainGameLayer* layer);
+    ~GameMapControler() override;
+    using engine::Node::init;
+    virtual bool init(GameMap* map, MainGameLayer* layer);
+
+    // Index of the next group to launch.
+    ZX_SYNTHESIZE(int, CurrMoveStep)
+    virtual GameMap* getcurrGameMap() const { return m_currGameMap; }
+    virtual void setcurrGameMap(GameMap* map) { m_currGameMap = map; }
+    ZX_SYNTHESIZE(MainGameLayer*, CollisionWorld)
+
+public:
+    void onEnter() override;
+    void onExit() override;
+
+    void startEnemyGroup();
+    void nextEnemyGroup(float dt);
+    void onEnemyGroupFinish(float dt);
+    void onAllGroupFinish();
+    void nextEndBoss(engine::Ref* notification);
+    // Where the next boss stage starts: the start of the first group above 4099, or
+    // (0, 0).
+    engine::Point getNextGroupPos();
+
+private:
+    bool validIndex(int index) const;
+    void launch(int index);
+
+    GameMap* m_currGameMap = nullptr;
+};

@@ -1,0 +1,170 @@
+#include "Classes/SpriteUnit/SpriteBoss.h"
+
+#include "Classes/CreateFunctions.h"
+#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/PlatformInterface.h"
+#include "Classes/RookLog.h"
+#include "Classes/Sound.h"
+#include "Classes/SpriteUnit/GameMapControler.h"
+#include "Classes/SpriteUnit/SpriteMonsterGroup.h"
+#include "Classes/SpriteUnit/UnitAction.h"
+#include "engine/armature/Armature.h"
+#include "engine/input/NotificationCenter.h"
+#include "engine/time/ActionComposites.h"
+#include "engine/time/ActionInstants.h"
+#include "engine/time/ActionIntervals.h"
+
+namespace {
+
+constexpr int kVibrateMs = 500;
+
+MainGameLayer* battleLayerOf(CollisionNode* node) {
+    if (auto* layer = dynamic_cast<MainGameLayer*>(node->getCollisionWorld())) return layer;
+    return MainGameLayer::g_CurrMainGameLayer;
+}
+
+}  // namespace
+
+SpriteBoss* SpriteBoss::create(int monsterId) {
+    return engine::createWithInit<SpriteBoss>(monsterId);
+}
+
+SpriteBoss::~SpriteBoss() {
+    if (m_observing) engine::NotificationCenter::shared().removeAllObservers(this);
+}
+
+bool SpriteBoss::init(int monsterId) {
+    if (!SpriteMonster::init(monsterId)) return false;
+    setIsBoss(true);
+    m_IsFirstFailed = false;
+    m_IsTransform = false;
+    if (isFirstStage(monsterId)) {
+        auto& centre = engine::NotificationCenter::shared();
+        centre.postNotification("boss_enter");
+        centre.addObserver(this, engine::callfuncO_selector(&SpriteBoss::onNewStageCreated),
+                           "boss_new_create");
+        m_observing = true;
+    } else {
+        setCurrLife(getConfigLife() * 0.5f);
+    }
+    return true;
+}
+
+void SpriteBoss::onNewStageCreated(engine::Ref*) {
+    removeFromCollisionWorld();
+}
+
+void SpriteBoss::removeSkillAI(FightSkill* skill) {
+    SpriteUnit::removeSkillAI(skill);
+    ROOKLOG("boss %d: a skill ended, %zu running", getObjectID(), m_SkillAIBaseVec.size());
+    if (m_SkillAIBaseVec.empty() && !m_IsFirstFailed && isRunning()) exeSkills();
+}
+
+void SpriteBoss::BeAttacked(float damage) {
+    if (getUnBeatable()) return;
+    MainGameLayer* layer = battleLayerOf(this);
+    if (layer && layer->getIsPlayerDead()) return;
+    const float half = getConfigLife() * 0.5f;
+    if (getCurrLife() > half && getCurrLife() - damage <= half && isFirstStage(getObjectID())) {
+        m_IsFirstFailed = true;
+        setCurrLife(half);
+        FirstDead();
+        return;
+    }
+    engine::RefPtr<SpriteBoss> keep(this);
+    SpriteMonster::BeAttacked(damage);
+    if (!IsAlive()) {
+        m_IsFirstFailed = true;
+        stopAllSkillKeepingRecords();
+    }
+}
+
+void SpriteBoss::FirstDead() {
+    engine::RefPtr<SpriteBoss> keep(this);
+    removeCurrMovementAI();
+    if (m_MoveGroup) m_MoveGroup->onChildMonsterDied(this);
+    stopAllSkillKeepingRecords();
+    setUnBeatable(true);
+    onDestroyEffect();
+}
+
+void SpriteBoss::onDestroyEffect() {
+    PlatformInterface::displayVibrate(kVibrateMs);
+    const engine::Size& size = getContentSize();
+    CREATE_SPINE(this, "spine/boss_si2.ExportJson", "boss_si2",
+                 engine::Point(size.width / 2, size.height * 0.6f), "kill_0");
+    if (getCurrLife() > 0) {
+        scheduleOnce(engine::schedule_selector(&SpriteBoss::MoveToTransform), kTransformDelay);
+        Sound::playmp3("mp3/boss_explo_00.mp3");
+    } else {
+        Sound::playmp3("mp3/boss_explo_01.mp3");
+    }
+}
+
+void SpriteBoss::MoveToTransform(float) {
+    engine::NotificationCenter::shared().postNotification("boss_transform_move");
+    engine::Point target;
+    MainGameLayer* layer = battleLayerOf(this);
+    if (layer && layer->getCurrGameMapControler()) {
+        target = layer->getCurrGameMapControler()->getNextGroupPos();
+    }
+    runAction(engine::Sequence::create(
+        {engine::MoveTo::create(kTransformMoveTime, target),
+         engine::CallFunc::create(this, engine::callfunc_selector(&SpriteBoss::Transform))}));
+}
+
+void SpriteBoss::Transform() {
+    if (m_Armature) m_Armature->getAnimation()->stop();
+    m_IsTransform = true;
+    Sound::playEffect("Transform_boss");
+    UnitAction* action = getTransformAction();
+    const bool animated = m_Armature && action && !action->getActionName().empty();
+    if (animated) m_Armature->getAnimation()->play(action->getActionName());
+    engine::NotificationCenter::shared().postNotification("boss_transform_begin");
+    if (!animated) {
+        // Without an animation to wait for, the transformation ends at once.
+        onActionFinished(m_Armature, engine::MovementEventType::Complete, "");
+    }
+}
+
+void SpriteBoss::onActionFinished(engine::Armature* armature, engine::MovementEventType type,
+                                  const std::string& name) {
+    if (!m_IsTransform) {
+        SpriteMonster::onActionFinished(armature, type, name);
+        return;
+    }
+    if (type != engine::MovementEventType::Complete &&
+        type != engine::MovementEventType::LoopComplete) {
+        return;
+    }
+    m_IsTransform = false;
+    if (m_Armature) m_Armature->getAnimation()->stop();
+    engine::NotificationCenter::shared().postNotification("boss_transform_end");
+}
+
+void SpriteBoss::removeFromCollisionWorld() {
+    if (!m_CollisionWorld || !m_CollisionWorld->isHaveChild(this)) return;
+    engine::RefPtr<SpriteBoss> keep(this);
+    GameCollisionWorld* world = m_CollisionWorld;
+    world->removeChildCollisionNode(this);
+    dropAttachNode();
+    if (getCurrLife() <= 0) {
+        CREATE_SPINE(world, "spine/boss_si2.ExportJson", "boss_si2", getPosition(), "kill_1");
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kWreckTime), engine::RemoveSelf::create()}));
+    } else {
+        removeFromParentAndCleanup(true);
+    }
+}
+
+void SpriteBoss::onEndAllMovementAI() {
+    scheduleOnce(engine::schedule_selector(&SpriteBoss::onBossEndAllMove), kEscapeDelay);
+}
+
+void SpriteBoss::onBossEndAllMove(float) {
+    engine::RefPtr<SpriteBoss> keep(this);
+    if (m_CollisionWorld) m_CollisionWorld->removeChildCollisionNode(this);
+    dropAttachNode();
+    removeFromParentAndCleanup(true);
+    engine::NotificationCenter::shared().postNotification("boss_end_all_move");
+}

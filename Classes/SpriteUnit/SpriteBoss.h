@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Classes/SpriteUnit/Boss.h"
+#include "Classes/SpriteUnit/SpriteMonster.h"
+
+// A boss: an enemy flagged IsBoss, so the world keeps it as its boss unit.
+//
+// A first stage (ids 4000 to 4099) cannot be killed outright: the hit that would take it
+// to half its life or below ends the stage at exactly half life, scoring nothing. It
+// then explodes, turns invulnerable and silent, flies in 2 s to the start of the next
+// boss group 3 s later ("boss_transform_move"), plays its transformation
+// ("boss_transform_begin", then "boss_transform_end") and leaves when the second stage
+// is created ("boss_new_create"). Every other boss id starts at half its definition's
+// life and dies normally, leaving its wreck for 3 s. A boss that survives its wave's
+// last step gets away 1.5 s later ("boss_end_all_move").
+//
+// While it fights, a boss whose skills have all ended starts them all again.
+class SpriteBoss : public SpriteMonster, public Boss {
+public:
+    static constexpr float kTransformDelay = 3.0f;
+    static constexpr float kTransformMoveTime = 2.0f;
+    static constexpr float kWreckTime = 3.0f;
+    static constexpr float kEscapeDelay = 1.5f;
+
+    // Prefer create(); construction alone leaves the object uninitialised.
+    SpriteBoss() = default;
+    static SpriteBoss* create(int monsterId);
+    ~SpriteBoss() override;
+
+    bool init(int monsterId) override;
+    // The stage death at half life.
+    virtual void FirstDead();
+    virtual void MoveToTransform(float dt);
+    virtual void Transform();
+    virtual void onBossEndAllMove(float dt);
+    virtual bool getIsFirstFailed() const { return m_IsFirstFailed; }
+    virtual void setIsFirstFailed(bool value) { m_IsFirstFailed = value; }
+    virtual bool getIsTransform() const { return m_IsTransform; }
+    virtual void setIsTransform(bool value) { m_IsTransform = value; }
+
+    void BeAttacked(float damage) override;
+    void onDestroyEffect() override;
+    void removeFromCollisionWorld() override;
+    void removeSkillAI(FightSkill* skill) override;
+    void onActionFinished(engine::Armature* armature, engine::MovementEventType type,
+                          const std::string& name) override;
+    void onEndAllMovementAI() override;
+
+    static bool isFirstStage(int id) { return id >= 4000 && id <= 4099; }
+
+private:
+    void onNewStageCreated(engine::Ref* notification);
+
+    bool m_IsFirstFailed = false;
+    bool m_IsTransform = false;
+    bool m_observing = false;
+};

@@ -1,0 +1,548 @@
+#include "Classes/SpriteUnit/SpriteHero.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/CreateFunctions.h"
+#include "Classes/DataModel/DataModel.h"
+#include "Classes/DataModel/FightSkill.h"
+#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GlobalAppData.h"
+#include "Classes/PlatformInterface.h"
+#include "Classes/RookLog.h"
+#include "Classes/Sound.h"
+#include "Classes/SpriteUnit/SkillAIBase.h"
+#include "Classes/SpriteUnit/UnitAction.h"
+#include "Classes/morvantstat/Statistics.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Format.h"
+#include "engine/core/String.h"
+#include "engine/input/NotificationCenter.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/time/ActionComposites.h"
+#include "engine/time/ActionInstants.h"
+#include "engine/time/ActionIntervals.h"
+#include "engine/time/Animation.h"
+
+namespace {
+
+constexpr float kShotSoundInterval = 0.12f;
+constexpr float kShortShieldLimit = 5.0f;
+constexpr float kHighlightTime = 5.0f;
+
+std::string stemOf(const std::string& file) {
+    const std::size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+bool isCompletion(engine::MovementEventType type) {
+    return type == engine::MovementEventType::Complete ||
+           type == engine::MovementEventType::LoopComplete;
+}
+
+// The battle layer the plane fights in, or null (the hangar demonstration has none).
+MainGameLayer* battleLayerOf(CollisionNode* node) {
+    if (auto* layer = dynamic_cast<MainGameLayer*>(node->getCollisionWorld())) return layer;
+    return MainGameLayer::g_CurrMainGameLayer;
+}
+
+bool tutorialShowing(MainGameLayer* layer) {
+    return layer && layer->getChildByTag(SpriteHero::kTutorialLayerTag);
+}
+
+}  // namespace
+
+SpriteHero* SpriteHero::create(int heroId) {
+    return engine::createWithInit<SpriteHero>(heroId);
+}
+
+SpriteHero::~SpriteHero() {
+    delete m_BombSkill;
+    m_BombSkill = nullptr;
+}
+
+bool SpriteHero::init(int heroId) {
+    if (!DataModel::sharedInstance()->initHeroById(heroId, this)) {
+        ROOKLOG("no hero definition %d", heroId);
+        return false;
+    }
+    if (!SpriteUnit::init(getModelName().c_str())) return false;
+
+    m_BombFrameCount = 0;
+    m_CurrMainSkillLevel = g_GlobalAppData.getLevelData(ShuZhiGongji);
+    m_AuxiliarySkillLevel = g_GlobalAppData.getLevelData(ShuZhiShenyi);
+    m_SuperSkillTime = static_cast<float>(g_GlobalAppData.getLevelData(ShuZhiBaoji) + 6);
+    m_Armature = nullptr;
+    m_IsSuperMode = false;
+    m_IsSuperEndBegin = false;
+    m_IsSuperSkillOn = false;
+    m_IsBombing = false;
+    m_CanSuper = true;
+    m_NeedPlayShutSound = true;
+    m_AttachNode = nullptr;
+
+    buildShield();
+
+    // The visible body is the skeletal animation; the sprite keeps a blank picture.
+    if (engine::Texture2D* blank = engine::TextureCache::shared().addImage("001.png")) {
+        setTexture(blank);
+    }
+
+    const std::string armatureFile = getTransArmatureFile();
+    if (!armatureFile.empty()) {
+        const std::string stem = stemOf(armatureFile);
+        engine::ArmatureDataManager::shared().addArmatureFileInfo(
+            engine::format("spine/%s.ExportJson", stem.c_str()));
+        m_Armature = engine::Armature::create(stem);
+        const engine::Size& size = getContentSize();
+        m_Armature->setPosition(size.width / 2, size.height / 2);
+        m_Armature->setScale(getDataScale());
+        addChild(m_Armature);
+        showNormalStyle();
+    }
+
+    m_BombSkill = new FightSkill(g_GlobalAppData.getSkillById("skill_super"), 0);
+    return true;
+}
+
+void SpriteHero::buildShield() {
+    const engine::Size& size = getContentSize();
+    const engine::Point centre(size.width / 2, size.height / 2);
+    m_ShieldSprite = engine::Sprite::create("game/sheild.png");
+    if (!m_ShieldSprite) {
+        ROOKLOG("no shield picture: the shield is shown as an empty sprite");
+        m_ShieldSprite = engine::Sprite::create();
+    }
+    m_ShieldSprite->setPosition(centre);
+    m_ShieldSprite->setVisible(false);
+    addChild(m_ShieldSprite);
+    const engine::Size& shieldSize = m_ShieldSprite->getContentSize();
+    const engine::Point inner(shieldSize.width / 2, shieldSize.height / 2);
+
+    if (engine::Sprite* ring = engine::Sprite::create("game/sheild1.png")) {
+        ring->setPosition(inner);
+        ring->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.5f, 180)));
+        m_ShieldSprite->addChild(ring);
+    }
+    engine::Texture2D* sheet = engine::TextureCache::shared().addImage("game/sheild2.png");
+    if (!sheet) return;
+    std::vector<engine::SpriteFrame*> frames;
+    for (int i = 0; i < 5; ++i) {
+        frames.push_back(engine::SpriteFrame::create(sheet, engine::Rect(116.0f * i, 0, 116, 116)));
+    }
+    engine::Sprite* glow = engine::Sprite::create();
+    glow->setPosition(inner);
+    glow->runAction(engine::RepeatForever::create(
+        engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, 0.15f))));
+    m_ShieldSprite->addChild(glow);
+}
+
+void SpriteHero::onEnter() {
+    SpriteUnit::onEnter();
+    if (m_CollisionWorld && m_IsStartFire) {
+        exeSkillMain();
+        exeSkillAuxiliary();
+    }
+}
+
+void SpriteHero::onExit() {
+    unschedule(engine::schedule_selector(&SpriteHero::exeSkillMain));
+    unschedule(engine::schedule_selector(&SpriteHero::exeSkillAuxiliary));
+    stopAllSkill();
+    SpriteUnit::onExit();
+    delete m_BombSkill;
+    m_BombSkill = nullptr;
+}
+
+int SpriteHero::mainLevelIndex() const {
+    return std::clamp(m_CurrMainSkillLevel, 0, kMaxMainLevel);
+}
+
+int SpriteHero::auxiliaryLevelIndex() const {
+    return std::clamp(m_AuxiliarySkillLevel, 0, kMaxMainLevel);
+}
+
+void SpriteHero::startSkills(std::vector<FightSkill*>& skills) {
+    for (FightSkill* skill : skills) startFightSkillAI(skill);
+}
+
+void SpriteHero::stopSkills(std::vector<FightSkill*>& skills) {
+    for (FightSkill* skill : skills) {
+        // Every controller of the skill, not only the first.
+        while (std::any_of(m_SkillAIBaseVec.begin(), m_SkillAIBaseVec.end(),
+                           [skill](SkillAIBase* c) { return c->getCurrFightSkill() == skill; })) {
+            stopFightSkillAI(skill);
+        }
+    }
+}
+
+void SpriteHero::ensureAttachNode() {
+    if (m_AttachNode || !m_CollisionWorld) return;
+    m_AttachNode = engine::Sprite::create();
+    m_AttachNode->setPosition(getPosition());
+    m_CollisionWorld->addChild(m_AttachNode, kAttachZOrder);
+}
+
+void SpriteHero::exeSkillMain() {
+    stopSkillMain();
+    if (m_CurrMainSkillLevel != mainLevelIndex()) {
+        ROOKLOG("fire level %d is out of range; level %d fires", m_CurrMainSkillLevel,
+                mainLevelIndex());
+    }
+    startSkills(m_MainSkills[mainLevelIndex()]);
+    schedule(engine::schedule_selector(&SpriteHero::playShotSound), kShotSoundInterval);
+    ensureAttachNode();
+}
+
+void SpriteHero::exeSkillMain(float) {
+    exeSkillMain();
+}
+
+void SpriteHero::stopSkillMain() {
+    for (auto& level : m_MainSkills) stopSkills(level);
+    if (m_AttachNode) {
+        m_AttachNode->removeFromParentAndCleanup(true);
+        m_AttachNode = nullptr;
+    }
+}
+
+void SpriteHero::exeSkillAuxiliary() {
+    stopSkillAuxiliary();
+    startSkills(m_AuxiliarySkills[auxiliaryLevelIndex()]);
+}
+
+void SpriteHero::exeSkillAuxiliary(float) {
+    exeSkillAuxiliary();
+}
+
+void SpriteHero::stopSkillAuxiliary() {
+    stopSkills(m_AuxiliarySkills[auxiliaryLevelIndex()]);
+}
+
+void SpriteHero::upgradeSkillMain() {
+    if (m_CurrMainSkillLevel > kMaxMainLevel) {
+        m_CurrMainSkillLevel = kMaxMainLevel;
+        exeSkillSuper();
+        engine::NotificationCenter::shared().postNotification(
+            "additem", engine::String::create("game/label_fury.png"));
+    } else {
+        stopSkillMain();
+        exeSkillMain();
+        engine::NotificationCenter::shared().postNotification(
+            "additem", engine::String::create("game/lable_addLevel.png"));
+    }
+}
+
+void SpriteHero::upgradeSkillMain(float) {
+    upgradeSkillMain();
+}
+
+void SpriteHero::downgradeSkillMain() {
+    if (m_CurrMainSkillLevel <= 0) return;
+    stopSkillMain();
+    m_CurrMainSkillLevel = mainLevelIndex() - 1;
+    exeSkillMain();
+}
+
+void SpriteHero::setNeedPlayShutSound(bool on) {
+    m_NeedPlayShutSound = on;
+    if (on) {
+        exeSkillMain();
+        exeSkillAuxiliary();
+    } else {
+        stopSkillMain();
+        stopSkillAuxiliary();
+        stopSkillSuper();
+        showNormalStyle();
+    }
+}
+
+void SpriteHero::showBaoJi() {
+    exeSkillSuper();
+    const float period = static_cast<float>(g_GlobalAppData.getLevelData(ShuZhiBaoji) + 11);
+    schedule(engine::schedule_selector(&SpriteHero::playTempBaoji), period);
+}
+
+void SpriteHero::playTempBaoji(float) {
+    exeSkillSuper();
+}
+
+// --- super mode ---
+
+void SpriteHero::setMovementCallback(engine::SEL_MovementEventCallFunc selector) {
+    if (m_Armature)
+        m_Armature->getAnimation()->setMovementEventCallFunc(selector ? this : nullptr, selector);
+}
+
+bool SpriteHero::playMovement(const std::string& movement) {
+    if (!m_Armature || movement.empty()) return false;
+    m_Armature->getAnimation()->play(movement);
+    return true;
+}
+
+void SpriteHero::exeSkillSuper() {
+    if (!m_CanSuper) return;
+    if (!m_IsSuperMode || m_IsSuperEndBegin) {
+        showNormalStyle();
+        m_IsSuperMode = true;
+        m_IsSuperEndBegin = false;
+        unschedule(engine::schedule_selector(&SpriteHero::stopSkillSuper));
+        transformSuper();
+    } else {
+        showNormalStyle();
+        m_IsSuperMode = true;
+        m_IsSuperEndBegin = false;
+        unschedule(engine::schedule_selector(&SpriteHero::stopSkillSuper));
+        scheduleOnce(engine::schedule_selector(&SpriteHero::stopSkillSuper), m_SuperSkillTime);
+    }
+    m_IsSuperSkillOn = true;
+}
+
+void SpriteHero::transformSuper() {
+    if (!m_Armature) {
+        onSuperTransformFinish(nullptr, engine::MovementEventType::Complete, "");
+        return;
+    }
+    setMovementCallback(engine::movementEvent_selector(&SpriteHero::onSuperTransformFinish));
+    if (UnitAction* action = getTransformSuper()) playMovement(action->getActionName());
+    if (m_NeedPlayShutSound) Sound::playmp3("mp3/Transform_hero_0.mp3");
+}
+
+void SpriteHero::onSuperTransformFinish(engine::Armature*, engine::MovementEventType type,
+                                        const std::string&) {
+    if (!isCompletion(type)) return;
+    engine::NotificationCenter::shared().postNotification("baozou");
+    stopSkillSuper();
+    stopSkillMain();
+    stopSkillAuxiliary();
+    ensureAttachNode();
+    startSkills(m_SuperSkills);
+    unschedule(engine::schedule_selector(&SpriteHero::exeSkillMain));
+    unschedule(engine::schedule_selector(&SpriteHero::exeSkillAuxiliary));
+    scheduleOnce(engine::schedule_selector(&SpriteHero::exeSkillMain), m_SuperSkillTime);
+    scheduleOnce(engine::schedule_selector(&SpriteHero::exeSkillAuxiliary), m_SuperSkillTime);
+    scheduleOnce(engine::schedule_selector(&SpriteHero::stopSkillSuper), m_SuperSkillTime);
+    if (m_Armature) {
+        setMovementCallback(engine::movementEvent_selector(&SpriteHero::onSuperNormalFinish));
+        if (UnitAction* action = getSuperAction()) playMovement(action->getActionName());
+    }
+}
+
+void SpriteHero::onSuperNormalFinish(engine::Armature*, engine::MovementEventType type,
+                                     const std::string&) {
+    if (!isCompletion(type)) return;
+    if (UnitAction* action = getSuperAction()) playMovement(action->getActionName());
+}
+
+void SpriteHero::stopSkillSuper() {
+    m_IsSuperEndBegin = true;
+    unschedule(engine::schedule_selector(&SpriteHero::stopSkillSuper));
+    stopSkills(m_SuperSkills);
+    if (m_IsSuperMode) {
+        transformNormal();
+        if (m_NeedPlayShutSound && m_CanSuper) Sound::playmp3("mp3/Transform_hero_1.mp3");
+    } else {
+        onNormalTransformFinish(nullptr, engine::MovementEventType::Complete, "");
+    }
+    m_IsSuperSkillOn = false;
+}
+
+void SpriteHero::stopSkillSuper(float) {
+    stopSkillSuper();
+}
+
+void SpriteHero::transformNormal() {
+    if (!m_Armature) {
+        onNormalTransformFinish(nullptr, engine::MovementEventType::Complete, "");
+        return;
+    }
+    setMovementCallback(engine::movementEvent_selector(&SpriteHero::onNormalTransformFinish));
+    if (UnitAction* action = getTransformNormal()) playMovement(action->getActionName());
+}
+
+void SpriteHero::onNormalTransformFinish(engine::Armature*, engine::MovementEventType type,
+                                         const std::string&) {
+    if (!isCompletion(type)) return;
+    m_IsSuperMode = false;
+    m_IsSuperEndBegin = false;
+    showNormalStyle();
+}
+
+// --- bomb and protection ---
+
+void SpriteHero::releaseBomb() {
+    if (getCurrLife() <= 0) return;
+    MainGameLayer* layer = battleLayerOf(this);
+    if (!tutorialShowing(layer)) {
+        g_GlobalAppData.addBombNum(-1);
+        Statistics::onUseItem("必杀", 1, "",
+                              engine::format("第%d关使用", g_GlobalAppData.getGateIndex()).c_str());
+    }
+    g_GlobalAppData.saveItem();
+    m_BombFrameCount = 0;
+    m_IsBombing = true;
+    startFightSkillAI(m_BombSkill);
+    const float length = static_cast<float>(g_GlobalAppData.getLevelData(ShuZhiFengbao) + 5);
+    unschedule(engine::schedule_selector(&SpriteHero::shootBombEnd));
+    scheduleOnce(engine::schedule_selector(&SpriteHero::shootBombEnd), length);
+    setUnbeatableForTime(length);
+}
+
+void SpriteHero::shootBombEnd(float) {
+    m_IsBombing = false;
+    stopFightSkillAI(m_BombSkill);
+}
+
+void SpriteHero::setUnbeatableForTime(float t) {
+    setUnBeatable(true);
+    if (m_ShieldSprite) m_ShieldSprite->setVisible(true);
+    unschedule(engine::schedule_selector(&SpriteHero::cancelUnbeatable));
+    scheduleOnce(engine::schedule_selector(&SpriteHero::cancelUnbeatable), t);
+    if (t < kShortShieldLimit) {
+        const engine::Size& size = getContentSize();
+        engine::Armature* dun =
+            CREATE_SPINE(this, "spine/dun.ExportJson", "dun",
+                         engine::Point(size.width / 2, size.height / 2), nullptr);
+        if (dun) {
+            dun->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(t), engine::RemoveSelf::create()}));
+        }
+    }
+}
+
+void SpriteHero::cancelUnbeatable() {
+    if (m_ShieldSprite) m_ShieldSprite->setVisible(false);
+    setUnBeatable(false);
+}
+
+void SpriteHero::cancelUnbeatable(float) {
+    cancelUnbeatable();
+}
+
+void SpriteHero::setUnCollisonableForTime(float t) {
+    setCollisonable(false);
+    setImpact(false);
+    stopAllActions();
+    const auto blinks = static_cast<unsigned int>(std::max(0.0f, std::round(2 * t)));
+    runAction(engine::Sequence::create(
+        {engine::Blink::create(t, blinks),
+         engine::CallFunc::create(this,
+                                  engine::callfunc_selector(&SpriteHero::cancelUnCollisonable))}));
+}
+
+void SpriteHero::cancelUnCollisonable() {
+    if (m_IsBombing) return;
+    setUnBeatable(false);
+    setCollisonable(true);
+    setImpact(true);
+    setVisible(true);
+}
+
+// --- hits and life ---
+
+void SpriteHero::OnCollisioned(tCollisionParticle particle) {
+    BeAttacked(particle.damage);
+}
+
+void SpriteHero::OnCollisionedByUnit(CollisionNode* other) {
+    if (other) BeAttacked(other->getAttackDamage());
+}
+
+void SpriteHero::spendShield() {
+    setUnbeatableForTime(kShieldHitTime);
+    PlatformInterface::displayVibrate(kVibrateMs);
+    if (MainGameLayer* layer = battleLayerOf(this)) {
+        layer->scheduleOnce(engine::schedule_selector(&MainGameLayer::turnMonsterFireToGold), 0);
+    }
+}
+
+void SpriteHero::BeAttacked(float damage) {
+    if (damage <= 0 || getCurrLife() <= 0 || getUnBeatable()) return;
+    removeChildByTag(kHighlightTag);
+    MainGameLayer* layer = battleLayerOf(this);
+    if (tutorialShowing(layer)) {
+        spendShield();
+        return;
+    }
+    if (g_GlobalAppData.getSheild() >= 1) {
+        g_GlobalAppData.addSheildNum(-1);
+        g_GlobalAppData.saveItem();
+        Statistics::onUseItem("护盾", 1, "",
+                              engine::format("第%d关使用", g_GlobalAppData.getGateIndex()).c_str());
+        spendShield();
+        return;
+    }
+    if (onDamage(damage)) return;
+    engine::RefPtr<SpriteHero> keep(this);
+    PlatformInterface::displayVibrate(kVibrateMs);
+    stopSkillMain();
+    stopSkillAuxiliary();
+    stopSkillSuper();
+    showNormalStyle();
+    setMovementCallback(nullptr);
+    if (layer) layer->playDiedEffect();
+}
+
+void SpriteHero::onReborn() {
+    setUnbeatableForTime(kRebornTime);
+    setCurrLife(getConfigLife());
+    exeSkillMain();
+    exeSkillAuxiliary();
+    stopSkillSuper();
+}
+
+void SpriteHero::showDebug() {
+    engine::ParticleEmitter* light = engine::ParticleEmitter::create("light_point.plist");
+    if (!light) return;
+    const engine::Size& size = getContentSize();
+    light->setPosition(size.width / 2, size.height / 2);
+    removeChildByTag(kHighlightTag);
+    addChild(light, 0, kHighlightTag);
+    light->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kHighlightTime), engine::RemoveSelf::create()}));
+}
+
+// --- looks ---
+
+void SpriteHero::onUpdatePosition(engine::Point p) {
+    SpriteUnit::onUpdatePosition(p);
+}
+
+void SpriteHero::showNormalStyle() {
+    if (m_IsSuperMode) return;
+    showAngleStyle(90);
+}
+
+void SpriteHero::showAngleStyle(float angle) {
+    if (m_IsSuperMode || !m_Armature) return;
+    double reduced = std::fmod(static_cast<double>(angle), 360.0);
+    if (reduced < 0) reduced += 360.0;
+    double c = std::cos(reduced * (3.14159265358979323846 / 180.0));
+    c = std::round(c * 1e9) / 1e9;
+    const std::string stem = stemOf(getModelName());
+    std::string movement;
+    if (c >= 0.8660254) {
+        movement = stem + "_30";
+    } else if (c <= -0.8660254) {
+        movement = stem + "_150";
+    } else if (c > -0.5 && c < 0.5) {
+        movement = stem;
+    } else if (c >= 0.5) {
+        movement = stem + "_60";
+    } else {
+        movement = stem + "_120";
+    }
+    setMovementCallback(engine::movementEvent_selector(&SpriteHero::onAngleStyleFinish));
+    // A bank already showing keeps playing rather than restarting on every finger move.
+    engine::ArmatureAnimation* animation = m_Armature->getAnimation();
+    if (animation->getCurrentMovementID() == movement && animation->isPlaying()) return;
+    animation->play(movement);
+}
+
+void SpriteHero::onAngleStyleFinish(engine::Armature*, engine::MovementEventType type,
+                                    const std::string&) {
+    if (isCompletion(type)) showNormalStyle();
+}

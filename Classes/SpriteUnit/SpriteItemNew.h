@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+#include "Classes/SpriteUnit/SpriteUnit.h"
+
+class Bresenham;
+
+// A pickup (group 2), named by its kind: "coin_01" (5 gold), "coin_02" (20), any other
+// coin-like name (100), "item_shield" (a shield), "item_bomb" (a bomb) and "item_up" (one
+// main fire level for the plane). Coins and shields pop up, fall off the screen in 2 s
+// and, from 0.5 s on, are pulled in by the plane once it is within 300 units (an
+// accelerating magnet that stops when the plane dies); "item_up" and "item_bomb" wander
+// around the screen until collected. Collection hides the pickup at once, counts once and
+// removes it on the next frame.
+//
+// Owns the Bresenham walker. TargetSprite is borrowed.
+class SpriteItemNew : public SpriteUnit {
+public:
+    static constexpr float kMagnetRange = 300;
+    static constexpr float kMagnetStartSpeed = 20;
+    static constexpr float kMagnetAcceleration = 20;
+    static constexpr float kFallTime = 2.0f;
+    static constexpr float kMagnetDelay = 0.5f;
+    static constexpr float kWanderLegTime = 5.0f;
+
+    // Prefer create(); construction alone leaves the object uninitialised.
+    SpriteItemNew() = default;
+    // Autoreleased, or null when the pickup's picture is missing.
+    static SpriteItemNew* create(const char* name);
+    ~SpriteItemNew() override;
+
+    using SpriteUnit::init;
+    bool init(const char* name) override;
+
+    // Magnet speed, unit steps per frame.
+    ZX_SYNTHESIZE(float, MoveSpeed)
+    ZX_SYNTHESIZE(float, RandomMoveCount)
+    ZX_SYNTHESIZE(float, MoveAngle)
+    ZX_SYNTHESIZE(Bresenham*, Bresenham)
+    ZX_SYNTHESIZE(engine::Sprite*, TargetSprite)
+
+public:
+    virtual std::string getItemName() const { return m_ItemName; }
+    virtual void setItemName(const std::string& name) { m_ItemName = name; }
+
+    void OnCollisionedByUnit(CollisionNode* other) override;
+    void onEnter() override;
+    void onExit() override;
+
+    // Cancels every scheduled callback (running actions go on) and drops the walker.
+    void PrepareMove();
+    void MoveDown();
+    void MoveInScreen();
+    void MoveRandom();
+    void MoveToTarget(float dt);
+    void updateMoveToTarget(float dt);
+    void EndMove();
+    void EndMove(float dt);
+
+    // Whether the pickup wanders rather than falls.
+    bool isWandering() const;
+
+protected:
+    std::string m_ItemName;
+
+private:
+    void applyEffect();
+    engine::Point randomScreenPoint() const;
+};

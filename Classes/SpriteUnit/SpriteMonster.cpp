@@ -1,0 +1,293 @@
+#include "Classes/SpriteUnit/SpriteMonster.h"
+
+#include <cmath>
+
+#include "Classes/DataModel/DataModel.h"
+#include "Classes/DataModel/DropItem.h"
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/FightSkill.h"
+#include "Classes/DataModel/Movement.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
+#include "Classes/GlobalAppData.h"
+#include "Classes/RookLog.h"
+#include "Classes/Sound.h"
+#include "Classes/SpriteUnit/DropItemFactory.h"
+#include "Classes/SpriteUnit/MovementAIBase.h"
+#include "Classes/SpriteUnit/SpriteMonsterGroup.h"
+#include "Classes/SpriteUnit/UnitAction.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Format.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/platform/TextureCache.h"
+
+namespace {
+
+std::string stemOf(const std::string& file) {
+    const std::size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+}  // namespace
+
+SpriteMonster* SpriteMonster::create(int monsterId) {
+    return engine::createWithInit<SpriteMonster>(monsterId);
+}
+
+SpriteMonster::~SpriteMonster() {
+    if (m_CurrMovementAI && m_CurrMovementAI->getMoveDelegate() == this) {
+        m_CurrMovementAI->setMoveDelegate(nullptr);
+    }
+    for (FightSkill* skill : m_retiredSkills) delete skill;
+}
+
+bool SpriteMonster::init(int monsterId) {
+    DataModel::sharedInstance()->initMonsterById(monsterId, this);
+    if (getModelName().empty()) {
+        ROOKLOG("no monster definition %d", monsterId);
+        return false;
+    }
+    const int kind = getModelKind();
+    if (kind != 0 && kind != 1) {
+        ROOKLOG("monster %d: model kind %d is drawn as a picture", monsterId, kind);
+    }
+    if (kind == 1) {
+        if (!SpriteUnit::init("001.png")) return false;
+        const std::string file =
+            engine::format("spine/%s.ExportJson", stemOf(getModelName()).c_str());
+        auto& armatures = engine::ArmatureDataManager::shared();
+        if (!armatures.isFileRegistered(file)) armatures.addArmatureFileInfo(file);
+    } else if (!SpriteUnit::init(getModelName().c_str())) {
+        ROOKLOG("monster %d: no picture %s", monsterId, getModelName().c_str());
+        return false;
+    }
+    m_Armature = nullptr;
+    m_MoveMode = 0;
+    m_MoveGroup = nullptr;
+    m_ActionStep = 0;
+    if (getMoveAct() != 0) {
+        const std::string stem = stemOf(getModelName());
+        for (const char* suffix : {"_30", "_60", "_120", "_150"}) {
+            engine::TextureCache::shared().addImage(stem + suffix + ".png");
+        }
+    }
+    return true;
+}
+
+void SpriteMonster::onEnter() {
+    SpriteUnit::onEnter();
+    if (!m_CollisionWorld) return;
+    exeSkills();
+    if (getModelKind() == 1) loadRes();
+}
+
+void SpriteMonster::exeSkills() {
+    const std::vector<FightSkill*> skills = m_Skills;
+    for (FightSkill* skill : skills) {
+        stopFightSkillAI(skill);
+        startFightSkillAI(skill);
+    }
+}
+
+void SpriteMonster::stopAllSkillKeepingRecords() {
+    for (FightSkill* skill : m_Skills) {
+        if (skill != m_DefaultSkill) m_retiredSkills.push_back(skill);
+    }
+    stopAllSkill();
+}
+
+// --- animated body ---
+
+void SpriteMonster::loadRes() {
+    m_ActionStep = 0;
+    std::string name = getModelName();
+    const std::size_t slash = name.find('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    name = stemOf(name);
+    if (m_Armature) m_Armature->removeFromParentAndCleanup(true);
+    m_Armature = engine::Armature::create(name);
+    const engine::Size& size = getContentSize();
+    m_Armature->setPosition(size.width / 2, size.height / 2);
+    m_Armature->setScale(getDataScale());
+    addChild(m_Armature);
+    m_Armature->getAnimation()->setMovementEventCallFunc(
+        this, engine::movementEvent_selector(&SpriteMonster::onActionFinished));
+    UnitAction* idle = getNormalAction();
+    if (idle && !idle->getActionName().empty()) {
+        m_Armature->getAnimation()->play(idle->getActionName());
+    }
+    if (!m_ActionSteps.empty()) {
+        scheduleOnce(engine::schedule_selector(&SpriteMonster::exeAction),
+                     m_ActionSteps.front()->getActionDelayTime());
+    }
+}
+
+void SpriteMonster::exeAction() {
+    if (m_ActionStep < 0 || m_ActionStep >= static_cast<int>(m_ActionSteps.size())) {
+        ROOKLOG("SpriteMonster::exeAction m_actionStep > m_vecAction.size()");
+        return;
+    }
+    UnitAction* step = m_ActionSteps[m_ActionStep];
+    if (m_Armature) {
+        m_Armature->getAnimation()->stop();
+        m_Armature->getAnimation()->play(step->getActionName());
+    }
+    ++m_ActionStep;
+    if (m_ActionStep < static_cast<int>(m_ActionSteps.size())) {
+        const float gap =
+            m_ActionSteps[m_ActionStep]->getActionDelayTime() - step->getActionDelayTime();
+        scheduleOnce(engine::schedule_selector(&SpriteMonster::finishAction), gap);
+    }
+}
+
+void SpriteMonster::exeAction(float) {
+    exeAction();
+}
+
+void SpriteMonster::finishAction() {
+    scheduleOnce(engine::schedule_selector(&SpriteMonster::exeAction), 0);
+}
+
+void SpriteMonster::finishAction(float) {
+    finishAction();
+}
+
+void SpriteMonster::onActionFinished(engine::Armature*, engine::MovementEventType type,
+                                     const std::string&) {
+    if (type != engine::MovementEventType::Complete &&
+        type != engine::MovementEventType::LoopComplete) {
+        return;
+    }
+    UnitAction* idle = getNormalAction();
+    if (m_Armature && idle && !idle->getActionName().empty()) {
+        m_Armature->getAnimation()->play(idle->getActionName());
+    }
+}
+
+// --- paths ---
+
+void SpriteMonster::removeCurrMovementAI() {
+    if (!m_CurrMovementAI) return;
+    engine::RefPtr<MovementAIBase> path(m_CurrMovementAI);
+    path->setMoveDelegate(nullptr);
+    setCurrMovementAI(nullptr);
+    path->removeFromParentAndCleanup(true);
+}
+
+void SpriteMonster::exeMovementAI(Movement* movement) {
+    removeCurrMovementAI();
+    if (!movement || !m_CollisionWorld) return;
+    MovementAIBase* path = MovementAIBase::create(
+        engine::format("%s.plist", movement->getPlistName().c_str()).c_str());
+    if (!path) {
+        ROOKLOG("monster %d: no path %s", getObjectID(), movement->getPlistName().c_str());
+        return;
+    }
+    setCurrMovementAI(path);
+    path->setMoveDelegate(this);
+    path->setPosition(getPosition());
+    if (path->getEmitterMode() == engine::EmitterMode::Gravity) {
+        path->setSpeed(movement->getStartSpeed());
+    }
+    path->setAngle(movement->getStartAngle());
+    path->setLife(movement->getDelayTime());
+    m_CollisionWorld->addChild(path, 0);
+}
+
+bool SpriteMonster::exeNextMovementAI() {
+    removeCurrMovementAI();
+    if (m_MovementAIVec.empty() || !m_CollisionWorld) {
+        onEndAllMovementAI();
+        return false;
+    }
+    const std::string file = m_MovementAIVec.front();
+    m_MovementAIVec.pop();
+    MovementAIBase* path = MovementAIBase::create(file.c_str());
+    if (!path) {
+        ROOKLOG("monster %d: no path %s", getObjectID(), file.c_str());
+        onEndAllMovementAI();
+        return false;
+    }
+    path->setMoveDelegate(this);
+    path->setPosition(getPosition());
+    setCurrMovementAI(path);
+    m_CollisionWorld->addChild(path, 0);
+    return true;
+}
+
+void SpriteMonster::onEndMovement() {
+    if (m_MoveMode == 0) exeNextMovementAI();
+}
+
+void SpriteMonster::onEndAllMovementAI() {
+    removeFromCollisionWorld();
+}
+
+void SpriteMonster::dropAttachNode() {
+    if (!m_AttachNode) return;
+    m_AttachNode->removeFromParentAndCleanup(true);
+    m_AttachNode = nullptr;
+}
+
+void SpriteMonster::removeFromCollisionWorld() {
+    engine::RefPtr<SpriteMonster> keep(this);
+    dropAttachNode();
+    SpriteUnit::removeFromCollisionWorld();
+}
+
+// --- hits ---
+
+void SpriteMonster::calCollisionShape() {
+    if (getCollisionShapeType() != ShapeRect) return;
+    const float lift = std::fabs(getContentSize().height / 2 - getCollisionRect().size.height / 2);
+    engine::Point offset = getCollisionCenterOffset();
+    offset.y += lift;
+    setCollisionCenterOffset(offset);
+}
+
+void SpriteMonster::OnCollisioned(tCollisionParticle particle) {
+    BeAttacked(particle.damage);
+}
+
+void SpriteMonster::OnCollisionedByUnit(CollisionNode* other) {
+    if (other) BeAttacked(other->getAttackDamage());
+}
+
+void SpriteMonster::BeAttacked(float damage) {
+    if (getCurrLife() <= 0) return;
+    if (onDamage(damage)) return;
+    engine::RefPtr<SpriteMonster> keep(this);
+    onDestroyEffect();
+    if (!getDestroySound().empty()) Sound::playEffect(getDestroySound().c_str());
+    g_GlobalAppData.setCurrScore(g_GlobalAppData.getCurrScore() + getScore());
+    OnDropItems();
+    removeCurrMovementAI();
+    if (m_MoveGroup) m_MoveGroup->onChildMonsterDied(this);
+    Sound::playEffect("explosion1");
+    if (m_Armature) m_Armature->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
+    removeFromCollisionWorld();
+    g_GlobalAppData.addKillNum(1);
+}
+
+void SpriteMonster::OnDropItems() {
+    if (!m_MoveGroup || !m_MoveGroup->getGroupConfig() || !m_CollisionWorld) return;
+    for (DropItem* drop : m_MoveGroup->getGroupConfig()->getDropItems()) {
+        for (int i = 0; i < drop->getDropNum(); ++i) {
+            SpriteUnit* item = createDropItem(drop->getName().c_str());
+            if (!item) continue;
+            item->setPosition(getPosition());
+            m_CollisionWorld->addChildCollisionNode(item);
+            m_CollisionWorld->addChild(item, kDropZOrder);
+        }
+    }
+}
+
+void SpriteMonster::addSpecial(const std::string& name) {
+    if (name.empty()) return;
+    engine::ParticleEmitter* aura = engine::ParticleEmitter::create(name + ".plist");
+    if (!aura) return;
+    const engine::Size& size = getContentSize();
+    aura->setPosition(size.width / 2, size.height / 2);
+    addChild(aura);
+    m_specialEffect = aura;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Classes/SpriteUnit/Monster.h"
+#include "Classes/SpriteUnit/SpriteUnit.h"
+#include "engine/armature/ArmatureAnimation.h"
+
+namespace engine {
+class Armature;
+}
+class FightSkill;
+class Movement;
+class SpriteMonsterGroup;
+
+// An enemy, group 1, contact damage 1. Drawn as its picture (ModelKind 0) or as a
+// skeletal animation over a blank picture (ModelKind 1) that plays its timed animation
+// steps, each measured from the moment the animation was loaded and each returning to
+// the idle movement. It fires every skill from the moment it is on screen, rides its
+// wave's particle and then one path per wave step (MoveMode 1) or follows its own path
+// chain (MoveMode 0), and when destroyed shows its effects, scores, drops its wave's
+// pickups and tells its wave. Leaving (end of the paths or of the wave) scores nothing.
+//
+// Other ModelKind values are drawn as a picture, like 0 (logged).
+//
+// MoveGroup is borrowed (the wave holds the enemy, not the reverse). The AttachNode the
+// wave gives it is removed with the enemy. Skill records taken out by stopAllSkill stay
+// owned by the enemy.
+class SpriteMonster : public SpriteUnit, public Monster {
+public:
+    static constexpr int kDropZOrder = 92;
+
+    // Prefer create(); construction alone leaves the object uninitialised.
+    SpriteMonster() = default;
+    // The enemy of definition `monsterId`, autoreleased, or null when the definition or
+    // its picture is missing.
+    static SpriteMonster* create(int monsterId);
+    ~SpriteMonster() override;
+
+    using SpriteUnit::init;
+    virtual bool init(int monsterId);
+    // Builds the skeletal body and starts its timeline (ModelKind 1).
+    virtual void loadRes();
+    virtual void exeAction();
+    virtual void finishAction();
+    virtual void onActionFinished(engine::Armature* armature, engine::MovementEventType type,
+                                  const std::string& name);
+    virtual void OnDropItems();
+    virtual void exeMovementAI(Movement* movement);
+    // Starts the next own path; false (and the enemy leaves) when none is queued.
+    virtual bool exeNextMovementAI();
+    virtual void onEndAllMovementAI();
+    virtual void removeCurrMovementAI();
+    virtual void exeSkills();
+
+    ZX_SYNTHESIZE(int, ActionStep)
+    // The skeletal body (child), or null.
+    ZX_SYNTHESIZE(engine::Armature*, Armature)
+    ZX_SYNTHESIZE(int, MoveMode)
+    ZX_SYNTHESIZE(SpriteMonsterGroup*, MoveGroup)
+
+public:
+    void OnCollisioned(tCollisionParticle particle) override;
+    void OnCollisionedByUnit(CollisionNode* other) override;
+    void calCollisionShape() override;
+    void BeAttacked(float damage) override;
+    void onEndMovement() override;
+    void removeFromCollisionWorld() override;
+    void onEnter() override;
+
+    void addSpecial(const std::string& name);
+    void exeAction(float dt);
+    void finishAction(float dt);
+
+    // The aura effect added by addSpecial (child), or null.
+    engine::Node* getSpecialEffect() const { return m_specialEffect; }
+
+protected:
+    // stopAllSkill that keeps ownership of the records it takes out.
+    void stopAllSkillKeepingRecords();
+    // Removes the AttachNode the wave gave the enemy.
+    void dropAttachNode();
+
+private:
+    std::vector<FightSkill*> m_retiredSkills;  // owned
+    engine::Node* m_specialEffect = nullptr;
+};

@@ -1,0 +1,215 @@
+#include "Classes/SpriteUnit/SpriteMonsterGroup.h"
+
+#include <vector>
+
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/Movement.h"
+#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/RookLog.h"
+#include "Classes/SpriteUnit/SpriteBoss.h"
+#include "Classes/SpriteUnit/SpriteMonster.h"
+#include "engine/core/Array.h"
+#include "engine/core/Format.h"
+#include "engine/input/NotificationCenter.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+
+bool isLaterBossStage(int id) {
+    return id >= 4100 && id <= 4199;
+}
+
+std::vector<SpriteMonster*> snapshot(engine::Array* array) {
+    std::vector<SpriteMonster*> out;
+    for (engine::Ref* ref : *array) out.push_back(static_cast<SpriteMonster*>(ref));
+    return out;
+}
+
+}  // namespace
+
+SpriteMonsterGroup::SpriteMonsterGroup() = default;
+
+SpriteMonsterGroup* SpriteMonsterGroup::create(FightObjectGroup* config) {
+    return engine::createWithInit<SpriteMonsterGroup>(config);
+}
+
+SpriteMonsterGroup::~SpriteMonsterGroup() {
+    if (m_observing) engine::NotificationCenter::shared().removeAllObservers(this);
+    if (m_monsters) m_monsters->release();
+}
+
+bool SpriteMonsterGroup::init(FightObjectGroup* config) {
+    if (!config) return false;
+    m_GroupConfig = config;
+    m_monsters = engine::Array::create();
+    m_monsters->retain();
+    if (config->getMovements().empty()) {
+        ROOKLOG("group of monster %d at %.1f s has no movement step: it is left out",
+                config->getMonsterID(), config->getDelayTime());
+        return false;
+    }
+    Movement* entry = config->getMovements().front();
+    if (!initWithFile(engine::format("%s.plist", entry->getPlistName().c_str()))) {
+        ROOKLOG("group of monster %d: no entry path %s", config->getMonsterID(),
+                entry->getPlistName().c_str());
+        return false;
+    }
+    setStartSize(1.0f);
+    setEndSize(1.0f);
+    m_CreateNum = 0;
+    m_CurrMoveStep = 0;
+    m_FirstRoundFinish = false;
+    m_CollisionWorld = nullptr;
+    setPosition(config->getStartPosition());
+    setSpeed(entry->getStartSpeed());
+    setAngle(entry->getStartAngle());
+    m_CurrDelayTime = entry->getDelayTime();
+    setLife(m_CurrDelayTime);
+    if (isLaterBossStage(config->getMonsterID())) {
+        stopSystem();
+        engine::NotificationCenter::shared().addObserver(
+            this, engine::callfuncO_selector(&SpriteMonsterGroup::startMovement),
+            "boss_transform_end");
+        m_observing = true;
+    } else {
+        scheduleOnce(engine::schedule_selector(&SpriteMonsterGroup::exeNextStep), m_CurrDelayTime);
+    }
+    return true;
+}
+
+void SpriteMonsterGroup::startMovement() {
+    resetSystem();
+    scheduleOnce(engine::schedule_selector(&SpriteMonsterGroup::exeNextStep), m_CurrDelayTime);
+}
+
+void SpriteMonsterGroup::startMovement(engine::Ref*) {
+    // One transformation starts the wave once.
+    engine::NotificationCenter::shared().removeObserver(this, "boss_transform_end");
+    startMovement();
+}
+
+bool SpriteMonsterGroup::hasNextStep() const {
+    return m_GroupConfig &&
+           m_CurrMoveStep + 1 < static_cast<int>(m_GroupConfig->getMovements().size());
+}
+
+SpriteMonster* SpriteMonsterGroup::carrierOf(std::uint32_t particleId) const {
+    if (particleId == 0) return nullptr;
+    for (engine::Ref* ref : *m_monsters) {
+        auto* enemy = static_cast<SpriteMonster*>(ref);
+        if (enemy->getParticle() == particleId) return enemy;
+    }
+    return nullptr;
+}
+
+void SpriteMonsterGroup::updateParticle(engine::Particle& p, const engine::Point& drawPos) {
+    if (m_FirstRoundFinish) return;
+    const engine::Point world = frameToWorld(drawPos);
+    if (SpriteMonster* enemy = carrierOf(p.id)) {
+        enemy->onUpdatePosition(world);
+        return;
+    }
+    if (m_CreateNum >= m_GroupConfig->getMonsterNum()) return;
+    spawnOn(p, world);
+}
+
+void SpriteMonsterGroup::spawnOn(engine::Particle& p, const engine::Point& world) {
+    ++m_CreateNum;
+    const int id = m_GroupConfig->getMonsterID();
+    SpriteMonster* enemy = id < 4000 ? SpriteMonster::create(id) : SpriteBoss::create(id);
+    if (isLaterBossStage(id))
+        engine::NotificationCenter::shared().postNotification("boss_new_create");
+    if (!enemy) {
+        ROOKLOG("wave of monster %d: the enemy cannot be made", id);
+        return;
+    }
+    enemy->setMoveMode(1);
+    enemy->setMoveGroup(this);
+    enemy->addSpecial(m_GroupConfig->getSpecial());
+    if (engine::Texture2D* texture = getTexture()) {
+        enemy->setCollisionRadius(static_cast<float>(texture->getPixelsWide()));
+    }
+    enemy->setParticle(p.id);
+    enemy->setCollisionWorld(m_CollisionWorld);
+    enemy->setLastPos(world);
+    if (m_CollisionWorld) {
+        m_CollisionWorld->addChild(enemy, 0);
+        m_CollisionWorld->addChildCollisionNode(enemy);
+        engine::Sprite* attach = engine::Sprite::create();
+        attach->setPosition(getPosition());
+        m_CollisionWorld->addChild(attach, kAttachZOrder);
+        enemy->m_AttachNode = attach;
+    }
+    m_monsters->addObject(enemy);
+    enemy->onUpdatePosition(world);
+}
+
+void SpriteMonsterGroup::onParticleEnd(engine::Particle& p) {
+    if (SpriteMonster* enemy = carrierOf(p.id)) enemy->setParticle(0);
+}
+
+void SpriteMonsterGroup::exeNextStep(float) {
+    engine::RefPtr<SpriteMonsterGroup> keep(this);
+    stopSystem();
+    m_FirstRoundFinish = true;
+    if (hasNextStep()) {
+        ++m_CurrMoveStep;
+        Movement* step = m_GroupConfig->getMovements()[m_CurrMoveStep];
+        for (SpriteMonster* enemy : snapshot(m_monsters)) {
+            enemy->setParticle(0);
+            enemy->exeMovementAI(step);
+        }
+        scheduleOnce(engine::schedule_selector(&SpriteMonsterGroup::finishStep), 0);
+        return;
+    }
+    endWave();
+}
+
+void SpriteMonsterGroup::endWave() {
+    const std::vector<SpriteMonster*> enemies = snapshot(m_monsters);
+    std::vector<engine::RefPtr<SpriteMonster>> held(enemies.begin(), enemies.end());
+    m_monsters->removeAllObjects();
+    for (SpriteMonster* enemy : enemies) {
+        enemy->setParticle(0);
+        enemy->onEndAllMovementAI();
+    }
+    removeFromParentAndCleanup(true);
+}
+
+void SpriteMonsterGroup::finishStep(float) {
+    if (!m_GroupConfig ||
+        m_CurrMoveStep >= static_cast<int>(m_GroupConfig->getMovements().size())) {
+        return;
+    }
+    scheduleOnce(engine::schedule_selector(&SpriteMonsterGroup::exeNextStep),
+                 m_GroupConfig->getMovements()[m_CurrMoveStep]->getDelayTime());
+}
+
+void SpriteMonsterGroup::onChildMonsterDied(SpriteMonster* enemy) {
+    if (!enemy) return;
+    engine::RefPtr<SpriteMonsterGroup> keep(this);
+    if (enemy->getParticle()) {
+        if (engine::Particle* p = findParticle(enemy->getParticle())) p->timeToLive = 0;
+    }
+    m_monsters->removeObject(enemy);
+    if (m_monsters->empty() || !hasNextStep()) removeFromParentAndCleanup(true);
+}
+
+void SpriteMonsterGroup::onExit() {
+    engine::RefPtr<SpriteMonsterGroup> keep(this);
+    ParticleEmitter::onExit();
+    unschedule(engine::schedule_selector(&SpriteMonsterGroup::exeNextStep));
+    const std::vector<SpriteMonster*> enemies = snapshot(m_monsters);
+    std::vector<engine::RefPtr<SpriteMonster>> held(enemies.begin(), enemies.end());
+    m_monsters->removeAllObjects();
+    for (SpriteMonster* enemy : enemies) {
+        enemy->setParticle(0);
+        enemy->removeFromCollisionWorld();
+    }
+    if (m_GroupConfig && m_GroupConfig->getisFinish()) {
+        if (auto* layer = dynamic_cast<MainGameLayer*>(m_CollisionWorld)) {
+            layer->onMonsterGroupFinish();
+        }
+    }
+    if (m_CollisionWorld) m_CollisionWorld->removeMonsterGroup(this);
+}
