@@ -18,7 +18,7 @@ void CollisionNode::forgetCollisionWorld() {
 }
 
 void CollisionNode::shapeChanged() {
-    if (m_CollisionWorld) m_CollisionWorld->onCollisionShapeChanged();
+    if (m_CollisionWorld) m_CollisionWorld->onCollisionShapeChanged(this);
 }
 
 void CollisionNode::setPosition(const engine::Point& p) {
@@ -53,5 +53,6 @@ void CollisionNode::setCollisonable(bool value) {
 
 void CollisionNode::setUnitGroup(UnitGroup value) {
     FightObject::setUnitGroup(value);
-    shapeChanged();
+    // The side it left must forget it as well.
+    if (m_CollisionWorld) m_CollisionWorld->onCollisionShapeChanged(nullptr);
 }

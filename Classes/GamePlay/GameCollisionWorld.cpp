@@ -51,8 +51,13 @@ engine::Array* GameCollisionWorld::getGroupUnits(int group) const {
     return group >= 0 && group < kGroupCount ? m_units[group] : nullptr;
 }
 
-void GameCollisionWorld::onCollisionShapeChanged() {
-    for (BulletTargetCache& cache : m_bulletTargets) cache.invalidate();
+void GameCollisionWorld::onCollisionShapeChanged(CollisionNode* node) {
+    const int group = node ? static_cast<int>(node->getUnitGroup()) : -1;
+    if (group == GroupHero || group == GroupMonster) {
+        m_bulletTargets[group].invalidate();
+    } else if (!node) {
+        for (BulletTargetCache& cache : m_bulletTargets) cache.invalidate();
+    }
 }
 
 void GameCollisionWorld::addChildCollisionNode(CollisionNode* node) {
@@ -65,7 +70,7 @@ void GameCollisionWorld::addChildCollisionNode(CollisionNode* node) {
     node->release();
     node->setCollisionWorld(this);
     if (node->getIsBoss()) m_BossUnit = node;
-    onCollisionShapeChanged();
+    onCollisionShapeChanged(nullptr);
 }
 
 void GameCollisionWorld::removeChildCollisionNode(CollisionNode* node) {
@@ -74,7 +79,7 @@ void GameCollisionWorld::removeChildCollisionNode(CollisionNode* node) {
     if (Array* registry = getGroupUnits(node->getUnitGroup())) registry->removeObject(node);
     node->setCollisionWorld(nullptr);
     if (node->getIsBoss() && m_BossUnit == node) m_BossUnit = nullptr;
-    onCollisionShapeChanged();
+    onCollisionShapeChanged(nullptr);
 }
 
 void GameCollisionWorld::changeChildGroup(CollisionNode* node, UnitGroup group) {
@@ -103,7 +108,7 @@ void GameCollisionWorld::clearBattleFiled() {
     for (Array* registry : m_units) registry->removeAllObjects();
     m_monsterGroups->removeAllObjects();
     m_BossUnit = nullptr;
-    onCollisionShapeChanged();
+    onCollisionShapeChanged(nullptr);
 }
 
 bool GameCollisionWorld::isBattleFiledClear() {

@@ -86,8 +86,9 @@ public:
     // The shape a bullet is tested against: the node's shape at its position plus its
     // CollisionCenterOffset.
     static tCollisionParticle bulletTargetShape(CollisionNode* node);
-    // A registered node's position or shape changed (CollisionNode's setters call it).
-    void onCollisionShapeChanged();
+    // A node's position or shape changed (CollisionNode's setters call it); null: any
+    // node of any side.
+    void onCollisionShapeChanged(CollisionNode* node);
     // Nodes whose CollisionWorld is this world (CollisionNode keeps these up to date).
     void linkNode(CollisionNode* node) { m_linked.insert(node); }
     void unlinkNode(CollisionNode* node) { m_linked.erase(node); }

@@ -83,7 +83,7 @@ void SpriteUnit::initCommon() {
     m_IsFire = false;
     m_IsStartFire = true;
     m_AttachNode = nullptr;
-    m_CollisionWorld = nullptr;
+    setCollisionWorld(nullptr);
     setCurrMovementAI(nullptr);
     m_SkillAIBaseVec.clear();
     if (!m_DefaultSkill) m_DefaultSkill = newDefaultSkill();

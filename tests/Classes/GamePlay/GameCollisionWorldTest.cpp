@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Array.h"
+#include "engine/core/Random.h"
 #include "tests/Classes/GamePlay/BattleFixture.h"
 
 using engine::Point;
@@ -131,6 +132,67 @@ TEST_F(CollisionWorldTest, BulletTestSeesEveryChangeOfTheTargets) {
     m_world->removeChildCollisionNode(enemy);
     EXPECT_FALSE(m_world->checkCollisionWithParticle(shot));
     EXPECT_EQ(enemy->hits, 3);
+
+    // The player's side follows its plane too.
+    ProbeUnit* plane = ProbeUnit::spawn(m_world, GroupHero, {100, 100}, 20);
+    const tCollisionParticle enemyShot = bullet(GroupMonster, {200, 100}, 10);
+    EXPECT_FALSE(m_world->checkCollisionWithParticle(enemyShot));
+    plane->setPosition(171, 100);
+    EXPECT_TRUE(m_world->checkCollisionWithParticle(enemyShot));
+    plane->setPosition(170, 100);  // exactly the sum of the radii away
+    EXPECT_FALSE(m_world->checkCollisionWithParticle(enemyShot));
+}
+
+TEST_F(CollisionWorldTest, BulletTestAgreesWithAPlainWalkOfTheRegistry) {
+    engine::Random rng(77);
+    auto range = [&rng](float lo, float hi) { return lo + (hi - lo) * rng.next01(); };
+    std::vector<ProbeUnit*> enemies;
+    for (int i = 0; i < 150; ++i) {
+        ProbeUnit* enemy = ProbeUnit::spawn(m_world, GroupMonster,
+                                            {range(-100, 640), range(-100, 1060)}, range(0, 40));
+        const int kind = rng.nextInt(0, 9);
+        if (kind < 5) {
+            enemy->setCollisionShapeType(ShapeRect);
+            enemy->setCollisionRect({range(-60, 0), range(-60, 0), range(1, 120), range(1, 120)});
+        } else if (kind == 5) {
+            enemy->setCollisionShapeType(static_cast<CollisionShapeType>(3));
+        } else if (kind == 6) {
+            enemy->setCollisonable(false);
+        }
+        if (rng.nextInt(0, 3) == 0)
+            enemy->setCollisionCenterOffset({range(-30, 30), range(-30, 30)});
+        enemies.push_back(enemy);
+    }
+    int hitsSeen = 0;
+    for (int i = 0; i < 4000; ++i) {
+        tCollisionParticle shot =
+            bullet(GroupHero, {range(-50, 590), range(-50, 1010)}, range(0, 20));
+        if (rng.nextInt(0, 1) == 1) {
+            shot.shapeType = ShapeRect;
+            shot.rect = {range(-15, 0), range(-25, 0), range(1, 30), range(1, 50)};
+            shot.angle = rng.nextInt(0, 2) == 0 ? 0 : range(-7, 7);
+        }
+        ProbeUnit* expected = nullptr;
+        for (engine::Ref* ref : *m_world->getGroupUnits(GroupMonster)) {
+            auto* node = static_cast<ProbeUnit*>(ref);
+            if (node->getCollisonable() && GameCollisionWorld::collisionPraticleCheck(
+                                               shot, GameCollisionWorld::bulletTargetShape(node))) {
+                expected = node;
+                break;
+            }
+        }
+        int before = 0, expectedBefore = expected ? expected->hits : 0;
+        for (ProbeUnit* e : enemies) before += e->hits;
+        ASSERT_EQ(m_world->checkCollisionWithParticle(shot), expected != nullptr) << i;
+        int after = 0;
+        for (ProbeUnit* e : enemies) after += e->hits;
+        ASSERT_EQ(after - before, expected ? 1 : 0) << i;
+        if (expected) ASSERT_EQ(expected->hits, expectedBefore + 1) << i;
+        hitsSeen += expected != nullptr;
+        // Now and then the field changes under the bullets.
+        if (i % 500 == 499) enemies[static_cast<std::size_t>(i / 500)]->setPosition(270, 480);
+    }
+    EXPECT_GT(hitsSeen, 400);
 }
 
 TEST_F(CollisionWorldTest, UnitPassNotifiesBySideAndFlags) {
