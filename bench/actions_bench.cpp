@@ -40,7 +40,8 @@ void buildScene(Kind kind) {
     Scene* scene = Scene::create();
     for (int i = 0; i < kNodes; ++i) {
         Node* n = Node::create();
-        n->setPosition(static_cast<float>(i % 100), static_cast<float>(i / 100));
+        const int row = i / 100;
+        n->setPosition(static_cast<float>(i % 100), static_cast<float>(row));
         n->runAction(makeAction(kind, i));
         scene->addChild(n);
     }

@@ -71,7 +71,8 @@ void BM_ArmatureFrame(benchmark::State& state) {
     std::vector<RefPtr<Armature>> armatures;
     for (int i = 0; i < kArmatures; ++i) {
         Armature* a = Armature::create("bench");
-        a->setPosition(static_cast<float>(i % 20 * 27), static_cast<float>(i / 20 * 96));
+        const int row = i / 20;
+        a->setPosition(static_cast<float>(i % 20 * 27), static_cast<float>(row * 96));
         a->getAnimation()->play("run");
         // Spread the armatures over the timeline so that they sit in different segments.
         a->update(static_cast<float>(i % 30) / 60.0f);

@@ -30,13 +30,15 @@ Tree buildTree() {
     t.scene = Scene::create();
     for (int g = 0; g < kGroups; ++g) {
         Node* group = Node::create();
-        group->setPosition(static_cast<float>(g % 10) * 54, static_cast<float>(g / 10) * 96);
+        const int groupRow = g / 10;
+        group->setPosition(static_cast<float>(g % 10) * 54, static_cast<float>(groupRow) * 96);
         group->setRotation(static_cast<float>(g));
         t.scene->addChild(group, g % 3);
         ++t.nodes;
         for (int i = 0; i < kPerGroup; ++i) {
             Sprite* s = Sprite::createWithTexture(tex);
-            s->setPosition(static_cast<float>(i % 9) * 6, static_cast<float>(i / 9) * 8);
+            const int row = i / 9;
+            s->setPosition(static_cast<float>(i % 9) * 6, static_cast<float>(row) * 8);
             s->setScale(0.5f + static_cast<float>(i % 4) * 0.25f);
             group->addChild(s, i % 5 - 2);
             t.sprites.push_back(s);

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-class String;
-
 // A dictionary from text keys to engine objects, retaining its values. Keys are kept in
 // ascending byte order, so iteration is deterministic.
 class Dictionary : public Ref {

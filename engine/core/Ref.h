@@ -59,7 +59,7 @@ public:
     RefPtr(RefPtr&& o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
     ~RefPtr() { safeRelease(m_p); }
     RefPtr& operator=(const RefPtr& o) {
-        assignRetained(m_p, o.m_p);
+        if (this != &o) assignRetained(m_p, o.m_p);
         return *this;
     }
     RefPtr& operator=(RefPtr&& o) noexcept {

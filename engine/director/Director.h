@@ -98,7 +98,6 @@ private:
     std::vector<Scene*> m_stack;      // retained
     Scene* m_runningScene = nullptr;  // the scene currently entered (retained via m_stack)
     bool m_sceneChangePending = false;
-    bool m_pendingCleanup = true;
     bool m_endPending = false;
     bool m_ended = false;
     bool m_animating = true;

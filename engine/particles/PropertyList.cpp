@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Array.h"
@@ -54,15 +55,13 @@ bool readDict(const pugi::xml_node& node, int depth, PlistValue& out, std::strin
         }
         PlistValue value;
         if (!readValue(child, depth + 1, value, error)) return false;
-        bool replaced = false;
-        for (auto& [k, v] : out.entries) {
-            if (k == pendingKey) {
-                v = std::move(value);
-                replaced = true;
-                break;
-            }
+        auto same = std::find_if(out.entries.begin(), out.entries.end(),
+                                 [&](const auto& entry) { return entry.first == pendingKey; });
+        if (same != out.entries.end()) {
+            same->second = std::move(value);
+        } else {
+            out.entries.push_back({std::move(pendingKey), std::move(value)});
         }
-        if (!replaced) out.entries.push_back({std::move(pendingKey), std::move(value)});
         pendingKey.clear();
         haveKey = false;
     }

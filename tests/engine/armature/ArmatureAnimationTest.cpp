@@ -104,7 +104,7 @@ TEST_F(ArmatureAnimationTest, CurvesMatchTheirFormulas) {
         {20, 0.5f, std::sqrt(0.75f)},
         {23, 0.15f, std::exp2(-1.5f) + 1},
         {25, 0.5f, 0.25f * (2.70158f * 0.5f - 1.70158f)},
-        {28, 0.5f, 1 - 7.5625f * std::pow(0.5f - 1.5f / 2.75f, 2) - 0.75f},
+        {28, 0.5f, 1 - 7.5625f * (0.5f - 1.5f / 2.75f) * (0.5f - 1.5f / 2.75f) - 0.75f},
         {29, 0.2f, 7.5625f * 0.04f},
         {tween::kCustom, 0.3f, 0.3f},
         {tween::kUnset, 0.3f, 0.3f},

@@ -18,7 +18,7 @@ Image solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     Image image;
     image.width = w;
     image.height = h;
-    image.pixels.resize(static_cast<std::size_t>(w * h * 4));
+    image.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int i = 0; i < w * h; ++i) {
         image.pixels[i * 4 + 0] = r;
         image.pixels[i * 4 + 1] = g;

@@ -27,6 +27,7 @@ TEST(Log, LinesFromSeveralThreadsReachTheSinkOneAtATime) {
     std::vector<std::string> lines;  // not thread-safe on purpose
     setLogSink([&](const std::string& line) { lines.push_back(line); });
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < 200; ++i) log("thread %d line %d", t, i);

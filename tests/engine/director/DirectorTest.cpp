@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -25,7 +26,8 @@ public:
         s->autorelease();
         return s;
     }
-    JournalScene(Journal& journal, std::string name) : m_journal(journal), m_name(name) {}
+    JournalScene(Journal& journal, std::string name)
+        : m_journal(journal), m_name(std::move(name)) {}
 
     bool init() override {
         Scene::init();

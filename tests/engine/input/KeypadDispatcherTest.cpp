@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/TouchDelegate.h"
@@ -16,7 +17,7 @@ using Journal = std::vector<std::string>;
 
 class KeyRecorder : public KeypadDelegate {
 public:
-    KeyRecorder(Journal& journal, std::string name) : m_journal(journal), m_name(name) {}
+    KeyRecorder(Journal& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
     ~KeyRecorder() override { KeypadDispatcher::shared().removeDelegate(this); }
     void keyBackClicked() override {
         m_journal.push_back(m_name + " back");

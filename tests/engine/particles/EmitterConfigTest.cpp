@@ -149,6 +149,22 @@ std::string fullDescription(const std::string& textureName) {
     });
 }
 
+// Field by field: the record has padding, so comparing its bytes could fail on garbage.
+bool sameParticle(const Particle& a, const Particle& b, EmitterMode mode) {
+    const bool motion = mode == EmitterMode::Gravity
+                            ? a.gravity.dir == b.gravity.dir &&
+                                  a.gravity.radialAccel == b.gravity.radialAccel &&
+                                  a.gravity.tangentialAccel == b.gravity.tangentialAccel
+                            : a.radial.angle == b.radial.angle &&
+                                  a.radial.radiansPerSecond == b.radial.radiansPerSecond &&
+                                  a.radial.radius == b.radial.radius &&
+                                  a.radial.deltaRadius == b.radial.deltaRadius;
+    return motion && a.offset == b.offset && a.anchor == b.anchor && a.size == b.size &&
+           a.deltaSize == b.deltaSize && a.rotation == b.rotation &&
+           a.deltaRotation == b.deltaRotation && a.timeToLive == b.timeToLive && a.id == b.id &&
+           a.fresh == b.fresh;
+}
+
 class EmitterConfigTest : public testing::ParticleTest {
 protected:
     void SetUp() override { m_dir = testing::makeTempDir("particles"); }
@@ -347,7 +363,8 @@ TEST_F(EmitterConfigTest, DictionaryBuiltEmitterEqualsFileBuilt) {
     ASSERT_EQ(a->getParticleCount(), b->getParticleCount());
     ASSERT_GT(a->getParticleCount(), 0u);
     for (std::size_t i = 0; i < a->getParticleCount(); ++i) {
-        EXPECT_EQ(std::memcmp(&a->particles()[i], &b->particles()[i], sizeof(Particle)), 0);
+        EXPECT_TRUE(sameParticle(a->particles()[i], b->particles()[i], a->getEmitterMode()))
+            << "particle " << i;
     }
 }
 

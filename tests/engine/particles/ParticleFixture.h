@@ -49,7 +49,13 @@ inline std::string plist(std::initializer_list<std::pair<std::string, std::strin
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n<dict>\n";
-    for (const auto& [key, value] : entries) out += "  <key>" + key + "</key>" + value + "\n";
+    for (const auto& [key, value] : entries) {
+        out += "  <key>";
+        out += key;
+        out += "</key>";
+        out += value;
+        out += "\n";
+    }
     return out + "</dict>\n</plist>\n";
 }
 

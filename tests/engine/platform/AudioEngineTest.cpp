@@ -171,6 +171,7 @@ TEST_F(AudioEngineTest, AnEffectPlaysOnceUnlessLooped) {
 
 TEST_F(AudioEngineTest, EveryDecoderTheMixerHasPlaysItsFixture) {
     std::vector<std::string> decoders;
+    decoders.reserve(static_cast<std::size_t>(Mix_GetNumMusicDecoders()));
     for (int i = 0; i < Mix_GetNumMusicDecoders(); ++i) decoders.push_back(Mix_GetMusicDecoder(i));
     const auto has = [&](const char* name) {
         return std::find(decoders.begin(), decoders.end(), name) != decoders.end();

@@ -20,13 +20,13 @@ std::string writeTestPng(const std::string& name, int w, int h) {
                                                  static_cast<std::uint8_t>(y * 40), 100, 255});
         }
     }
-    const std::string path = makeTempDir("png") + name;
+    std::string path = makeTempDir("png") + name;
     EXPECT_TRUE(img.savePng(path)) << path;
     return path;
 }
 
 std::string writeTestJpeg(const std::string& name, int w, int h) {
-    const std::string path = makeTempDir("jpeg") + name;
+    std::string path = makeTempDir("jpeg") + name;
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
         ADD_FAILURE() << "cannot write " << path;

@@ -21,7 +21,7 @@ std::string writePicture(const std::string& dir, const std::string& name, int w,
     image.width = w;
     image.height = h;
     image.pixels.assign(static_cast<std::size_t>(w) * h * 4, 200);
-    const std::string path = dir + name;
+    std::string path = dir + name;
     EXPECT_TRUE(image.savePng(path));
     return path;
 }

@@ -34,7 +34,8 @@ TEST_F(Batching, ThousandSpritesOfOneTextureAreOneDrawCall) {
     scene()->addChild(holder);
     for (int i = 0; i < 1000; ++i) {
         Sprite* s = Sprite::createWithTexture(tex);
-        s->setPosition(static_cast<float>(i % 50) * 10, static_cast<float>(i / 50) * 10);
+        const int row = i / 50;
+        s->setPosition(static_cast<float>(i % 50) * 10, static_cast<float>(row) * 10);
         holder->addChild(s, i % 3);  // z-order shuffles them but keeps one texture
     }
     step();

@@ -78,7 +78,8 @@ TEST_F(GlRendererTest, OneTextureIsOneDrawCallAndInterleavingSplitsBatches) {
     Scene* scene = Scene::create();
     for (int i = 0; i < 1000; ++i) {
         Sprite* s = Sprite::createWithTexture(a.get());
-        s->setPosition(static_cast<float>(i % 50) * 10 + 20, static_cast<float>(i / 50) * 10 + 20);
+        const int row = i / 50;
+        s->setPosition(static_cast<float>(i % 50) * 10 + 20, static_cast<float>(row) * 10 + 20);
         scene->addChild(s);
     }
     Image img = renderScene(scene);
