@@ -241,7 +241,8 @@ void BM_EnemyBulletsAgainstThePlane(benchmark::State& state) {
     for (int i = 0; i < kEmitters; ++i) {
         SkillEffectBase* e = SkillEffectBase::create(battle.skill.getEffects()[0],
                                                      battle.controller.get(), battle.owner.get());
-        e->setEmissionRate(static_cast<float>(n / kEmitters) / 0.5f);
+        const int perEmitter = n / kEmitters;
+        e->setEmissionRate(static_cast<float>(perEmitter) / 0.5f);
         e->setReleasePos({13.5f + 27.0f * static_cast<float>(i), 950});
         e->startReleaseEffect(0);
         battle.world->addChild(e);
