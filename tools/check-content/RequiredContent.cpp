@@ -15,9 +15,7 @@
 #include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
-#include "engine/core/Dictionary.h"
 #include "engine/core/Format.h"
-#include "engine/core/String.h"
 #include "engine/particles/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 
