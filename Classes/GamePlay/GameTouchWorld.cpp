@@ -25,23 +25,29 @@ bool GameTouchWorld::ccTouchBegan(engine::Touch* touch) {
     // A second finger is claimed so that its whole life is ignored here.
     if (m_CurrTouch) return true;
     m_CurrTouch = touch;
+    m_currTouchId = touch->getID();
     if (!getIsGamePause()) OnTouchBegin(touch->getLocation());
     return true;
 }
 
 void GameTouchWorld::ccTouchMoved(engine::Touch* touch) {
-    if (touch != m_CurrTouch || getIsGamePause()) return;
+    if (!follows(touch) || getIsGamePause()) return;
+    m_CurrTouch = touch;
     OnTouchMoved(touch->getLocation());
 }
 
 void GameTouchWorld::ccTouchEnded(engine::Touch* touch) {
-    if (touch != m_CurrTouch) return;
+    if (!follows(touch)) return;
     m_CurrTouch = nullptr;
     if (!getIsGamePause()) OnTouchEnded(touch->getLocation());
 }
 
 void GameTouchWorld::ccTouchCancelled(engine::Touch* touch) {
     ccTouchEnded(touch);
+}
+
+bool GameTouchWorld::follows(const engine::Touch* touch) const {
+    return m_CurrTouch && touch && touch->getID() == m_currTouchId;
 }
 
 void GameTouchWorld::OnTouchBegin(engine::Point p) {

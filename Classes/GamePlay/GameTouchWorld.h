@@ -37,7 +37,9 @@ public:
     ZX_SYNTHESIZE(float, TouchAngle)
     ZX_SYNTHESIZE(float, TouchDistance)
     ZX_SYNTHESIZE_PASS_BY_REF(engine::Point, LastTouchPoint)
-    // The one touch being followed (borrowed from the dispatcher), or null.
+    // The one touch being followed, or null. The dispatcher hands out a fresh record for
+    // every event, so the pointer is that of the finger's latest event and is only for
+    // telling "a finger is followed" from "none"; the finger is recognised by its id.
     ZX_SYNTHESIZE(engine::Touch*, CurrTouch)
 
 public:
@@ -51,4 +53,9 @@ public:
     // Also called by the battle layer when it brings in a revived plane.
     void OnTouchEnded(engine::Point p);
     void onChangeStyle(float dt);
+
+private:
+    bool follows(const engine::Touch* touch) const;
+
+    int m_currTouchId = -1;
 };

@@ -1,0 +1,74 @@
+#include "tests/Classes/GamePlay/Battle2Fixture.h"
+
+#include <cmath>
+
+#include "Classes/DataModel/DataModel.h"
+#include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/SpriteHero.h"
+#include "engine/core/Array.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "tests/support/EngineFixture.h"
+
+void Battle2Test::SetUp() {
+    SceneTest::SetUp();
+    auto& files = engine::FileUtils::shared();
+    m_savedSearchPaths = files.getSearchPaths();
+    m_savedWritablePath = files.getWritablePath();
+    engine::KeyValueStore::shared().flush();
+    files.setWritablePath(engine::testing::makeTempDir("battle2"));
+    engine::KeyValueStore::resetShared();
+    files.setSearchPaths(
+        {engine::testing::sourcePath("assets/test/"), engine::testing::sourcePath("assets/")});
+    DataModel::purgeSharedInstance();
+    DataModel::sharedInstance();
+    g_GlobalAppData.setGameMode(0);
+    g_GlobalAppData.setGateIndex(1);
+    g_GlobalAppData.setFinishNovice(false);
+    g_GlobalAppData.setTempNovice(false);
+    g_GlobalAppData.setSheild(0);
+    g_GlobalAppData.setBomb(0);
+    g_GlobalAppData.setGold(0);
+    g_GlobalAppData.setCurrScore(0);
+    g_GlobalAppData.setCurrKillNum(0);
+    for (int t = 0; t < kShuZhiTypeCount; ++t) {
+        g_GlobalAppData.setLevelData(static_cast<ShuZhiType>(t), 0);
+    }
+    m_layer = MainGameLayer::create();
+    scene()->addChild(m_layer);
+    step();
+}
+
+void Battle2Test::TearDown() {
+    SceneTest::TearDown();
+    engine::AutoreleasePool::shared().drain();
+    m_layer = nullptr;
+    DataModel::purgeSharedInstance();
+    engine::KeyValueStore::resetShared();
+    auto& files = engine::FileUtils::shared();
+    files.setSearchPaths(m_savedSearchPaths);
+    files.setWritablePath(m_savedWritablePath);
+}
+
+SpriteHero* Battle2Test::addHero(engine::Point pos, bool fire) {
+    SpriteHero* hero = SpriteHero::create(1000);
+    EXPECT_NE(hero, nullptr);
+    if (!hero) return nullptr;
+    hero->setPosition(pos);
+    hero->setIsStartFire(fire);
+    hero->setCollisionWorld(m_layer);
+    m_layer->addChild(hero, MainGameLayer::kHeroZOrder);
+    m_layer->setPlaySpriteUnit(hero);
+    return hero;
+}
+
+void Battle2Test::run(float seconds) {
+    step(static_cast<int>(std::lround(seconds * 60)));
+}
+
+std::size_t Battle2Test::units(int group) const {
+    engine::Array* registry = m_layer->getGroupUnits(group);
+    return registry ? registry->count() : 0;
+}

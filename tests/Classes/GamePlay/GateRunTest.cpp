@@ -1,0 +1,68 @@
+#include <cstdlib>
+
+#include "Classes/GamePlay/BattleAutopilot.h"
+#include "Classes/GlobalAppData.h"
+#include "engine/core/Random.h"
+#include "tests/Classes/GamePlay/Battle2Fixture.h"
+
+namespace {
+
+struct GateResult {
+    bool over = false;
+    bool finishReached = false;
+    int stars = -1;
+    int score = 0;
+    int kills = 0;
+    int coins = 0;
+    long frames = 0;
+};
+
+class GateRunTest : public Battle2Test {
+protected:
+    // Plays gate 1 from the plane's fly-in to the result with the scripted finger.
+    GateResult play(long seed) {
+        srand48(seed);
+        engine::Random::shared().seed(static_cast<std::uint64_t>(seed));
+        m_layer->removeFromParentAndCleanup(true);
+        step();
+        m_layer = MainGameLayer::create();
+        scene()->addChild(m_layer);
+        g_GlobalAppData.setSheild(999);
+        g_GlobalAppData.setGold(0);
+        m_layer->onLoadResComplete();
+        scene()->addChild(BattleAutopilot::create());
+        GateResult r;
+        const long cap = 60L * 60 * 8;
+        while (!m_layer->isMissionOver() && r.frames < cap) {
+            step();
+            ++r.frames;
+        }
+        r.over = m_layer->isMissionOver();
+        r.finishReached = m_layer->getIsFinishScheduled();
+        r.stars = m_layer->getResultStars();
+        r.score = g_GlobalAppData.getCurrScore();
+        r.kills = g_GlobalAppData.getCurrKillNum();
+        r.coins = g_GlobalAppData.getGold();
+        return r;
+    }
+};
+
+TEST_F(GateRunTest, WholeGateWithScriptedFingerIsWonAndRepeatsWithTheSameSeed) {
+    const GateResult first = play(20261223);
+    ASSERT_TRUE(first.over) << "the gate did not end in " << first.frames << " frames";
+    EXPECT_TRUE(first.finishReached);
+    EXPECT_GE(first.stars, 1);
+    EXPECT_GT(first.score, 20000) << "the boss's second stage alone is worth 20000";
+    EXPECT_GT(first.kills, 50);
+    EXPECT_GT(first.coins, 0);
+    std::printf("gate 1: %ld frames, score %d, kills %d, coins %d, stars %d\n", first.frames,
+                first.score, first.kills, first.coins, first.stars);
+
+    const GateResult again = play(20261223);
+    EXPECT_EQ(again.frames, first.frames);
+    EXPECT_EQ(again.score, first.score);
+    EXPECT_EQ(again.kills, first.kills);
+    EXPECT_EQ(again.coins, first.coins);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/SkillAIBase.h"
+#include "Classes/SpriteUnit/SpriteHero.h"
+#include "Classes/SpriteUnit/SpriteItemNew.h"
+#include "engine/armature/Armature.h"
+#include "engine/core/Array.h"
+#include "engine/scene/Layer.h"
+#include "tests/Classes/GamePlay/Battle2Fixture.h"
+
+namespace {
+
+class SpriteHeroTest : public Battle2Test {
+protected:
+    int controllersOf(SpriteHero* hero, std::vector<FightSkill*>& skills) {
+        int n = 0;
+        for (SkillAIBase* c : hero->getSkillAIBaseVec()) {
+            for (FightSkill* s : skills) n += c->getCurrFightSkill() == s;
+        }
+        return n;
+    }
+};
+
+struct IgnoredHit {
+    const char* name;
+    bool unbeatable;
+    float life;
+    float damage;
+};
+
+TEST_F(SpriteHeroTest, HitsWhileInvulnerableDeadOrHarmlessChangeNothing) {
+    const IgnoredHit cases[] = {
+        {"invulnerable", true, 1, 5},
+        {"already dead", false, 0, 5},
+        {"damage 0", false, 1, 0},
+        {"negative damage", false, 1, -1},
+    };
+    for (const IgnoredHit& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_GlobalAppData.setSheild(2);
+        SpriteHero* hero = addHero({270, 200});
+        hero->setUnBeatable(c.unbeatable);
+        hero->setCurrLife(c.life);
+        hero->BeAttacked(c.damage);
+        EXPECT_EQ(hero->getCurrLife(), c.life);
+        EXPECT_EQ(g_GlobalAppData.getSheild(), 2);
+        EXPECT_FALSE(m_layer->getIsPlayerDead());
+        hero->removeFromCollisionWorld();
+    }
+}
+
+TEST_F(SpriteHeroTest, ShieldAbsorbsTheHitAndTurnsEnemyBulletsIntoCoins) {
+    g_GlobalAppData.setSheild(1);
+    SpriteHero* hero = addHero({270, 200});
+    run(0.1f);
+    hero->BeAttacked(1);
+    EXPECT_EQ(hero->getCurrLife(), hero->getConfigLife());
+    EXPECT_EQ(g_GlobalAppData.getSheild(), 0);
+    EXPECT_TRUE(hero->getUnBeatable());
+    EXPECT_TRUE(hero->getShieldSprite()->isVisible());
+    run(2.9f);
+    EXPECT_TRUE(hero->getUnBeatable());
+    run(0.2f);
+    EXPECT_FALSE(hero->getUnBeatable());
+    EXPECT_FALSE(hero->getShieldSprite()->isVisible());
+
+    // Without a shield the same hit is the end of the plane.
+    hero->BeAttacked(1);
+    EXPECT_TRUE(m_layer->getIsPlayerDead());
+    EXPECT_EQ(m_layer->getPlaySpriteUnit(), nullptr);
+}
+
+TEST_F(SpriteHeroTest, TutorialLayerMakesHitsAndBombsFree) {
+    g_GlobalAppData.setSheild(3);
+    g_GlobalAppData.setBomb(2);
+    SpriteHero* hero = addHero({270, 200});
+    m_layer->addChild(engine::Layer::create(), 130, SpriteHero::kTutorialLayerTag);
+    hero->BeAttacked(1);
+    EXPECT_TRUE(hero->IsAlive());
+    EXPECT_EQ(g_GlobalAppData.getSheild(), 3);
+    hero->releaseBomb();
+    EXPECT_EQ(g_GlobalAppData.getBomb(), 2);
+
+    m_layer->removeChildByTag(SpriteHero::kTutorialLayerTag);
+    run(6);
+    hero->releaseBomb();
+    EXPECT_EQ(g_GlobalAppData.getBomb(), 1);
+}
+
+TEST_F(SpriteHeroTest, PowerUpsRaiseTheLevelUpToFiveThenStartSuperMode) {
+    for (int level = 0; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        SpriteHero* hero = addHero({270, 200});
+        hero->setCurrMainSkillLevel(level);
+        hero->exeSkillMain();
+        hero->setCurrMainSkillLevel(level + 1);
+        hero->upgradeSkillMain();
+        EXPECT_EQ(hero->getCurrMainSkillLevel(), std::min(level + 1, 5));
+        EXPECT_EQ(hero->getIsSuperMode(), level == 5);
+        if (level < 5) {
+            EXPECT_EQ(controllersOf(hero, hero->m_MainSkills[level + 1]),
+                      static_cast<int>(hero->m_MainSkills[level + 1].size()));
+            EXPECT_EQ(controllersOf(hero, hero->m_MainSkills[level]), 0);
+        }
+        hero->removeFromCollisionWorld();
+    }
+}
+
+TEST_F(SpriteHeroTest, LevelsOutOfRangeFireTheNearestLevel) {
+    SpriteHero* hero = addHero({270, 200});
+    hero->setCurrMainSkillLevel(9);
+    hero->exeSkillMain();
+    EXPECT_EQ(controllersOf(hero, hero->m_MainSkills[5]),
+              static_cast<int>(hero->m_MainSkills[5].size()));
+    hero->setCurrMainSkillLevel(-3);
+    hero->exeSkillMain();
+    EXPECT_EQ(controllersOf(hero, hero->m_MainSkills[0]),
+              static_cast<int>(hero->m_MainSkills[0].size()));
+    hero->downgradeSkillMain();
+    EXPECT_EQ(hero->getCurrMainSkillLevel(), -3);
+}
+
+TEST_F(SpriteHeroTest, StopAuxiliaryStopsOnlyTheCurrentLevelWhileStopMainStopsAll) {
+    SpriteHero* hero = addHero({270, 200});
+    hero->setAuxiliarySkillLevel(1);
+    hero->exeSkillAuxiliary();
+    hero->setAuxiliarySkillLevel(2);
+    hero->exeSkillAuxiliary();
+    hero->setAuxiliarySkillLevel(1);
+    hero->stopSkillAuxiliary();
+    EXPECT_EQ(controllersOf(hero, hero->m_AuxiliarySkills[1]), 0);
+    EXPECT_GT(controllersOf(hero, hero->m_AuxiliarySkills[2]), 0);
+
+    for (int level : {0, 3}) {
+        for (FightSkill* s : hero->m_MainSkills[level]) hero->startFightSkillAI(s);
+    }
+    hero->stopSkillMain();
+    for (auto& level : hero->m_MainSkills) EXPECT_EQ(controllersOf(hero, level), 0);
+    EXPECT_EQ(hero->getAttachNode(), nullptr);
+}
+
+TEST_F(SpriteHeroTest, SuperModeWithoutArmatureSwitchesWeaponsAndBack) {
+    SpriteHero* hero = addHero({270, 200});
+    hero->getArmature()->removeFromParentAndCleanup(true);
+    hero->setArmature(nullptr);
+    hero->setSuperSkillTime(2);
+    hero->exeSkillMain();
+    hero->exeSkillSuper();
+    EXPECT_EQ(controllersOf(hero, hero->m_SuperSkills),
+              static_cast<int>(hero->m_SuperSkills.size()));
+    EXPECT_EQ(controllersOf(hero, hero->m_MainSkills[0]), 0);
+    run(1.9f);
+    EXPECT_GT(controllersOf(hero, hero->m_SuperSkills), 0);
+    run(0.2f);
+    EXPECT_FALSE(hero->getIsSuperMode());
+    EXPECT_EQ(controllersOf(hero, hero->m_SuperSkills), 0);
+    EXPECT_EQ(controllersOf(hero, hero->m_MainSkills[0]),
+              static_cast<int>(hero->m_MainSkills[0].size()));
+}
+
+TEST_F(SpriteHeroTest, BombInvulnerabilityOutlastsTheBlink) {
+    g_GlobalAppData.setBomb(1);
+    SpriteHero* hero = addHero({270, 200});
+    hero->releaseBomb();  // fengbao 0: 5 s
+    EXPECT_EQ(g_GlobalAppData.getBomb(), 0);
+    hero->setUnCollisonableForTime(1);
+    run(1.5f);
+    EXPECT_TRUE(hero->getUnBeatable());
+    EXPECT_TRUE(hero->getIsBombing());
+    run(3.6f);
+    EXPECT_FALSE(hero->getIsBombing());
+    EXPECT_FALSE(hero->getUnBeatable());
+}
+
+}  // namespace
