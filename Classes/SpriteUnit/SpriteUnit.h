@@ -98,8 +98,8 @@ public:
     void addSkillAIBase(SkillAIBase* controller);
     // Forgets one controller that is going away without ending it.
     void forgetSkillAIBase(SkillAIBase* controller);
-    // Ends every controller and empties the unit's skill list (the records are not
-    // deleted: ownership passes to the caller).
+    // Ends every controller and empties the unit's skill list. The records are not
+    // deleted now (a caller may still name them); the unit deletes them when it dies.
     void stopAllSkill();
     // Every live bullet of every weapon becomes a coin.
     void turnEffectIntoGold();
@@ -119,4 +119,7 @@ protected:
 
 private:
     void initCommon();
+
+    // Records stopAllSkill took out of the skill list, deleted with the unit.
+    std::vector<FightSkill*> m_retiredSkills;
 };

@@ -187,7 +187,9 @@ TEST_F(CollisionWorldTest, BulletTestAgreesWithAPlainWalkOfTheRegistry) {
         int after = 0;
         for (ProbeUnit* e : enemies) after += e->hits;
         ASSERT_EQ(after - before, expected ? 1 : 0) << i;
-        if (expected) ASSERT_EQ(expected->hits, expectedBefore + 1) << i;
+        if (expected) {
+            ASSERT_EQ(expected->hits, expectedBefore + 1) << i;
+        }
         hitsSeen += expected != nullptr;
         // Now and then the field changes under the bullets.
         if (i % 500 == 499) enemies[static_cast<std::size_t>(i / 500)]->setPosition(270, 480);
