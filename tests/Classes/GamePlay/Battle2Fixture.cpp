@@ -5,6 +5,7 @@
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
+#include "Classes/morvantstat/Statistics.h"
 #include "engine/core/Array.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/input/TouchDispatcher.h"
@@ -45,6 +46,8 @@ void Battle2Test::TearDown() {
     SceneTest::TearDown();
     engine::AutoreleasePool::shared().drain();
     m_layer = nullptr;
+    // Battles report usage events; they go to this test's directory, not the next test's.
+    Statistics::beforeEnd();
     DataModel::purgeSharedInstance();
     engine::KeyValueStore::resetShared();
     auto& files = engine::FileUtils::shared();
