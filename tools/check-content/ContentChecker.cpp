@@ -25,8 +25,9 @@ int ContentChecker::run(std::ostream& out) {
     m_report = ContentReport();
     RequiredContent required;
     DataChecker data(m_dataDir);
-    data.setParticleHandler([&required](const std::string& file, const std::string& owner) {
-        required.particle(file, owner);
+    data.setParticleHandler([&required](const std::string& file, const std::string& owner,
+                                        DataChecker::ParticleUse use) {
+        required.particle(file, owner, use == DataChecker::ParticleUse::OneShot);
     });
     auto& files = engine::FileUtils::shared();
     data.load();
@@ -76,7 +77,11 @@ int ContentChecker::run(std::ostream& out) {
 
     ParticleFileCheck particles(m_report, log);
     for (const auto& [file, users] : required.particles()) {
-        if (present(file, users)) particles.check(file);
+        if (!present(file, users)) continue;
+        auto oneShot = required.oneShotParticles().find(file);
+        particles.check(file, oneShot == required.oneShotParticles().end()
+                                  ? ""
+                                  : RequiredContent::describe(oneShot->second));
     }
 
     ArmatureFileCheck armatures(m_report, log, particles);

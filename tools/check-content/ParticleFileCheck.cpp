@@ -111,7 +111,7 @@ const char* typeName(PlistValue::Type type) {
 
 }  // namespace
 
-void ParticleFileCheck::check(const std::string& file) {
+void ParticleFileCheck::check(const std::string& file, const std::string& oneShotUsers) {
     auto& files = engine::FileUtils::shared();
     m_log.take();
     auto config = engine::EmitterConfigCache::shared().load(file);
@@ -204,6 +204,13 @@ void ParticleFileCheck::check(const std::string& file) {
         m_report.problem(file, format("particleLifespan is %g while maxParticles is %g; the pool "
                                       "refills on every update",
                                       value("particleLifespan"), value("maxParticles")));
+    }
+    if (!oneShotUsers.empty() && numbers.count("duration") && value("duration") < 0) {
+        m_report.problem(file, "emits forever, but is removed only when it finishes (" +
+                                   oneShotUsers + "): such effects pile up");
+    }
+    if (value("maxParticles") == 0 && numbers.count("maxParticles")) {
+        m_report.warning(file, "maxParticles is 0: the emitter never emits");
     }
     if (value("duration") < 0 && value("duration") != -1) {
         m_report.warning(file, format("duration %g: forever is written as -1", value("duration")));

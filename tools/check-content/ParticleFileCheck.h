@@ -14,8 +14,9 @@ class ParticleFileCheck {
 public:
     ParticleFileCheck(ContentReport& report, LoaderLog& log) : m_report(report), m_log(log) {}
 
-    // `file` exists along the search paths.
-    void check(const std::string& file);
+    // `file` exists along the search paths. `oneShotUsers` is not empty when the game
+    // waits for the emitter to finish (and names who does): it must not run forever.
+    void check(const std::string& file, const std::string& oneShotUsers = "");
 
 private:
     ContentReport& m_report;

@@ -106,10 +106,15 @@ const FixedNames kPictures[] = {
 
 const FixedNames kParticles[] = {
     {"tutorial highlight", "light_point.plist"},
-    {"rampage bar", "spine/jingdutiao_1.plist"},
     {"main menu", "spine/NewParticle_1.plist spine/activiteStar.plist"},
     {"hangar", "spine/selectPlane.plist"},
-    {"bottom bar", "spine/star3_1.plist spine/Strikethrough.plist"},
+    {"bottom bar", "spine/star3_1.plist"},
+};
+
+// Emitters that the game creates again and again and removes only when they finish.
+const FixedNames kOneShotParticles[] = {
+    {"rampage bar", "spine/jingdutiao_1.plist"},
+    {"bottom bar", "spine/Strikethrough.plist"},
 };
 
 const FixedNames kEffects[] = {
@@ -187,8 +192,9 @@ void RequiredContent::pictureAsLargeAs(const std::string& file, const std::strin
     m_sizes.push_back({file, 0, 0, reference, user});
 }
 
-void RequiredContent::particle(const std::string& file, const std::string& user) {
+void RequiredContent::particle(const std::string& file, const std::string& user, bool oneShot) {
     m_particles[file].insert(user);
+    if (oneShot) m_oneShot[file].insert(user);
 }
 
 void RequiredContent::armature(const std::string& file, const std::string& armature,
@@ -227,6 +233,9 @@ void RequiredContent::addFixedNames() {
     }
     for (const auto& group : kParticles) {
         for (const auto& name : words(group.names)) particle(name, group.user);
+    }
+    for (const auto& group : kOneShotParticles) {
+        for (const auto& name : words(group.names)) particle(name, group.user, true);
     }
     for (const auto& group : kEffects) {
         for (const auto& name : words(group.names)) sound(name, SoundKind::Effect, group.user);
@@ -485,7 +494,8 @@ void RequiredContent::addScript(const std::string& script) {
                 m_problems.push_back(user + ": no particle \"file\"");
                 continue;
             }
-            particle(file, user);
+            // Spawned again every "interval" seconds, each removed when it finishes.
+            particle(file, user, true);
             // The script's emitters take their picture from the spine folder.
             auto plist = engine::FileUtils::shared().getFileData(file);
             engine::PlistValue value;

@@ -45,7 +45,9 @@ public:
     void pictureAtLeast(const std::string& file, int width, int height, const std::string& user);
     void pictureAsLargeAs(const std::string& file, const std::string& reference,
                           const std::string& user);
-    void particle(const std::string& file, const std::string& user);
+    // `oneShot`: the game removes the effect only when it finishes, so it must not run
+    // forever.
+    void particle(const std::string& file, const std::string& user, bool oneShot = false);
     // `file` is the ".ExportJson" file, `armature` the armature created from it.
     void armature(const std::string& file, const std::string& armature, const std::string& user,
                   const std::vector<std::string>& movements = {}, bool needsAnyMovement = true);
@@ -70,6 +72,10 @@ public:
     const std::map<std::string, std::set<std::string>>& pictures() const { return m_pictures; }
     const std::vector<SizeNeed>& sizes() const { return m_sizes; }
     const std::map<std::string, std::set<std::string>>& particles() const { return m_particles; }
+    // Users of each particle file that wait for it to finish.
+    const std::map<std::string, std::set<std::string>>& oneShotParticles() const {
+        return m_oneShot;
+    }
     // By file, then by armature name.
     const std::map<std::string, std::map<std::string, ArmatureNeed>>& armatures() const {
         return m_armatures;
@@ -87,6 +93,7 @@ private:
     std::map<std::string, std::set<std::string>> m_pictures;
     std::vector<SizeNeed> m_sizes;
     std::map<std::string, std::set<std::string>> m_particles;
+    std::map<std::string, std::set<std::string>> m_oneShot;
     std::map<std::string, std::map<std::string, ArmatureNeed>> m_armatures;
     std::map<std::string, FontNeed> m_fonts;
     std::map<std::string, SoundNeed> m_sounds;

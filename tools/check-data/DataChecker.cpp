@@ -78,11 +78,12 @@ void DataChecker::unload() {
     DataModel::purgeSharedInstance();
 }
 
-void DataChecker::checkParticle(const std::string& stem, const std::string& owner) {
+void DataChecker::checkParticle(const std::string& stem, const std::string& owner,
+                                ParticleUse use) {
     if (stem.empty()) return;
     std::string file = stem + ".plist";
     if (m_particleHandler) {
-        m_particleHandler(file, owner);
+        m_particleHandler(file, owner, use);
     } else if (!engine::FileUtils::shared().isFileExist(file)) {
         problem(format("%s: particle file \"%s\"", owner.c_str(), file.c_str()));
     }
@@ -98,9 +99,9 @@ void DataChecker::checkSkills() {
             if (effect->getEffectResPath().empty()) {
                 problem(bullet + ": no particle file");
             } else {
-                checkParticle(effect->getEffectResPath(), bullet);
+                checkParticle(effect->getEffectResPath(), bullet, ParticleUse::Bullet);
             }
-            checkParticle(effect->getHitEffect(), bullet + " hit");
+            checkParticle(effect->getHitEffect(), bullet + " hit", ParticleUse::OneShot);
         }
     }
 }
@@ -116,7 +117,7 @@ void DataChecker::checkUnits() {
             problem(owner + ": defined again; look-ups always return the first");
             continue;
         }
-        checkParticle(hero->getDestroyEffect(), owner + " destroy");
+        checkParticle(hero->getDestroyEffect(), owner + " destroy", ParticleUse::OneShot);
         for (int level = 0; level < Hero::kLevelCount; ++level) {
             if (hero->m_MainSkills[level].empty()) {
                 problem(format("%s: no main skills at level %d", owner.c_str(), level));
@@ -133,7 +134,7 @@ void DataChecker::checkUnits() {
             problem(owner + ": defined again; look-ups always return the first");
             continue;
         }
-        checkParticle(monster->getDestroyEffect(), owner + " destroy");
+        checkParticle(monster->getDestroyEffect(), owner + " destroy", ParticleUse::OneShot);
     }
 }
 
@@ -185,10 +186,10 @@ void DataChecker::checkMaps(std::ostream& out) {
             if (wave->getMovements().empty()) problem(owner + ": no entry path");
             int step = 0;
             for (Movement* movement : wave->getMovements()) {
-                checkParticle(movement->getPlistName(),
-                              format("%s path %d", owner.c_str(), step++));
+                checkParticle(movement->getPlistName(), format("%s path %d", owner.c_str(), step++),
+                              ParticleUse::Path);
             }
-            checkParticle(wave->getSpecial(), owner + " aura");
+            checkParticle(wave->getSpecial(), owner + " aura", ParticleUse::Lasting);
         }
         return format("%zu waves", map->getFightGroups().size());
     };

@@ -29,10 +29,18 @@ public:
     // Drops the loaded catalogue.
     void unload();
 
+    // How the game uses a particle file named by the data.
+    enum class ParticleUse {
+        Bullet,   // a weapon's emitter, stopped when the weapon stops
+        OneShot,  // hit and destruction effects: removed only when they finish
+        Path,     // a movement leg: its particle carries the unit
+        Lasting,  // a wave's aura, living as long as its unit
+    };
     // A particle file named by the data ("name.plist", with the unit, bullet or wave
     // that names it). By default a file that is not there is a problem; a caller that
     // checks the files itself can take the references over.
-    using ParticleHandler = std::function<void(const std::string& file, const std::string& owner)>;
+    using ParticleHandler =
+        std::function<void(const std::string& file, const std::string& owner, ParticleUse use)>;
     void setParticleHandler(ParticleHandler handler) { m_particleHandler = std::move(handler); }
 
     const std::vector<std::string>& problems() const { return m_problems; }
@@ -43,7 +51,7 @@ private:
     void checkSkills();
     void checkMaps(std::ostream& out);
     void checkTables(std::ostream& out);
-    void checkParticle(const std::string& stem, const std::string& owner);
+    void checkParticle(const std::string& stem, const std::string& owner, ParticleUse use);
     void problem(const std::string& text) { m_problems.push_back(text); }
     // Allowed by the game but probably not meant.
     void warning(const std::string& text) { m_warnings.push_back(text); }
