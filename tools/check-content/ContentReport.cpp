@@ -21,4 +21,6 @@ void ContentReport::print(std::ostream& out) const {
     for (const auto& line : m_warnings) out << "  warning: " << line << "\n";
     out << "problems: " << m_problems.size() << "\n";
     for (const auto& line : m_problems) out << "  problem: " << line << "\n";
+    out << (m_problems.empty() ? "ok" : "FAILED") << ": " << m_problems.size() << " problems, "
+        << m_warnings.size() << " warnings\n";
 }

@@ -20,7 +20,8 @@ public:
     const std::vector<std::string>& problems() const { return m_problems; }
     const std::vector<std::string>& warnings() const { return m_warnings; }
 
-    // Prints the warnings, then the problems, each section headed by its count.
+    // Prints the warnings, then the problems, each section headed by its count, then one
+    // closing line with both counts.
     void print(std::ostream& out) const;
 
 private:
