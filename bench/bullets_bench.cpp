@@ -168,10 +168,12 @@ struct Result {
 
 Result runStandardWorkload(int n, int m, int emitterCount, int warmup, int frames) {
     const int capacity = n / emitterCount;
-    writeEmitterFile(benchDir() + "standard.plist", 20, 100, -30, 4, 16, capacity);
+    // One file per size: descriptions are cached by file.
+    const std::string name = engine::format("standard_%d", capacity);
+    writeEmitterFile(benchDir() + name + ".plist", 20, 100, -30, 4, 16, capacity);
     engine::Random::shared().seed(12345);
     // Size 16: the square leaves the screen once the centre is more than 8 outside.
-    Battle battle(GroupHero, "standard", 300, 16, ShapeRect, {8, 8}, 90);
+    Battle battle(GroupHero, name.c_str(), 300, 16, ShapeRect, {8, 8}, 90);
 
     ParkMiller r;
     std::vector<engine::RefPtr<Target>> enemies;

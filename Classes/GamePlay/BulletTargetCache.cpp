@@ -80,6 +80,8 @@ void BulletTargetCache::rebuild(const engine::Array& registry) {
         maxY = std::max(maxY, b.maxY);
     }
     m_cols = m_rows = 0;
+    m_gridX = m_gridY = INFINITY;
+    m_gridX1 = m_gridY1 = -INFINITY;
     if (minX > maxX) return;
     m_gridX = minX;
     m_gridY = minY;
@@ -88,6 +90,8 @@ void BulletTargetCache::rebuild(const engine::Array& registry) {
     m_invCell = 1.0f / m_cell;
     m_cols = std::min(kMaxCells, static_cast<int>((maxX - minX) / m_cell) + 1);
     m_rows = std::min(kMaxCells, static_cast<int>((maxY - minY) / m_cell) + 1);
+    m_gridX1 = std::max(maxX, m_gridX + m_cell * static_cast<float>(m_cols));
+    m_gridY1 = std::max(maxY, m_gridY + m_cell * static_cast<float>(m_rows));
 
     auto cellRange = [this](const Bounds& b, int& x0, int& y0, int& x1, int& y1) {
         x0 = cellOf(b.minX - m_gridX, m_cols);
@@ -147,35 +151,34 @@ CollisionNode* BulletTargetCache::firstHit(const tCollisionParticle& bullet) con
     if (m_nodes.empty()) return nullptr;
     const Bounds b = boundsOf(bullet);
     std::uint32_t best = kNone;
-    if (!(finite(b.minX) && finite(b.minY) && finite(b.maxX) && finite(b.maxY))) {
-        // No cell can be named for such a bullet: the exact test sees every node.
-        for (std::uint32_t i = 0; i < m_nodes.size() && best == kNone; ++i) {
-            consider(i, bullet, b, best);
-        }
-        return best == kNone ? nullptr : m_nodes[best];
-    }
     for (std::uint32_t i : m_loose) {
         if (i >= best) break;
         consider(i, bullet, b, best);
     }
-    if (m_cols > 0) {
-        const float gx1 = m_gridX + m_cell * static_cast<float>(m_cols);
-        const float gy1 = m_gridY + m_cell * static_cast<float>(m_rows);
-        if (b.maxX >= m_gridX && b.minX <= gx1 && b.maxY >= m_gridY && b.minY <= gy1) {
-            const int x0 = cellOf(b.minX - m_gridX, m_cols);
-            const int x1 = cellOf(b.maxX - m_gridX, m_cols);
-            const int y0 = cellOf(b.minY - m_gridY, m_rows);
-            const int y1 = cellOf(b.maxY - m_gridY, m_rows);
-            for (int y = y0; y <= y1; ++y) {
-                for (int x = x0; x <= x1; ++x) {
-                    const std::size_t c = static_cast<std::size_t>(y * m_cols + x);
-                    for (std::uint32_t k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k) {
-                        const std::uint32_t i = m_cellNodes[k];
-                        if (i >= best) break;
-                        consider(i, bullet, b, best);
-                    }
+    // Most bullets are nowhere near the targets. The grid holds every finite box, so a
+    // bullet outside it meets none of them; NaN compares false and lands below.
+    const bool inside =
+        b.maxX >= m_gridX && b.minX <= m_gridX1 && b.maxY >= m_gridY && b.minY <= m_gridY1;
+    const float sum = b.minX + b.minY + b.maxX + b.maxY;
+    if (inside && std::isfinite(sum)) {
+        const int x0 = cellOf(b.minX - m_gridX, m_cols);
+        const int x1 = cellOf(b.maxX - m_gridX, m_cols);
+        const int y0 = cellOf(b.minY - m_gridY, m_rows);
+        const int y1 = cellOf(b.maxY - m_gridY, m_rows);
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const std::size_t c = static_cast<std::size_t>(y * m_cols + x);
+                for (std::uint32_t k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k) {
+                    const std::uint32_t i = m_cellNodes[k];
+                    if (i >= best) break;
+                    consider(i, bullet, b, best);
                 }
             }
+        }
+    } else if (inside || std::isnan(sum)) {
+        // No cell can be named for such a bullet: the exact test sees every node.
+        for (std::uint32_t i = 0; i < m_nodes.size() && best == kNone; ++i) {
+            consider(i, bullet, b, best);
         }
     }
     return best == kNone ? nullptr : m_nodes[best];

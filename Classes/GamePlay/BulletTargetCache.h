@@ -51,6 +51,7 @@ private:
     // m_cellStart[c + 1]), c = cy * m_cols + cx, in registry order. Nodes whose box is
     // not finite are in m_loose and looked at by every bullet.
     float m_gridX = 0, m_gridY = 0, m_cell = 1, m_invCell = 1;
+    float m_gridX1 = 0, m_gridY1 = 0;  // far corner: no finite box reaches past it
     int m_cols = 0, m_rows = 0;
     std::vector<std::uint32_t> m_cellStart;
     std::vector<std::uint32_t> m_cellNodes;
