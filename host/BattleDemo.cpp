@@ -31,7 +31,6 @@ public:
         onDamage(particle.damage);
         if (IsAlive()) return;
         onDestroyEffect();
-        stopAllSkill();
         removeFromCollisionWorld();
     }
 };

@@ -53,7 +53,7 @@ SpriteUnit* SpriteUnit::create(const char* file) {
 
 SpriteUnit::~SpriteUnit() {
     // Ends the weapons like stopAllSkill, but the skill list stays with FightObject, which
-    // owns (and deletes) its records; the default skill and the retired ones are ours.
+    // owns (and deletes) its records; only the default skill is ours.
     std::vector<SkillAIBase*> controllers;
     controllers.swap(m_SkillAIBaseVec);
     for (SkillAIBase* controller : controllers) {
@@ -65,12 +65,6 @@ SpriteUnit::~SpriteUnit() {
         if (auto* controller = dynamic_cast<SkillAIBase*>(child)) controller->setOwner(nullptr);
     }
     m_SkillAIBaseVec.clear();
-    for (FightSkill* retired : m_retiredSkills) {
-        if (retired != m_DefaultSkill &&
-            std::find(m_Skills.begin(), m_Skills.end(), retired) == m_Skills.end()) {
-            delete retired;
-        }
-    }
     if (m_DefaultSkill) {
         removeFightSkill(m_DefaultSkill);
         delete m_DefaultSkill;
@@ -204,12 +198,6 @@ void SpriteUnit::stopAllSkill() {
     std::vector<SkillAIBase*> controllers;
     controllers.swap(m_SkillAIBaseVec);
     for (SkillAIBase* controller : controllers) controller->endWithCleanup();
-    for (FightSkill* skill : m_Skills) {
-        if (skill != m_DefaultSkill && std::find(m_retiredSkills.begin(), m_retiredSkills.end(),
-                                                 skill) == m_retiredSkills.end()) {
-            m_retiredSkills.push_back(skill);
-        }
-    }
     m_Skills.clear();
 }
 

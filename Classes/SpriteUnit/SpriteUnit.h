@@ -99,7 +99,7 @@ public:
     // Forgets one controller that is going away without ending it.
     void forgetSkillAIBase(SkillAIBase* controller);
     // Ends every controller and empties the unit's skill list. The records are not
-    // deleted now (a caller may still name them); the unit deletes them when it dies.
+    // deleted: the caller takes them over (FightObject deletes only what is still listed).
     void stopAllSkill();
     // Every live bullet of every weapon becomes a coin.
     void turnEffectIntoGold();
@@ -119,7 +119,4 @@ protected:
 
 private:
     void initCommon();
-
-    // Records stopAllSkill took out of the skill list, deleted with the unit.
-    std::vector<FightSkill*> m_retiredSkills;
 };

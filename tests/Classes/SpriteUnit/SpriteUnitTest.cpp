@@ -167,15 +167,14 @@ TEST_F(SpriteUnitTest, DefaultWeaponStartsStopsAndFollowsTheScene) {
     EXPECT_TRUE(unit->getSkillAIBaseVec().empty());
     EXPECT_FALSE(unit->getIsFire());
 
-    // Stopping everything empties the skill list; the unit still owns (and, when it
-    // dies, deletes) the records, so none is lost.
+    // Stopping everything empties the skill list and hands the records to the caller.
     auto* extra = new FightSkill(skill, 0);
     unit->addSkill(extra);
     ASSERT_NE(unit->startFightSkillAI(extra), nullptr);
     unit->stopAllSkill();
     EXPECT_TRUE(unit->m_Skills.empty());
     EXPECT_TRUE(unit->getSkillAIBaseVec().empty());
-    unit->addSkill(extra);  // taken back: deleted once, by the skill list
+    delete extra;
 }
 
 TEST_F(SpriteUnitTest, PauseFreezesTheWeaponAndResumeGoesOn) {
