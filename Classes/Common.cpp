@@ -21,18 +21,6 @@ float cross(const Point& a, const Point& b) {
 
 // Closed test: the segments share a point whose parameters along both lie in [0, 1].
 // Parallel segments, and so zero-length ones, cross nothing.
-bool segmentsCross(const Point& p1, const Point& p2, const Point& q1, const Point& q2) {
-    Point r = p2 - p1;
-    Point s = q2 - q1;
-    float denom = cross(r, s);
-    if (denom == 0) return false;
-    Point qp = q1 - p1;
-    float t = cross(qp, s) / denom;
-    float u = cross(qp, r) / denom;
-    return t >= 0 && t <= 1 && u >= 0 && u <= 1;
-}
-
-// Top edge, diagonal, bottom edge, diagonal: the order the crossing test walks.
 void boxPoints(const Rect& box, float angle, Point out[4]) {
     Point centre(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
     float hw = box.size.width / 2;
@@ -97,16 +85,27 @@ bool Common::IsCircleIntersectRectangle(const Point& p, float r, const Rect& box
 }
 
 bool Common::IsRectIntersectRect(const Rect& boxA, float a, const Rect& boxB, float b) {
+    // Testing only some edges and the diagonals against each other misses boxes that
+    // overlap without those segments crossing (one inside the other, or offset corners), so
+    // the boxes are compared on their own axes instead.
     Point pa[4];
     Point pb[4];
     boxPoints(boxA, a, pa);
     boxPoints(boxB, b, pb);
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            if (segmentsCross(pa[i], pa[(i + 1) % 4], pb[j], pb[(j + 1) % 4])) return true;
+    const Point axes[4] = {Point(std::cos(a), std::sin(a)), Point(-std::sin(a), std::cos(a)),
+                           Point(std::cos(b), std::sin(b)), Point(-std::sin(b), std::cos(b))};
+    for (const Point& axis : axes) {
+        float minA = pa[0].dot(axis), maxA = minA;
+        float minB = pb[0].dot(axis), maxB = minB;
+        for (int i = 1; i < 4; ++i) {
+            minA = std::min(minA, pa[i].dot(axis));
+            maxA = std::max(maxA, pa[i].dot(axis));
+            minB = std::min(minB, pb[i].dot(axis));
+            maxB = std::max(maxB, pb[i].dot(axis));
         }
+        if (maxA < minB || maxB < minA) return false;
     }
-    return false;
+    return true;
 }
 
 float Common::degreeToRadian(float degrees) {

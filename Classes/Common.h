@@ -37,8 +37,9 @@ public:
     static bool IsCircleIntersectRectangle(const engine::Point& p, float r, const engine::Rect& box,
                                            float angle);
     // Boxes turned about their own centres by `a` and `b` (radians, counter-clockwise).
-    // Tests the top and bottom edges and both diagonals of each box against the other's, so
-    // a box wholly inside the other whose tested segments cross nothing is not reported.
+    // True when they overlap or touch, including a box wholly inside the other (separating
+    // axes: the boxes are apart exactly when one of their four edge directions separates
+    // their projections).
     static bool IsRectIntersectRect(const engine::Rect& boxA, float a, const engine::Rect& boxB,
                                     float b);
 

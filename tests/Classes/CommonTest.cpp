@@ -126,8 +126,16 @@ TEST(CommonOverlap, RotatedBoxes) {
     EXPECT_TRUE(Common::IsRectIntersectRect(a, 0, a, 0));
     EXPECT_TRUE(Common::IsRectIntersectRect(a, 0, Rect(5, 5, 10, 10), 0));
     EXPECT_FALSE(Common::IsRectIntersectRect(a, 0, Rect(20, 0, 10, 10), 0));
-    // A small box deep inside: none of its tested segments reach the big box's.
-    EXPECT_FALSE(Common::IsRectIntersectRect(Rect(-50, -50, 100, 100), 0, Rect(40, 10, 2, 2), 0));
+    // A small box deep inside, and boxes whose corners overlap off-centre, do overlap.
+    EXPECT_TRUE(Common::IsRectIntersectRect(Rect(-50, -50, 100, 100), 0, Rect(40, 10, 2, 2), 0));
+    EXPECT_TRUE(Common::IsRectIntersectRect(a, 0, Rect(8, 3, 10, 10), 0));
+    // Edges that only touch count; a hair apart does not.
+    EXPECT_TRUE(Common::IsRectIntersectRect(a, 0, Rect(10, 0, 10, 10), 0));
+    EXPECT_FALSE(Common::IsRectIntersectRect(a, 0, Rect(10.01f, 0, 10, 10), 0));
+    // A diamond (square turned 45°) beside a box: its left corner lies 7.07 left of its
+    // centre, so it reaches the box from x = 12.07 on.
+    EXPECT_FALSE(Common::IsRectIntersectRect(a, 0, Rect(12.2f, 0, 10, 10), 3.14159265f / 4));
+    EXPECT_TRUE(Common::IsRectIntersectRect(a, 0, Rect(11.9f, 0, 10, 10), 3.14159265f / 4));
     // A long bar below a short one; turned upright about its centre it reaches across.
     const Rect bar(0, 0, 20, 2);
     const Rect above(5, 5, 10, 2);
