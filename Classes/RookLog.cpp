@@ -68,7 +68,7 @@ void RookLog::appendBuffer() {
     m_count = 0;
 }
 
-std::string RookLog::subFile(std::string path) {
+std::string RookLog::subFile(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }

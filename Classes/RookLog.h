@@ -24,7 +24,7 @@ public:
     void writeToFile(const char* line);
     void flushFile();
     // The part of `path` after its last '/'; a path without '/' is returned whole.
-    static std::string subFile(std::string path);
+    static std::string subFile(const std::string& path);
     void deleteFile() {}
 
     LogLevel getLogLevel() const { return m_level; }

@@ -26,7 +26,7 @@ void Sound::playMp3Music(const char* path) {
 
 unsigned int Sound::playEffect(const char* name) {
     if (!s_bIsSound || !name) return 0;
-    return audio().playEffect(s_prefix + name + s_effectExtension, false);
+    return audio().playEffect(std::string(s_prefix).append(name).append(s_effectExtension), false);
 }
 
 void Sound::stopEffect(unsigned int id) {
@@ -65,10 +65,10 @@ void Sound::roadSound() {
     s_musicExtension = ".ogg";
     for (const char* name :
          {"get_item_gold", "get_item", "player_level_up", "explosion0", "game_over", "item_buy"}) {
-        audio().preloadEffect(s_prefix + name + s_effectExtension);
+        audio().preloadEffect(std::string(s_prefix).append(name).append(s_effectExtension));
     }
     for (const char* name : {"music_menu0", "music_play0"}) {
-        audio().preloadBackgroundMusic(s_prefix + name + s_musicExtension);
+        audio().preloadBackgroundMusic(std::string(s_prefix).append(name).append(s_musicExtension));
     }
 }
 

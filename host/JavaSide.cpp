@@ -45,9 +45,10 @@ int JavaSide::listResources(const std::string& assetRoot) {
         }
         if (it->is_directory(ec)) folders.push_back(it->path().lexically_relative(root).string());
     }
-    if (ec)
+    if (ec) {
         engine::log("zephyrix: cannot list the assets in %s: %s", assetRoot.c_str(),
                     ec.message().c_str());
+    }
     std::sort(folders.begin(), folders.end());
     const engine::FileUtils& files = engine::FileUtils::shared();
     for (const std::string& folder : folders) {

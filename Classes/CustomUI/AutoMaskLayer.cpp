@@ -1,19 +1,16 @@
 #include "Classes/CustomUI/AutoMaskLayer.h"
 
-#include "Classes/CustomUI/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 
 void AutoMaskLayer::onEnter() {
-    engine::Layer::onEnter();
-    Application::AddToQueue(this);
+    KeyPadCCLayer::onEnter();  // enters the children, then joins the back-key queue
     setTouchEnabled(true);
 }
 
 void AutoMaskLayer::onExit() {
-    engine::Layer::onExit();
-    Application::RemoveFromQueue(this);
+    KeyPadCCLayer::onExit();
 }
 
 void AutoMaskLayer::registerWithTouchDispatcher() {

@@ -116,7 +116,7 @@ void BulletTargetCache::rebuild(const engine::Array& registry) {
             cellRange(m_bounds[i], x0, y0, x1, y1);
             for (int y = y0; y <= y1; ++y) {
                 for (int x = x0; x <= x1; ++x) {
-                    const std::size_t c = static_cast<std::size_t>(y * m_cols + x);
+                    const std::size_t c = static_cast<std::size_t>(y) * m_cols + x;
                     if (pass == 0) {
                         ++m_cellStart[c + 1];
                     } else {
@@ -167,7 +167,7 @@ CollisionNode* BulletTargetCache::firstHit(const tCollisionParticle& bullet) con
         const int y1 = cellOf(b.maxY - m_gridY, m_rows);
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
-                const std::size_t c = static_cast<std::size_t>(y * m_cols + x);
+                const std::size_t c = static_cast<std::size_t>(y) * m_cols + x;
                 for (std::uint32_t k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k) {
                     const std::uint32_t i = m_cellNodes[k];
                     if (i >= best) break;

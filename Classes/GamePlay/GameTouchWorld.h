@@ -5,7 +5,7 @@
 #include "engine/core/Geometry.h"
 
 namespace engine {
-class Touch;
+struct Touch;
 }
 class SpriteHero;
 
