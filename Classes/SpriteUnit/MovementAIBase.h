@@ -20,6 +20,7 @@ public:
     MovementAIBase() = default;
     // Autoreleased; null when `file` cannot be read.
     static MovementAIBase* create(const char* file);
+    using engine::ParticleEmitter::init;  // the plain form stays reachable
     virtual bool init(const char* file);
 
     // Receiver of the path (borrowed; it must clear itself before it dies), or null.

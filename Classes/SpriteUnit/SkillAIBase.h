@@ -32,6 +32,7 @@ public:
     static SkillAIBase* create(FightSkill* skill, SpriteUnit* owner);
     ~SkillAIBase() override;
     // A null skill, or one without a catalogue skill, ends the controller at once.
+    using engine::Node::init;  // the plain form stays reachable
     virtual bool init(FightSkill* skill, SpriteUnit* owner);
 
     ZX_SYNTHESIZE(FightSkill*, CurrFightSkill)

@@ -37,6 +37,7 @@ public:
     // Autoreleased, or null when the effect's particle file cannot be read.
     static SkillEffectBase* create(Effect* effect, SkillAIBase* controller, SpriteUnit* owner);
     ~SkillEffectBase() override;
+    using engine::ParticleEmitter::init;  // the plain form stays reachable
     virtual bool init(Effect* effect, SkillAIBase* controller, SpriteUnit* owner);
 
     ZX_SYNTHESIZE(Effect*, CurrEffect)
