@@ -12,24 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/particles/EmitterConfig.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine::testing {
-
-// Collects engine log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink({}); }
-    bool mentions(const std::string& text) const {
-        for (const auto& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 // Value elements for plist(): real(2.5) gives "<real>2.5</real>", and so on.
 inline std::string real(double v) {

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -53,19 +54,7 @@ bool eventually(const std::function<bool()>& condition, int timeoutMs = 5000) {
     return condition();
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink({}); }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : lines) n += line.find(text) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
-};
+using engine::testing::LogCapture;
 
 class AudioEngineTest : public ::testing::Test {
 protected:

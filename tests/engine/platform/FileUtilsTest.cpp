@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -41,20 +42,7 @@ std::vector<std::string> entriesOf(const std::string& dir) {
     return names;
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink({}); }
-    bool mentions(const std::string& text) const {
-        for (const auto& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using engine::testing::LogCapture;
 
 class ScopedEnv {
 public:

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -22,19 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::testing::makeTempDir;
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink({}); }
-    int count(const std::string& text) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.find(text) != std::string::npos;
-        }));
-    }
-    std::vector<std::string> lines;
-};
+using engine::testing::LogCapture;
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,7 @@
 #include "engine/time/ActionComposites.h"
 #include "engine/time/ActionInstants.h"
 #include "engine/time/ActionIntervals.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SceneTest.h"
 
 namespace engine {
@@ -58,14 +59,7 @@ std::vector<int> tagsOf(const Node* parent) {
     return tags;
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink({}); }
-    std::vector<std::string> lines;
-};
+using engine::testing::LogCapture;
 
 class NodeTest : public engine::testing::SceneTest {};
 

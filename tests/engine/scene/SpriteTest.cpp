@@ -14,25 +14,13 @@
 #include "engine/scene/SpriteFrame.h"
 #include "tests/engine/platform/TestPictures.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SceneTest.h"
 
 namespace engine {
 namespace {
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink({}); }
-    bool mentions(const std::string& text) const {
-        for (const auto& l : lines) {
-            if (l.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using engine::testing::LogCapture;
 
 Texture2D* blankTexture(int w, int h) {
     Image image;

@@ -15,25 +15,14 @@
 #include "engine/text/BMFont.h"
 #include "engine/text/BMFontCache.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
 
 using engine::testing::makeTempDir;
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink({}); }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : lines) n += line.find(text) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
-};
+using engine::testing::LogCapture;
 
 // A = 10×12 glyph advancing 11, B = 8×12 advancing 9, kerning A→B −2, space advancing 5.
 const char* const kFont = R"(info face="Test Face" size=16 bold=0 padding=0,0,0,0 spacing=1,1

@@ -11,6 +11,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/FontTable.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -40,19 +41,7 @@ Ink inkOf(const LabelTTF* label) {
     return ink;
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink({}); }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : lines) n += line.find(text) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
-};
+using engine::testing::LogCapture;
 
 class LabelTTFTest : public ::testing::Test {
 protected:
@@ -107,7 +96,7 @@ TEST_F(LabelTTFTest, TextIsPlacedInTheBoxByBothAlignments) {
     };
     const Size box{300, 200};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "h " << int(c.h) << " v " << int(c.v));
+        SCOPED_TRACE(::testing::Message() << "h " << int(c.h) << " v " << int(c.v));
         auto* label = LabelTTF::create("Hello", "Helvetica-Bold", 30, box, c.h, c.v);
         EXPECT_EQ(label->getContentSize(), box);
         ASSERT_EQ(label->getTexture()->getPixelsWide(), 300);
