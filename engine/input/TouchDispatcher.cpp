@@ -195,24 +195,22 @@ void TouchDispatcher::touchMoved(int id, const Point& p) {
     dispatch(Phase::Moved, copy);
 }
 
-void TouchDispatcher::touchEnded(int id, const Point& p) {
+void TouchDispatcher::finishTouch(Phase phase, int id, const Point& p) {
     auto it = m_touches.find(id);
     if (it == m_touches.end()) return;
     Touch copy = it->second;
     copy.previousLocation = copy.location;
     copy.location = p;
     m_touches.erase(it);
-    dispatch(Phase::Ended, copy);
+    dispatch(phase, copy);
+}
+
+void TouchDispatcher::touchEnded(int id, const Point& p) {
+    finishTouch(Phase::Ended, id, p);
 }
 
 void TouchDispatcher::touchCancelled(int id, const Point& p) {
-    auto it = m_touches.find(id);
-    if (it == m_touches.end()) return;
-    Touch copy = it->second;
-    copy.previousLocation = copy.location;
-    copy.location = p;
-    m_touches.erase(it);
-    dispatch(Phase::Cancelled, copy);
+    finishTouch(Phase::Cancelled, id, p);
 }
 
 void TouchDispatcher::cancelAllTouches() {

@@ -74,6 +74,8 @@ private:
 
     void dispatch(Phase phase, Touch& touch);
     void addHandler(Handler* h);
+    // Ends or cancels a finger that is down: it is forgotten, then the event is delivered.
+    void finishTouch(Phase phase, int id, const Point& p);
     void applyPendingChanges();
     void insertSorted(std::vector<Handler*>& list, Handler* h);
     Handler* find(const TouchDelegate* d) const;
