@@ -80,8 +80,15 @@ void GameMapControler::onEnemyGroupFinish(float) {
                                : 0;
     ++m_CurrMoveStep;
     if (validIndex(m_CurrMoveStep)) {
-        const float next = m_currGameMap->getFightGroups()[m_CurrMoveStep]->getDelayTime();
-        scheduleOnce(engine::schedule_selector(&GameMapControler::nextEnemyGroup), next - launched);
+        const float gap =
+            m_currGameMap->getFightGroups()[m_CurrMoveStep]->getDelayTime() - launched;
+        // A group due at the same time as the last one comes on this frame, not one
+        // more frame later, so groups of one moment enter a frame apart each.
+        if (gap <= 0) {
+            nextEnemyGroup(0);
+        } else {
+            scheduleOnce(engine::schedule_selector(&GameMapControler::nextEnemyGroup), gap);
+        }
     } else {
         onAllGroupFinish();
     }

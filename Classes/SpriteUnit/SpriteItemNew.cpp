@@ -1,5 +1,6 @@
 #include "Classes/SpriteUnit/SpriteItemNew.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Classes/Common.h"
@@ -26,6 +27,7 @@ constexpr float kScreenWidth = 540;
 constexpr float kScreenHeight = 960;
 constexpr float kWanderTopMargin = 200;
 constexpr float kFrameDelay = 0.15f;
+constexpr int kFallTag = 0x4641;
 
 bool isStillKind(const std::string& name) {
     return name == "item_up" || name == "item_shield" || name == "item_bomb";
@@ -139,8 +141,45 @@ void SpriteItemNew::MoveDown() {
     curve.controlPoint1 = engine::Point(x, start.y + kPopHeight);
     curve.controlPoint2 = engine::Point(x, start.y);
     curve.endPosition = engine::Point(x, start.y - kFallHeight);
-    runAction(engine::Sequence::create({engine::BezierTo::create(kFallTime, curve),
-                                        engine::CallFunc::create([this] { EndMove(); })}));
+    engine::Action* fall =
+        engine::Sequence::create({engine::BezierTo::create(kFallTime, curve),
+                                  engine::CallFunc::create([this] { EndMove(); })});
+    fall->setTag(kFallTag);
+    runAction(fall);
+    m_fallLeft = kFallTime;
+    m_fallEndY = curve.endPosition.y;
+}
+
+float SpriteItemNew::takeFallLeft() {
+    auto* fall = dynamic_cast<engine::ActionInterval*>(getActionByTag(kFallTag));
+    if (!fall) return -1;
+    const float left = std::max(0.0f, m_fallLeft - static_cast<float>(fall->getElapsed()));
+    stopActionByTag(kFallTag);
+    m_fallLeft = left;
+    return left;
+}
+
+void SpriteItemNew::holdFall() {
+    const float left = takeFallLeft();
+    if (left < 0) return;
+    engine::Action* wait = engine::Sequence::create(
+        {engine::DelayTime::create(left), engine::CallFunc::create([this] { EndMove(); })});
+    wait->setTag(kFallTag);
+    runAction(wait);
+}
+
+void SpriteItemNew::releaseToFall() {
+    unschedule(engine::schedule_selector(&SpriteItemNew::updateMoveToTarget));
+    if (!m_Bresenham) return;
+    delete m_Bresenham;
+    m_Bresenham = nullptr;
+    const float left = takeFallLeft();
+    if (left < 0) return;
+    engine::Action* fall = engine::Sequence::create(
+        {engine::MoveTo::create(left, engine::Point(getPositionX(), m_fallEndY)),
+         engine::CallFunc::create([this] { EndMove(); })});
+    fall->setTag(kFallTag);
+    runAction(fall);
 }
 
 engine::Point SpriteItemNew::randomScreenPoint() const {
@@ -173,14 +212,18 @@ void SpriteItemNew::MoveToTarget(float) {
 void SpriteItemNew::updateMoveToTarget(float dt) {
     GameTouchWorld* world = touchWorldOf(this);
     m_TargetSprite = world ? world->getPlaySpriteUnit() : nullptr;
-    if (!m_TargetSprite) return;
+    if (!m_TargetSprite) {
+        // The plane is gone (it died): a pickup being pulled falls again.
+        if (m_Bresenham) releaseToFall();
+        return;
+    }
     if (boundingBox().getMaxY() < 0) {
         EndMove();
         return;
     }
     auto* layer = dynamic_cast<MainGameLayer*>(world);
     if (layer && layer->getIsPlayerDead()) {
-        unschedule(engine::schedule_selector(&SpriteItemNew::updateMoveToTarget));
+        releaseToFall();
         return;
     }
     const engine::Point target = m_TargetSprite->getPosition();
@@ -191,6 +234,7 @@ void SpriteItemNew::updateMoveToTarget(float dt) {
         m_Bresenham->setStartPoint(getPosition());
         m_Bresenham->setEndPoint(target);
         m_MoveSpeed = kMagnetStartSpeed;
+        holdFall();
         schedule(engine::schedule_selector(&SpriteItemNew::updateMoveToTarget));
         return;
     }

@@ -14,6 +14,9 @@ class Bresenham;
 // around the screen until collected. Collection hides the pickup at once, counts once and
 // removes it on the next frame.
 //
+// While the magnet pulls a pickup the walker alone places it (the fall is held), so the
+// world's unit pass sees the pickup where it is drawn.
+//
 // Owns the Bresenham walker. TargetSprite is borrowed.
 class SpriteItemNew : public SpriteUnit {
 public:
@@ -67,4 +70,13 @@ protected:
 private:
     void applyEffect();
     engine::Point randomScreenPoint() const;
+    // The pull takes the pickup off its fall (it is still removed when the fall would
+    // have ended) and gives it back, straight down, when the pull stops.
+    void holdFall();
+    void releaseToFall();
+    // Seconds of the fall left as of the start of the fall action now running.
+    float takeFallLeft();
+
+    float m_fallLeft = 0;
+    float m_fallEndY = 0;
 };

@@ -90,9 +90,10 @@ void SpriteUnit::initCommon() {
 }
 
 bool SpriteUnit::init() {
+    // Also runs inside init(file) (the sprite's picture set-up calls it), after a
+    // definition may have set the collision radius: the radius is left alone.
     if (!engine::Sprite::init()) return false;
     initCommon();
-    m_CollisionRadius = 0;
     return true;
 }
 

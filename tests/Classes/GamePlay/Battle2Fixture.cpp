@@ -3,8 +3,12 @@
 #include <cmath>
 
 #include "Classes/DataModel/DataModel.h"
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/GameMap.h"
+#include "Classes/DataModel/Movement.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
+#include "Classes/SpriteUnit/SpriteMonster.h"
 #include "Classes/morvantstat/Statistics.h"
 #include "engine/core/Array.h"
 #include "engine/core/AutoreleasePool.h"
@@ -21,8 +25,7 @@ void Battle2Test::SetUp() {
     engine::KeyValueStore::shared().flush();
     files.setWritablePath(engine::testing::makeTempDir("battle2"));
     engine::KeyValueStore::resetShared();
-    files.setSearchPaths(
-        {engine::testing::sourcePath("assets/test/"), engine::testing::sourcePath("assets/")});
+    files.setSearchPaths(searchPaths());
     DataModel::purgeSharedInstance();
     DataModel::sharedInstance();
     g_GlobalAppData.setGameMode(0);
@@ -55,6 +58,10 @@ void Battle2Test::TearDown() {
     files.setWritablePath(m_savedWritablePath);
 }
 
+std::vector<std::string> Battle2Test::searchPaths() const {
+    return {engine::testing::sourcePath("assets/test/"), engine::testing::sourcePath("assets/")};
+}
+
 SpriteHero* Battle2Test::addHero(engine::Point pos, bool fire) {
     SpriteHero* hero = SpriteHero::create(1000);
     EXPECT_NE(hero, nullptr);
@@ -74,4 +81,46 @@ void Battle2Test::run(float seconds) {
 std::size_t Battle2Test::units(int group) const {
     engine::Array* registry = m_layer->getGroupUnits(group);
     return registry ? registry->count() : 0;
+}
+
+std::vector<std::string> BattleFixtureTablesTest::searchPaths() const {
+    return {engine::testing::sourcePath("tests/fixtures/battle2/")};
+}
+
+FightObjectGroup* BattleFixtureTablesTest::group(int monsterId, int count, float delay,
+                                                 engine::Point start,
+                                                 std::vector<std::pair<float, std::string>> steps) {
+    auto config = std::make_unique<FightObjectGroup>();
+    config->setMonsterID(monsterId);
+    config->setMonsterNum(count);
+    config->setDelayTime(delay);
+    config->setStartPosition(start);
+    for (const auto& [seconds, path] : steps) {
+        auto* movement = new Movement();
+        movement->setDelayTime(seconds);
+        movement->setStartSpeed(100);
+        movement->setStartAngle(-90);
+        movement->setPlistName(path);
+        config->getMovements().push_back(movement);
+    }
+    m_groups.push_back(std::move(config));
+    return m_groups.back().get();
+}
+
+GameMap* BattleFixtureTablesTest::map() {
+    auto level = std::make_unique<GameMap>();
+    for (auto& config : m_groups) level->getFightGroups().push_back(config.release());
+    m_groups.clear();
+    m_maps.push_back(std::move(level));
+    return m_maps.back().get();
+}
+
+SpriteMonster* BattleFixtureTablesTest::enemy(int monsterId, engine::Point pos) {
+    SpriteMonster* unit = SpriteMonster::create(monsterId);
+    EXPECT_NE(unit, nullptr) << monsterId;
+    if (!unit) return nullptr;
+    unit->setPosition(pos);
+    unit->setCollisionWorld(m_layer);
+    m_layer->addChild(unit, 0);
+    return unit;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/GameMap.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "tests/support/SceneTest.h"
 
 class SpriteHero;
+class SpriteMonster;
 
 // A running scene with a battle layer in it, over the game's real catalogue (assets/),
 // an empty key-value store in a temporary directory and player state at its defaults
@@ -24,9 +28,37 @@ protected:
     // Registered units of `group`.
     std::size_t units(int group) const;
 
+    // Where the catalogue and the pictures come from, first found first.
+    virtual std::vector<std::string> searchPaths() const;
+
     MainGameLayer* m_layer = nullptr;
 
 private:
     std::vector<std::string> m_savedSearchPaths;
     std::string m_savedWritablePath;
+};
+
+// The same battle layer over the small tables of tests/fixtures/battle2/ only: hero 1000
+// (picture "unit.png", life 1, no weapons, no skeletal body), enemy 101 (picture, life 3,
+// score 100), enemy 102 (skeletal body "fx_enemy" idling on "idle", with animation steps
+// "a1", "a2" and "a3" at 1 s, 3 s and 4 s), bosses 4000, 4100 and 4150 (life 100, score 5000,
+// 20000 and 20000), the paths "path/wave8" (up to eight particles) and "path/leg" (one), and
+// the pictures of "coin_01" and "item_bomb".
+class BattleFixtureTablesTest : public Battle2Test {
+protected:
+    std::vector<std::string> searchPaths() const override;
+
+    // A group of `count` enemies `monsterId` launched at `delay` s from `start`, whose
+    // steps are (seconds, path) pairs flying down at 100; owned by the test unless taken
+    // into a map with `map`.
+    FightObjectGroup* group(int monsterId, int count, float delay, engine::Point start,
+                            std::vector<std::pair<float, std::string>> steps);
+    // A map of the groups made so far (owned by the test; it owns the groups).
+    GameMap* map();
+    // An enemy outside any wave, in the world at `pos`.
+    SpriteMonster* enemy(int monsterId, engine::Point pos);
+
+private:
+    std::vector<std::unique_ptr<FightObjectGroup>> m_groups;
+    std::vector<std::unique_ptr<GameMap>> m_maps;
 };

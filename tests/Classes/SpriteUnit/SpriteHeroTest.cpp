@@ -171,4 +171,13 @@ TEST_F(SpriteHeroTest, BombInvulnerabilityOutlastsTheBlink) {
     EXPECT_FALSE(hero->getUnBeatable());
 }
 
+class SpriteHeroTablesTest : public BattleFixtureTablesTest {};
+
+TEST_F(SpriteHeroTablesTest, ThePlaneKeepsTheCollisionRadiusOfItsDefinition) {
+    // Its picture is 40 × 30; the definition says 8.
+    SpriteHero* hero = addHero({270, 200});
+    EXPECT_FLOAT_EQ(hero->getCollisionRadius(), 8);
+    EXPECT_EQ(hero->getArmature(), nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,133 @@
+#include <map>
+#include <string>
+
+#include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/GameMapControler.h"
+#include "Classes/SpriteUnit/SpriteBoss.h"
+#include "engine/core/Array.h"
+#include "engine/input/NotificationCenter.h"
+#include "tests/Classes/GamePlay/Battle2Fixture.h"
+
+namespace {
+
+// Counts the boss notifications it hears.
+class BossListener : public engine::Ref {
+public:
+    BossListener() {
+        listen("boss_enter", &BossListener::enter);
+        listen("boss_transform_move", &BossListener::move);
+        listen("boss_transform_begin", &BossListener::begin);
+        listen("boss_transform_end", &BossListener::end);
+        listen("boss_new_create", &BossListener::created);
+        listen("boss_end_all_move", &BossListener::away);
+    }
+    ~BossListener() override { engine::NotificationCenter::shared().removeAllObservers(this); }
+    std::map<std::string, int> counts;
+
+private:
+    void listen(const char* name, void (BossListener::*heard)(engine::Ref*)) {
+        engine::NotificationCenter::shared().addObserver(this, engine::callfuncO_selector(heard),
+                                                         name);
+    }
+    void enter(engine::Ref*) { ++counts["boss_enter"]; }
+    void move(engine::Ref*) { ++counts["boss_transform_move"]; }
+    void begin(engine::Ref*) { ++counts["boss_transform_begin"]; }
+    void end(engine::Ref*) { ++counts["boss_transform_end"]; }
+    void created(engine::Ref*) { ++counts["boss_new_create"]; }
+    void away(engine::Ref*) { ++counts["boss_end_all_move"]; }
+};
+
+class SpriteBossTest : public BattleFixtureTablesTest {
+protected:
+    SpriteBoss* boss(int id) {
+        auto* found = dynamic_cast<SpriteBoss*>(m_layer->getBossUnit());
+        return found && found->getObjectID() == id ? found : nullptr;
+    }
+};
+
+TEST_F(SpriteBossTest, AFirstStageEndsAtHalfLifeAndCannotBeHurtFurther) {
+    SpriteBoss* first = SpriteBoss::create(4000);
+    ASSERT_NE(first, nullptr);
+    first->setCollisionWorld(m_layer);
+    m_layer->addChild(first);
+    step();
+    EXPECT_FLOAT_EQ(first->getCurrLife(), 100);
+    first->BeAttacked(30);
+    EXPECT_FLOAT_EQ(first->getCurrLife(), 70);
+    first->BeAttacked(1000);
+    EXPECT_FLOAT_EQ(first->getCurrLife(), 50);
+    EXPECT_TRUE(first->IsAlive());
+    EXPECT_TRUE(first->getIsFirstFailed());
+    EXPECT_TRUE(first->getUnBeatable());
+    first->BeAttacked(1000);
+    EXPECT_FLOAT_EQ(first->getCurrLife(), 50);
+    EXPECT_EQ(g_GlobalAppData.getCurrScore(), 0);
+    EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 0);
+}
+
+TEST_F(SpriteBossTest, TheSecondStageTakesOverAtHalfLifeAndDiesForReal) {
+    BossListener listener;
+    group(4000, 1, 0, {270, 900}, {{60, "path/wave8"}});
+    group(4100, 1, 100, {200, 700}, {{60, "path/wave8"}});
+    GameMapControler* controller = GameMapControler::create(map(), m_layer);
+    m_layer->addChild(controller);
+    m_layer->setCurrGameMapControler(controller);
+    run(0.5f);
+    engine::RefPtr<SpriteBoss> first(boss(4000));
+    ASSERT_NE(first.get(), nullptr);
+    EXPECT_EQ(listener.counts["boss_enter"], 1);
+
+    first->BeAttacked(80);
+    EXPECT_FLOAT_EQ(first->getCurrLife(), 50);
+    run(2.9f);
+    EXPECT_EQ(listener.counts["boss_transform_move"], 0);
+    run(0.2f);
+    EXPECT_EQ(listener.counts["boss_transform_move"], 1);
+    // The next stage's group is launched and waits; the first stage flies to its start.
+    EXPECT_EQ(listener.counts["boss_new_create"], 0);
+    run(2.2f);
+    EXPECT_EQ(listener.counts["boss_transform_begin"], 1);
+    EXPECT_EQ(listener.counts["boss_transform_end"], 1);
+    run(0.2f);
+    EXPECT_EQ(listener.counts["boss_new_create"], 1);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_FALSE(m_layer->isHaveChild(first.get()));
+
+    engine::RefPtr<SpriteBoss> second(boss(4100));
+    ASSERT_NE(second.get(), nullptr);
+    EXPECT_FLOAT_EQ(second->getCurrLife(), 50);
+    EXPECT_EQ(units(GroupMonster), 1u);
+    second->BeAttacked(49);
+    EXPECT_TRUE(second->IsAlive());
+    second->BeAttacked(1);
+    EXPECT_FALSE(second->IsAlive());
+    EXPECT_EQ(g_GlobalAppData.getCurrScore(), 20000);
+    EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 1);
+    EXPECT_EQ(m_layer->getBossUnit(), nullptr);
+    // The wreck stays 3 s.
+    EXPECT_EQ(second->getParent(), m_layer);
+    run(3.1f);
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(listener.counts["boss_end_all_move"], 0);
+}
+
+TEST_F(SpriteBossTest, ABossThatOutlivesItsWaveGetsAwayAndFailsTheMission) {
+    BossListener listener;
+    group(4100, 1, 0, {270, 900}, {{0.5f, "path/wave8"}});
+    GameMapControler* controller = GameMapControler::create(map(), m_layer);
+    m_layer->addChild(controller);
+    step(2);
+    engine::NotificationCenter::shared().postNotification("boss_transform_end");
+    run(0.3f);
+    engine::RefPtr<SpriteBoss> second(boss(4100));
+    ASSERT_NE(second.get(), nullptr);
+    run(1.5f);
+    EXPECT_EQ(listener.counts["boss_end_all_move"], 0);
+    EXPECT_EQ(second->getParent(), m_layer);
+    run(0.3f);
+    EXPECT_EQ(listener.counts["boss_end_all_move"], 1);
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(g_GlobalAppData.getCurrScore(), 0);
+}
+
+}  // namespace

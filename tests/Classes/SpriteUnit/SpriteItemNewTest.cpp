@@ -1,0 +1,94 @@
+#include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/SpriteHero.h"
+#include "Classes/SpriteUnit/SpriteItemNew.h"
+#include "engine/core/Array.h"
+#include "engine/core/Random.h"
+#include "tests/Classes/GamePlay/Battle2Fixture.h"
+
+namespace {
+
+class SpriteItemNewTest : public BattleFixtureTablesTest {
+protected:
+    void SetUp() override {
+        BattleFixtureTablesTest::SetUp();
+        srand48(7);
+        engine::Random::shared().seed(7);
+    }
+    // A pickup `name` dropped at `pos` the way enemies drop them.
+    SpriteItemNew* drop(const char* name, engine::Point pos) {
+        SpriteItemNew* item = SpriteItemNew::create(name);
+        EXPECT_NE(item, nullptr) << name;
+        if (!item) return nullptr;
+        item->setPosition(pos);
+        item->setCollisionWorld(m_layer);
+        m_layer->addChildCollisionNode(item);
+        m_layer->addChild(item, 92);
+        return item;
+    }
+};
+
+TEST_F(SpriteItemNewTest, ACoinTouchedTwiceCountsOnce) {
+    SpriteHero* hero = addHero({270, 200});
+    engine::RefPtr<SpriteItemNew> coin(drop("coin_01", {270, 200}));
+    step();
+    coin->OnCollisionedByUnit(hero);
+    coin->OnCollisionedByUnit(hero);
+    EXPECT_EQ(g_GlobalAppData.getGold(), 5);
+    EXPECT_FALSE(coin->isVisible());
+    step(2);
+    EXPECT_EQ(coin->getParent(), nullptr);
+    EXPECT_EQ(g_GlobalAppData.getGold(), 5);
+}
+
+TEST_F(SpriteItemNewTest, OnlyCoinsThatComeWithin300OfThePlaneArePulledIn) {
+    addHero({500, 900});
+    engine::RefPtr<SpriteItemNew> far(drop("coin_01", {40, 300}));
+    engine::RefPtr<SpriteItemNew> near(drop("coin_01", {300, 650}));
+    run(1.0f);
+    EXPECT_EQ(far->getBresenham(), nullptr);
+    run(1.2f);
+    // The far coin fell off the screen; the near one reached the plane.
+    EXPECT_EQ(far->getParent(), nullptr);
+    EXPECT_EQ(near->getParent(), nullptr);
+    EXPECT_EQ(g_GlobalAppData.getGold(), 5);
+}
+
+TEST_F(SpriteItemNewTest, PullsStopWhenThePlaneDies) {
+    SpriteHero* hero = addHero({270, 200});
+    engine::RefPtr<SpriteItemNew> coin(drop("coin_01", {270, 450}));
+    int frames = 0;
+    while (!coin->getBresenham() && frames < 120) {
+        step();
+        ++frames;
+    }
+    ASSERT_NE(coin->getBresenham(), nullptr) << "the magnet never took the coin";
+    EXPECT_GE(frames, 30) << "the magnet waits half a second";
+    hero->BeAttacked(1);
+    ASSERT_TRUE(m_layer->getIsPlayerDead());
+    run(1.5f - frames / 60.0f);
+    // Still on its fall (which ends below the plane's last position), not at the plane.
+    EXPECT_LT(coin->getPositionY(), 120);
+    EXPECT_EQ(g_GlobalAppData.getGold(), 0);
+    run(0.7f);
+    EXPECT_EQ(coin->getParent(), nullptr);
+}
+
+TEST_F(SpriteItemNewTest, ABombPickupWandersOnScreenUntilTouched) {
+    SpriteHero* hero = addHero({270, 100});
+    hero->setCollisonable(false);
+    engine::RefPtr<SpriteItemNew> bomb(drop("item_bomb", {270, 900}));
+    for (int second = 0; second < 16; ++second) {
+        run(1);
+        ASSERT_EQ(bomb->getParent(), m_layer) << "after " << second + 1 << " s";
+        EXPECT_GE(bomb->getPositionX(), 0);
+        EXPECT_LE(bomb->getPositionX(), 540);
+        EXPECT_GE(bomb->getPositionY(), 0);
+        EXPECT_LE(bomb->getPositionY(), 960);
+    }
+    EXPECT_EQ(units(GroupItem), 1u);
+    bomb->OnCollisionedByUnit(hero);
+    EXPECT_EQ(g_GlobalAppData.getBomb(), 1);
+    EXPECT_EQ(g_GlobalAppData.getGold(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/GameMapControler.h"
+#include "Classes/SpriteUnit/SpriteMonster.h"
+#include "Classes/SpriteUnit/SpriteMonsterGroup.h"
+#include "engine/core/Array.h"
+#include "engine/input/NotificationCenter.h"
+#include "tests/Classes/GamePlay/Battle2Fixture.h"
+
+namespace {
+
+class SpriteMonsterGroupTest : public BattleFixtureTablesTest {
+protected:
+    SpriteMonsterGroup* wave(FightObjectGroup* config) {
+        SpriteMonsterGroup* w = SpriteMonsterGroup::create(config);
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        w->setCollisionWorld(m_layer);
+        m_layer->addMonsterGroup(w);
+        m_layer->addChild(w, 0);
+        return w;
+    }
+    std::size_t waves() const {
+        engine::Array* all = m_layer->getMonsterGroups();
+        return all ? all->count() : 0;
+    }
+    std::vector<SpriteMonster*> members(SpriteMonsterGroup* w) {
+        std::vector<SpriteMonster*> out;
+        for (engine::Ref* ref : *w->getMonsters()) out.push_back(static_cast<SpriteMonster*>(ref));
+        return out;
+    }
+};
+
+TEST_F(SpriteMonsterGroupTest, GroupsAreLaunchedAtTheirAbsoluteTimes) {
+    for (float at : {2.0f, 5.0f, 5.0f}) group(101, 1, at, {270, 900}, {{20, "path/wave8"}});
+    GameMap* level = map();
+    GameMapControler* controller = GameMapControler::create(level, m_layer);
+    ASSERT_NE(controller, nullptr);
+    m_layer->addChild(controller);
+    std::vector<int> launchedAt;
+    for (int frame = 1; frame <= 6 * 60 && launchedAt.size() < 3; ++frame) {
+        const std::size_t before = waves();
+        step();
+        for (std::size_t n = before; n < waves(); ++n) launchedAt.push_back(frame);
+    }
+    ASSERT_EQ(launchedAt.size(), 3u);
+    EXPECT_NEAR(launchedAt[0], 120, 1);
+    EXPECT_NEAR(launchedAt[1] - launchedAt[0], 180, 1);
+    EXPECT_EQ(launchedAt[2] - launchedAt[1], 1);
+}
+
+TEST_F(SpriteMonsterGroupTest, AnEightParticleWaveOfFiveCarriesFiveEnemies) {
+    SpriteMonsterGroup* w = wave(group(101, 5, 0, {100, 900}, {{3, "path/wave8"}}));
+    run(1);
+    EXPECT_EQ(w->getParticleCount(), 8u);
+    EXPECT_EQ(w->getCreateNum(), 5);
+    EXPECT_EQ(w->getMonsters()->count(), 5u);
+    EXPECT_EQ(units(GroupMonster), 5u);
+    // They ride their particles one after another down the same path.
+    std::vector<float> heights;
+    for (SpriteMonster* enemy : members(w)) heights.push_back(enemy->getPositionY());
+    for (std::size_t i = 1; i < heights.size(); ++i) EXPECT_GT(heights[i], heights[i - 1]);
+}
+
+TEST_F(SpriteMonsterGroupTest, KillingEveryEnemyEndsTheWaveAtOnceAndTellsTheBattle) {
+    FightObjectGroup* config = group(101, 2, 0, {270, 900}, {{5, "path/wave8"}, {5, "path/leg"}});
+    config->setisFinish(true);
+    engine::RefPtr<SpriteMonsterGroup> w(wave(config));
+    run(0.5f);
+    const std::vector<SpriteMonster*> enemies = members(w.get());
+    ASSERT_EQ(enemies.size(), 2u);
+    enemies[0]->BeAttacked(10);
+    EXPECT_EQ(w->getParent(), m_layer);
+    EXPECT_FALSE(m_layer->getIsFinishScheduled());
+    enemies[1]->BeAttacked(10);
+    EXPECT_EQ(w->getParent(), nullptr);
+    EXPECT_EQ(waves(), 0u);
+    EXPECT_TRUE(m_layer->getIsFinishScheduled());
+    EXPECT_EQ(g_GlobalAppData.getCurrScore(), 200);
+}
+
+TEST_F(SpriteMonsterGroupTest, AKillInTheLastStepWithdrawsTheRestWithoutScore) {
+    engine::RefPtr<SpriteMonsterGroup> w(wave(group(101, 3, 0, {270, 900}, {{5, "path/wave8"}})));
+    run(0.5f);
+    std::vector<SpriteMonster*> enemies = members(w.get());
+    ASSERT_EQ(enemies.size(), 3u);
+    enemies[1]->BeAttacked(10);
+    EXPECT_EQ(w->getParent(), nullptr);
+    EXPECT_EQ(units(GroupMonster), 0u);
+    EXPECT_EQ(g_GlobalAppData.getCurrScore(), 100);
+    EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 1);
+}
+
+TEST_F(SpriteMonsterGroupTest, SurvivorsOfTheLastStepLeaveWithoutScore) {
+    engine::RefPtr<SpriteMonsterGroup> w(
+        wave(group(101, 2, 0, {270, 900}, {{1, "path/wave8"}, {1, "path/leg"}})));
+    run(0.5f);
+    EXPECT_EQ(units(GroupMonster), 2u);
+    run(1.0f);
+    // The second step: each enemy on a path of its own.
+    EXPECT_EQ(units(GroupMonster), 2u);
+    for (SpriteMonster* enemy : members(w.get())) EXPECT_NE(enemy->getCurrMovementAI(), nullptr);
+    run(1.0f);
+    EXPECT_EQ(units(GroupMonster), 0u);
+    EXPECT_EQ(w->getParent(), nullptr);
+    EXPECT_EQ(g_GlobalAppData.getCurrScore(), 0);
+    EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 0);
+    EXPECT_EQ(units(GroupItem), 0u);
+}
+
+TEST_F(SpriteMonsterGroupTest, ALaterBossStageEmitsNothingUntilTheTransformationEnds) {
+    SpriteMonsterGroup* w = wave(group(4150, 1, 0, {270, 800}, {{10, "path/wave8"}}));
+    run(2);
+    EXPECT_EQ(w->getParticleCount(), 0u);
+    EXPECT_EQ(units(GroupMonster), 0u);
+    engine::NotificationCenter::shared().postNotification("boss_transform_end");
+    run(0.2f);
+    ASSERT_EQ(units(GroupMonster), 1u);
+    auto* boss =
+        static_cast<SpriteMonster*>(m_layer->getGroupUnits(GroupMonster)->objectAtIndex(0));
+    EXPECT_EQ(boss->getObjectID(), 4150);
+    EXPECT_FLOAT_EQ(boss->getCurrLife(), 50);
+    EXPECT_EQ(m_layer->getBossUnit(), static_cast<CollisionNode*>(boss));
+}
+
+TEST_F(SpriteMonsterGroupTest, AGroupWithoutStepsIsLeftOut) {
+    EXPECT_EQ(SpriteMonsterGroup::create(group(101, 1, 0, {270, 900}, {})), nullptr);
+    EXPECT_EQ(SpriteMonsterGroup::create(group(101, 1, 0, {270, 900}, {{1, "path/none"}})),
+              nullptr);
+}
+
+}  // namespace

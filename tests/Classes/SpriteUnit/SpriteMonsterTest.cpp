@@ -1,0 +1,116 @@
+#include "Classes/DataModel/DropItem.h"
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/Movement.h"
+#include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/SpriteItemNew.h"
+#include "Classes/SpriteUnit/SpriteMonster.h"
+#include "Classes/SpriteUnit/SpriteMonsterGroup.h"
+#include "engine/armature/Armature.h"
+#include "engine/core/Array.h"
+#include "tests/Classes/GamePlay/Battle2Fixture.h"
+
+namespace {
+
+class SpriteMonsterTest : public BattleFixtureTablesTest {
+protected:
+    // A wave of `count` enemies 101 on "path/wave8", in the battle layer.
+    SpriteMonsterGroup* wave(FightObjectGroup* config) {
+        SpriteMonsterGroup* w = SpriteMonsterGroup::create(config);
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        w->setCollisionWorld(m_layer);
+        m_layer->addMonsterGroup(w);
+        m_layer->addChild(w, 0);
+        return w;
+    }
+    SpriteMonster* member(SpriteMonsterGroup* w, std::size_t i) {
+        return static_cast<SpriteMonster*>(w->getMonsters()->objectAtIndex(i));
+    }
+};
+
+TEST_F(SpriteMonsterTest, AnimationStepsPlayAtTheirTimesAndReturnToIdle) {
+    SpriteMonster* unit = enemy(102, {270, 600});
+    step();
+    ASSERT_NE(unit->getArmature(), nullptr);
+    engine::ArmatureAnimation* animation = unit->getArmature()->getAnimation();
+    EXPECT_EQ(animation->getCurrentMovementID(), "idle");
+    // (time in seconds since the body was loaded, movement expected then)
+    const std::pair<float, const char*> timeline[] = {
+        {0.95f, "idle"}, {1.05f, "a1"}, {1.6f, "idle"}, {2.95f, "idle"}, {3.05f, "a2"},
+        {3.6f, "idle"},  {4.05f, "a3"}, {4.6f, "idle"}, {8.0f, "idle"},
+    };
+    float now = 0;
+    for (const auto& [at, movement] : timeline) {
+        run(at - now);
+        now = at;
+        EXPECT_EQ(animation->getCurrentMovementID(), movement) << "at " << at << " s";
+    }
+    EXPECT_EQ(unit->getActionStep(), 3);
+}
+
+TEST_F(SpriteMonsterTest, ADeadEnemyScoresAndCountsOnce) {
+    engine::RefPtr<SpriteMonster> unit(enemy(101, {270, 600}));
+    step();
+    unit->BeAttacked(1);
+    EXPECT_EQ(g_GlobalAppData.getCurrScore(), 0);
+    unit->BeAttacked(5);
+    EXPECT_EQ(g_GlobalAppData.getCurrScore(), 100);
+    EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 1);
+    EXPECT_EQ(unit->getParent(), nullptr);
+    // Bullets and rams already under way still arrive.
+    unit->BeAttacked(1000);
+    unit->OnCollisionedByUnit(unit.get());
+    EXPECT_EQ(g_GlobalAppData.getCurrScore(), 100);
+    EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 1);
+}
+
+TEST_F(SpriteMonsterTest, AnEnemyAtTheEndOfItsOwnPathLeavesWithoutScoreOrDrops) {
+    engine::RefPtr<SpriteMonster> unit(enemy(101, {270, 600}));
+    step();
+    Movement leg;
+    leg.setPlistName("path/leg");
+    leg.setDelayTime(0.5f);
+    leg.setStartSpeed(100);
+    leg.setStartAngle(-90);
+    unit->exeMovementAI(&leg);
+    run(0.3f);
+    EXPECT_LT(unit->getPositionY(), 600);
+    EXPECT_EQ(units(GroupMonster), 1u);
+    run(0.5f);
+    EXPECT_EQ(unit->getParent(), nullptr);
+    EXPECT_EQ(units(GroupMonster), 0u);
+    EXPECT_EQ(units(GroupItem), 0u);
+    EXPECT_EQ(g_GlobalAppData.getCurrScore(), 0);
+    EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 0);
+}
+
+TEST_F(SpriteMonsterTest, EveryDropEntryOfTheWaveFallsWhereTheEnemyDied) {
+    FightObjectGroup* config = group(101, 2, 0, {270, 900}, {{3, "path/wave8"}, {3, "path/leg"}});
+    for (auto [name, count] : {std::pair{"coin_01", 2}, std::pair{"item_bomb", 1}}) {
+        auto* drop = new DropItem();
+        drop->setName(name);
+        drop->setDropNum(count);
+        config->getDropItems().push_back(drop);
+    }
+    SpriteMonsterGroup* w = wave(config);
+    run(0.5f);
+    ASSERT_EQ(w->getMonsters()->count(), 2u);
+    SpriteMonster* victim = member(w, 0);
+    const engine::Point where = victim->getPosition();
+    victim->BeAttacked(10);
+    ASSERT_EQ(units(GroupItem), 3u);
+    int coins = 0;
+    for (engine::Ref* ref : *m_layer->getGroupUnits(GroupItem)) {
+        auto* item = static_cast<SpriteItemNew*>(ref);
+        coins += item->getItemName() == "coin_01";
+        EXPECT_EQ(item->getParent(), m_layer);
+        EXPECT_EQ(item->getZOrder(), SpriteMonster::kDropZOrder);
+        EXPECT_NEAR(item->getPositionY(), where.y, 60) << item->getItemName();
+    }
+    EXPECT_EQ(coins, 2);
+    // The wave has a step left: the other enemy flies on.
+    EXPECT_EQ(w->getMonsters()->count(), 1u);
+    EXPECT_EQ(units(GroupMonster), 1u);
+}
+
+}  // namespace
