@@ -15,12 +15,7 @@ namespace {
 
 Common::Clock g_clock;
 
-float cross(const Point& a, const Point& b) {
-    return a.x * b.y - a.y * b.x;
-}
-
-// Closed test: the segments share a point whose parameters along both lie in [0, 1].
-// Parallel segments, and so zero-length ones, cross nothing.
+// The four corners of `box` turned by `angle` (radians, counter-clockwise) about its centre.
 void boxPoints(const Rect& box, float angle, Point out[4]) {
     Point centre(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
     float hw = box.size.width / 2;
