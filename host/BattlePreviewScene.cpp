@@ -6,6 +6,7 @@
 #include "Classes/GamePlay/BattleAutopilot.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/Sound.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 
@@ -34,6 +35,8 @@ engine::Scene* makeBattlePreviewScene(int gate) {
     g_GlobalAppData.setFinishNovice(false);
     g_GlobalAppData.setTempNovice(false);
     g_GlobalAppData.setSheild(kPreviewShields);
+    // The main menu, skipped here, is what names the battle's short-named sounds.
+    Sound::roadSound();
 
     engine::Scene* scene = MainGameLayer::scene();
     if (!scene) return nullptr;

@@ -2,6 +2,7 @@
 
 #include "Classes/GamePlay/BattleAutopilot.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/Sound.h"
 #include "engine/core/Random.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
 
@@ -19,6 +20,16 @@ struct GateResult {
 
 class GateRunTest : public Battle2Test {
 protected:
+    void SetUp() override {
+        Battle2Test::SetUp();
+        // As the main menu does before any battle: short sound names become "ogg/" files.
+        Sound::roadSound();
+    }
+    void TearDown() override {
+        Sound::reset();
+        Battle2Test::TearDown();
+    }
+
     // Plays gate 1 from the plane's fly-in to the result with the scripted finger.
     GateResult play(long seed) {
         srand48(seed);
