@@ -41,7 +41,8 @@ private:
 // The same battle layer over the small tables of tests/fixtures/battle2/ only: hero 1000
 // (picture "unit.png", life 1, no weapons, no skeletal body), enemy 101 (picture, life 3,
 // score 100), enemy 102 (skeletal body "fx_enemy" idling on "idle", with animation steps
-// "a1", "a2" and "a3" at 1 s, 3 s and 4 s), bosses 4000, 4100 and 4150 (life 100, score 5000,
+// "a1", "a2" and "a3" at 1 s, 3 s and 4 s), enemy 103 (as 101, firing "fx_down": slow
+// bullets straight down, without end), bosses 4000, 4100 and 4150 (life 100, score 5000,
 // 20000 and 20000), the paths "path/wave8" (up to eight particles) and "path/leg" (one), and
 // the pictures of "coin_01" and "item_bomb".
 class BattleFixtureTablesTest : public Battle2Test {

@@ -1,5 +1,8 @@
+#include <functional>
+
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
+#include "Classes/SpriteUnit/SkillEffectBase.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteItemNew.h"
 #include "engine/armature/Armature.h"
@@ -171,7 +174,44 @@ TEST_F(SpriteHeroTest, BombInvulnerabilityOutlastsTheBlink) {
     EXPECT_FALSE(hero->getUnBeatable());
 }
 
-class SpriteHeroTablesTest : public BattleFixtureTablesTest {};
+class SpriteHeroTablesTest : public BattleFixtureTablesTest {
+protected:
+    // Live bullets of every emitter in the battle layer.
+    std::size_t bullets() const {
+        std::size_t n = 0;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            for (engine::Node* child : node->getChildren()) {
+                if (auto* e = dynamic_cast<SkillEffectBase*>(child)) n += e->getParticleCount();
+                walk(child);
+            }
+        };
+        walk(m_layer);
+        return n;
+    }
+};
+
+TEST_F(SpriteHeroTablesTest, ASpentShieldTurnsEveryEnemyBulletIntoACoin) {
+    g_GlobalAppData.setSheild(1);
+    SpriteHero* hero = addHero({60, 100});
+    enemy(103, {400, 900});
+    run(1.5f);
+    const std::size_t flying = bullets();
+    ASSERT_GT(flying, 2u);
+    EXPECT_EQ(units(GroupItem), 0u);
+    hero->BeAttacked(1);
+    EXPECT_TRUE(hero->IsAlive());
+    // On the next frame (one more bullet may have left the gun meanwhile).
+    step(2);
+    EXPECT_LE(bullets(), 1u);
+    EXPECT_GE(units(GroupItem), flying);
+    EXPECT_LE(units(GroupItem), flying + 1);
+    for (engine::Ref* ref : *m_layer->getGroupUnits(GroupItem)) {
+        EXPECT_EQ(static_cast<SpriteItemNew*>(ref)->getItemName(), "coin_01");
+    }
+    // The enemy goes on firing.
+    run(1);
+    EXPECT_GT(bullets(), 0u);
+}
 
 TEST_F(SpriteHeroTablesTest, ThePlaneKeepsTheCollisionRadiusOfItsDefinition) {
     // Its picture is 40 × 30; the definition says 8.
