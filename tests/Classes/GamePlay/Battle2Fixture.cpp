@@ -62,8 +62,8 @@ std::vector<std::string> Battle2Test::searchPaths() const {
     return {engine::testing::sourcePath("assets/test/"), engine::testing::sourcePath("assets/")};
 }
 
-SpriteHero* Battle2Test::addHero(engine::Point pos, bool fire) {
-    SpriteHero* hero = SpriteHero::create(1000);
+SpriteHero* Battle2Test::addHero(engine::Point pos, bool fire, int heroId) {
+    SpriteHero* hero = SpriteHero::create(heroId);
     EXPECT_NE(hero, nullptr);
     if (!hero) return nullptr;
     hero->setPosition(pos);

@@ -22,7 +22,7 @@ protected:
 
     // The plane of hero 1000 at `pos`, registered and steered by the battle layer, with
     // its weapons not started unless `fire`.
-    SpriteHero* addHero(engine::Point pos, bool fire = false);
+    SpriteHero* addHero(engine::Point pos, bool fire = false, int heroId = 1000);
     // Seconds of simulation at 60 frames per second.
     void run(float seconds);
     // Registered units of `group`.
@@ -38,13 +38,16 @@ private:
     std::string m_savedWritablePath;
 };
 
-// The same battle layer over the small tables of tests/fixtures/battle2/ only: hero 1000
-// (picture "unit.png", life 1, no weapons, no skeletal body), enemy 101 (picture, life 3,
-// score 100), enemy 102 (skeletal body "fx_enemy" idling on "idle", with animation steps
-// "a1", "a2" and "a3" at 1 s, 3 s and 4 s), enemy 103 (as 101, firing "fx_down": slow
-// bullets straight down, without end), bosses 4000, 4100 and 4150 (life 100, score 5000,
-// 20000 and 20000), the paths "path/wave8" (up to eight particles) and "path/leg" (one), and
-// the pictures of "coin_01" and "item_bomb".
+// The same battle layer over the small tables of tests/fixtures/battle2/ only:
+// - hero 1000: picture "unit.png", life 1, radius 8, no weapons, no skeletal body;
+// - hero 1100: the same with the skeletal body "fx_hero" (bank movements "unit", "unit_30"
+//   ... "unit_150" of 1 s each; "super_in", "super_loop" and "super_out");
+// - enemy 101: picture, life 3, score 100; 103: the same, firing "fx_down" (slow bullets
+//   straight down, without end); 102: skeletal body "fx_enemy" idling on "idle", with the
+//   animation steps "a1", "a2" and "a3" at 1 s, 3 s and 4 s;
+// - bosses 4000, 4100 and 4150: life 100, score 5000, 20000 and 20000;
+// - the paths "path/wave8" (up to eight particles) and "path/leg" (one), and the pictures
+//   of "coin_01" and "item_bomb".
 class BattleFixtureTablesTest : public Battle2Test {
 protected:
     std::vector<std::string> searchPaths() const override;

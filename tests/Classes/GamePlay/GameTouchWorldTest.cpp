@@ -5,11 +5,11 @@
 
 namespace {
 
-class GameTouchWorldTest : public Battle2Test {
+class GameTouchWorldTest : public BattleFixtureTablesTest {
 protected:
     void SetUp() override {
-        Battle2Test::SetUp();
-        m_hero = addHero({270, 200});
+        BattleFixtureTablesTest::SetUp();
+        m_hero = addHero({270, 200}, false, 1100);
         step();
         ASSERT_TRUE(touches().isRegistered(m_layer));
         ASSERT_TRUE(touches().isDispatchEvents());
@@ -84,9 +84,17 @@ TEST_F(GameTouchWorldTest, BankReturnsToNeutralHalfASecondAfterTheFingerStops) {
     step();
     touches().touchMoved(1, {260, 480});
     step();
-    const std::string stem = "hero_1";
+    const std::string stem = "unit";
     EXPECT_EQ(m_hero->getArmature()->getAnimation()->getCurrentMovementID(), stem + "_30");
-    step(35);
+    step(25);
+    EXPECT_EQ(m_hero->getArmature()->getAnimation()->getCurrentMovementID(), stem + "_30");
+    // A move to the left banks the other way and restarts the half second.
+    touches().touchMoved(1, {200, 480});
+    step();
+    EXPECT_EQ(m_hero->getArmature()->getAnimation()->getCurrentMovementID(), stem + "_150");
+    step(25);
+    EXPECT_EQ(m_hero->getArmature()->getAnimation()->getCurrentMovementID(), stem + "_150");
+    step(10);
     EXPECT_EQ(m_hero->getArmature()->getAnimation()->getCurrentMovementID(), stem);
 }
 
