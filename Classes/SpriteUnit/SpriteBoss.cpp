@@ -118,11 +118,17 @@ void SpriteBoss::Transform() {
     m_IsTransform = true;
     Sound::playEffect("Transform_boss");
     UnitAction* action = getTransformAction();
-    const bool animated = m_Armature && action && !action->getActionName().empty();
-    if (animated) m_Armature->getAnimation()->play(action->getActionName());
+    bool animated = false;
+    if (m_Armature && action && !action->getActionName().empty()) {
+        engine::ArmatureAnimation* animation = m_Armature->getAnimation();
+        animation->play(action->getActionName());
+        animated =
+            animation->isPlaying() && animation->getCurrentMovementID() == action->getActionName();
+    }
     engine::NotificationCenter::shared().postNotification("boss_transform_begin");
     if (!animated) {
-        // Without an animation to wait for, the transformation ends at once.
+        // Without an animation to wait for (none named, or the body lacks it), the
+        // transformation ends at once rather than holding the next stage back for good.
         onActionFinished(m_Armature, engine::MovementEventType::Complete, "");
     }
 }

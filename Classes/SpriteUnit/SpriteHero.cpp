@@ -279,8 +279,9 @@ void SpriteHero::setMovementCallback(engine::SEL_MovementEventCallFunc selector)
 
 bool SpriteHero::playMovement(const std::string& movement) {
     if (!m_Armature || movement.empty()) return false;
-    m_Armature->getAnimation()->play(movement);
-    return true;
+    engine::ArmatureAnimation* animation = m_Armature->getAnimation();
+    animation->play(movement);
+    return animation->isPlaying() && animation->getCurrentMovementID() == movement;
 }
 
 void SpriteHero::exeSkillSuper() {
@@ -307,8 +308,12 @@ void SpriteHero::transformSuper() {
         return;
     }
     setMovementCallback(engine::movementEvent_selector(&SpriteHero::onSuperTransformFinish));
-    if (UnitAction* action = getTransformSuper()) playMovement(action->getActionName());
+    UnitAction* action = getTransformSuper();
+    const bool animated = action && playMovement(action->getActionName());
     if (m_NeedPlayShutSound) Sound::playmp3("mp3/Transform_hero_0.mp3");
+    // A body without the change (none named, or the movement missing) would never call
+    // back: the weapons switch at once.
+    if (!animated) onSuperTransformFinish(m_Armature, engine::MovementEventType::Complete, "");
 }
 
 void SpriteHero::onSuperTransformFinish(engine::Armature*, engine::MovementEventType type,
@@ -360,7 +365,10 @@ void SpriteHero::transformNormal() {
         return;
     }
     setMovementCallback(engine::movementEvent_selector(&SpriteHero::onNormalTransformFinish));
-    if (UnitAction* action = getTransformNormal()) playMovement(action->getActionName());
+    UnitAction* action = getTransformNormal();
+    if (!action || !playMovement(action->getActionName())) {
+        onNormalTransformFinish(m_Armature, engine::MovementEventType::Complete, "");
+    }
 }
 
 void SpriteHero::onNormalTransformFinish(engine::Armature*, engine::MovementEventType type,

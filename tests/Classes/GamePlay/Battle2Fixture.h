@@ -42,10 +42,12 @@ private:
 // - hero 1000: picture "unit.png", life 1, radius 8, no weapons, no skeletal body;
 // - hero 1100: the same with the skeletal body "fx_hero" (bank movements "unit", "unit_30"
 //   ... "unit_150" of 1 s each; "super_in", "super_loop" and "super_out");
+// - hero 1200: the same over the body "fx_enemy", which has none of those movements;
 // - enemy 101: picture, life 3, score 100; 103: the same, firing "fx_down" (slow bullets
 //   straight down, without end); 102: skeletal body "fx_enemy" idling on "idle", with the
 //   animation steps "a1", "a2" and "a3" at 1 s, 3 s and 4 s;
-// - bosses 4000, 4100 and 4150: life 100, score 5000, 20000 and 20000;
+// - bosses 4000, 4100 and 4150: life 100, score 5000, 20000 and 20000; 4001: 4000 over the
+//   body "fx_enemy", whose transformation "transform" it lacks;
 // - the paths "path/wave8" (up to eight particles) and "path/leg" (one), and the pictures
 //   of "coin_01" and "item_bomb".
 class BattleFixtureTablesTest : public Battle2Test {

@@ -111,6 +111,24 @@ TEST_F(SpriteBossTest, TheSecondStageTakesOverAtHalfLifeAndDiesForReal) {
     EXPECT_EQ(listener.counts["boss_end_all_move"], 0);
 }
 
+TEST_F(SpriteBossTest, ABodyWithoutItsTransformationStillHandsOverToTheNextStage) {
+    BossListener listener;
+    group(4001, 1, 0, {270, 900}, {{60, "path/wave8"}});
+    group(4100, 1, 100, {200, 700}, {{60, "path/wave8"}});
+    GameMapControler* controller = GameMapControler::create(map(), m_layer);
+    m_layer->addChild(controller);
+    m_layer->setCurrGameMapControler(controller);
+    run(0.5f);
+    SpriteBoss* first = boss(4001);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->getArmature(), nullptr);
+    first->BeAttacked(80);
+    run(5.3f);
+    EXPECT_EQ(listener.counts["boss_transform_begin"], 1);
+    EXPECT_EQ(listener.counts["boss_transform_end"], 1);
+    EXPECT_NE(boss(4100), nullptr);
+}
+
 TEST_F(SpriteBossTest, ABossThatOutlivesItsWaveGetsAwayAndFailsTheMission) {
     BossListener listener;
     group(4100, 1, 0, {270, 900}, {{0.5f, "path/wave8"}});

@@ -7,6 +7,7 @@
 #include "Classes/SpriteUnit/SpriteItemNew.h"
 #include "engine/armature/Armature.h"
 #include "engine/core/Array.h"
+#include "engine/input/NotificationCenter.h"
 #include "engine/scene/Layer.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
 
@@ -218,6 +219,53 @@ TEST_F(SpriteHeroTablesTest, ThePlaneKeepsTheCollisionRadiusOfItsDefinition) {
     SpriteHero* hero = addHero({270, 200});
     EXPECT_FLOAT_EQ(hero->getCollisionRadius(), 8);
     EXPECT_EQ(hero->getArmature(), nullptr);
+}
+
+// Counts "baozou" (the super mode's banner).
+class FuryListener : public engine::Ref {
+public:
+    FuryListener() {
+        engine::NotificationCenter::shared().addObserver(
+            this, engine::callfuncO_selector(&FuryListener::heard), "baozou");
+    }
+    ~FuryListener() override { engine::NotificationCenter::shared().removeAllObservers(this); }
+    void heard(engine::Ref*) { ++count; }
+    int count = 0;
+};
+
+TEST_F(SpriteHeroTablesTest, SuperModeChangesThroughItsAnimationsAndBack) {
+    FuryListener fury;
+    SpriteHero* hero = addHero({270, 200}, false, 1100);
+    engine::ArmatureAnimation* animation = hero->getArmature()->getAnimation();
+    EXPECT_EQ(animation->getCurrentMovementID(), "unit");
+    hero->exeSkillSuper();
+    EXPECT_EQ(animation->getCurrentMovementID(), "super_in");
+    EXPECT_EQ(fury.count, 0);
+    run(0.5f);
+    EXPECT_EQ(fury.count, 1);
+    EXPECT_TRUE(hero->getIsSuperMode());
+    EXPECT_EQ(animation->getCurrentMovementID(), "super_loop");
+    run(3);
+    EXPECT_EQ(animation->getCurrentMovementID(), "super_loop");
+    run(2.8f);  // the super time (baoji 0) is 6 s from the end of "super_in"
+    EXPECT_EQ(animation->getCurrentMovementID(), "super_out");
+    run(0.5f);
+    EXPECT_FALSE(hero->getIsSuperMode());
+    EXPECT_EQ(animation->getCurrentMovementID(), "unit");
+}
+
+TEST_F(SpriteHeroTablesTest, ABodyWithoutTheChangeMovementsStillEntersAndLeavesSuperMode) {
+    FuryListener fury;
+    SpriteHero* hero = addHero({270, 200}, false, 1200);
+    ASSERT_NE(hero->getArmature(), nullptr);
+    hero->setSuperSkillTime(1);
+    hero->exeSkillSuper();
+    EXPECT_EQ(fury.count, 1);
+    run(1.2f);
+    EXPECT_FALSE(hero->getIsSuperMode());
+    // And a later power-up at the top level starts it again.
+    hero->exeSkillSuper();
+    EXPECT_EQ(fury.count, 2);
 }
 
 }  // namespace
