@@ -129,8 +129,10 @@ void SpriteHero::buildShield() {
     }
     engine::Texture2D* sheet = engine::TextureCache::shared().addImage("game/sheild2.png");
     if (!sheet) return;
+    constexpr int kShieldFrames = 5;
     std::vector<engine::SpriteFrame*> frames;
-    for (int i = 0; i < 5; ++i) {
+    frames.reserve(kShieldFrames);
+    for (int i = 0; i < kShieldFrames; ++i) {
         frames.push_back(engine::SpriteFrame::create(sheet, engine::Rect(116.0f * i, 0, 116, 116)));
     }
     engine::Sprite* glow = engine::Sprite::create();

@@ -36,6 +36,7 @@ public:
     // Autoreleased, or null when the group has no steps or its entry path is missing.
     static SpriteMonsterGroup* create(FightObjectGroup* config);
     ~SpriteMonsterGroup() override;
+    using engine::ParticleEmitter::init;  // the plain form stays reachable
     virtual bool init(FightObjectGroup* config);
 
     ZX_SYNTHESIZE(float, CurrDelayTime)
