@@ -63,12 +63,12 @@ engine::Node* makeEmitter(const std::string& file) {
     return LoopingEmitterHolder::create(file);
 }
 
-engine::Node* makeArmature(const std::string& spec) {
-    std::string file = spec, armature, movement;
-    std::size_t colon = spec.find(':');
+engine::Node* makeArmature(const std::string& request) {
+    std::string file = request, armature, movement;
+    std::size_t colon = request.find(':');
     if (colon != std::string::npos) {
-        file = spec.substr(0, colon);
-        armature = spec.substr(colon + 1);
+        file = request.substr(0, colon);
+        armature = request.substr(colon + 1);
         colon = armature.find(':');
         if (colon != std::string::npos) {
             movement = armature.substr(colon + 1);
@@ -96,25 +96,25 @@ engine::Node* makeArmature(const std::string& spec) {
 
 }  // namespace
 
-engine::Scene* makePreviewScene(const std::string& spec) {
-    const std::string file = spec.substr(0, spec.find(':'));
+engine::Scene* makePreviewScene(const std::string& request) {
+    const std::string file = request.substr(0, request.find(':'));
     engine::Node* subject = nullptr;
     if (endsWith(file, ".plist")) {
         subject = makeEmitter(file);
     } else if (endsWith(file, ".ExportJson")) {
-        subject = makeArmature(spec);
+        subject = makeArmature(request);
     } else {
         std::fprintf(stderr,
                      "zephyrix: --preview takes a .plist emitter or a .ExportJson armature, not "
                      "\"%s\"\n",
-                     spec.c_str());
+                     request.c_str());
     }
     if (!subject) return nullptr;
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(engine::Color4B{20, 22, 34, 255}));
     subject->setPosition(kCentre);
     scene->addChild(subject);
-    engine::LabelTTF* title = engine::LabelTTF::create(spec, "", 22);
+    engine::LabelTTF* title = engine::LabelTTF::create(request, "", 22);
     title->setPosition({270, 930});
     scene->addChild(title);
     return scene;

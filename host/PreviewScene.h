@@ -13,8 +13,8 @@ namespace host {
 //  - "NAME.plist": the particle emitter, restarted whenever it finishes;
 //  - "NAME.ExportJson[:ARMATURE[:MOVEMENT]]": the armature (by default the one named like
 //    the file) playing MOVEMENT (by default its first), looping.
-// Returns null, with a message on stderr, when the spec names neither kind or the file
+// Returns null, with a message on stderr, when the request names neither kind or the file
 // cannot be loaded.
-engine::Scene* makePreviewScene(const std::string& spec);
+engine::Scene* makePreviewScene(const std::string& request);
 
 }  // namespace host
