@@ -9,6 +9,7 @@
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
+#include "Classes/SpriteUnit/SpriteMonsterGroup.h"
 #include "Classes/morvantstat/Statistics.h"
 #include "engine/core/Array.h"
 #include "engine/core/AutoreleasePool.h"
@@ -123,4 +124,14 @@ SpriteMonster* BattleFixtureTablesTest::enemy(int monsterId, engine::Point pos) 
     unit->setCollisionWorld(m_layer);
     m_layer->addChild(unit, 0);
     return unit;
+}
+
+SpriteMonsterGroup* BattleFixtureTablesTest::wave(FightObjectGroup* config) {
+    SpriteMonsterGroup* w = SpriteMonsterGroup::create(config);
+    EXPECT_NE(w, nullptr);
+    if (!w) return nullptr;
+    w->setCollisionWorld(m_layer);
+    m_layer->addMonsterGroup(w);
+    m_layer->addChild(w, 0);
+    return w;
 }

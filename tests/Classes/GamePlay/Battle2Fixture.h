@@ -11,6 +11,7 @@
 
 class SpriteHero;
 class SpriteMonster;
+class SpriteMonsterGroup;
 
 // A running scene with a battle layer in it, over the game's real catalogue (assets/),
 // an empty key-value store in a temporary directory and player state at its defaults
@@ -63,6 +64,8 @@ protected:
     GameMap* map();
     // An enemy outside any wave, in the world at `pos`.
     SpriteMonster* enemy(int monsterId, engine::Point pos);
+    // A wave made from `config`, registered with the battle layer and added to it.
+    SpriteMonsterGroup* wave(FightObjectGroup* config);
 
 private:
     std::vector<std::unique_ptr<FightObjectGroup>> m_groups;

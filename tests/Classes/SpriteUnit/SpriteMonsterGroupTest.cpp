@@ -11,15 +11,6 @@ namespace {
 
 class SpriteMonsterGroupTest : public BattleFixtureTablesTest {
 protected:
-    SpriteMonsterGroup* wave(FightObjectGroup* config) {
-        SpriteMonsterGroup* w = SpriteMonsterGroup::create(config);
-        EXPECT_NE(w, nullptr);
-        if (!w) return nullptr;
-        w->setCollisionWorld(m_layer);
-        m_layer->addMonsterGroup(w);
-        m_layer->addChild(w, 0);
-        return w;
-    }
     std::size_t waves() const {
         engine::Array* all = m_layer->getMonsterGroups();
         return all ? all->count() : 0;

@@ -13,16 +13,6 @@ namespace {
 
 class SpriteMonsterTest : public BattleFixtureTablesTest {
 protected:
-    // A wave of `count` enemies 101 on "path/wave8", in the battle layer.
-    SpriteMonsterGroup* wave(FightObjectGroup* config) {
-        SpriteMonsterGroup* w = SpriteMonsterGroup::create(config);
-        EXPECT_NE(w, nullptr);
-        if (!w) return nullptr;
-        w->setCollisionWorld(m_layer);
-        m_layer->addMonsterGroup(w);
-        m_layer->addChild(w, 0);
-        return w;
-    }
     SpriteMonster* member(SpriteMonsterGroup* w, std::size_t i) {
         return static_cast<SpriteMonster*>(w->getMonsters()->objectAtIndex(i));
     }
