@@ -12,11 +12,6 @@
 
 namespace engine {
 
-namespace {
-// Scenes removed from the stack but not yet exited; retained until the change applies.
-std::vector<Scene*> g_leaving;
-}  // namespace
-
 Director& Director::shared() {
     // Never destroyed: nodes that die during static destruction still reach it.
     static Director* director = new Director();
@@ -53,14 +48,14 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     scene->retain();
-    g_leaving.push_back(m_stack.back());
+    m_leaving.push_back(m_stack.back());
     m_stack.back() = scene;
     m_sceneChangePending = true;
 }
 
 void Director::popScene() {
     if (m_stack.empty()) return;
-    g_leaving.push_back(m_stack.back());
+    m_leaving.push_back(m_stack.back());
     m_stack.pop_back();
     m_sceneChangePending = true;
     if (m_stack.empty()) end();
@@ -87,7 +82,7 @@ void Director::applyPendingScene() {
     // Taken now: a hook below may ask for another change (even to leave the scene being
     // entered), which then waits for the next frame with its scenes still held.
     std::vector<Scene*> leaving;
-    leaving.swap(g_leaving);
+    leaving.swap(m_leaving);
     Scene* next = m_stack.empty() ? nullptr : m_stack.back();
     if (m_runningScene != next) {
         if (m_runningScene) {
@@ -108,7 +103,7 @@ void Director::reset() {
     stack.swap(m_stack);
     for (Scene* s : stack) s->release();
     std::vector<Scene*> leaving;
-    leaving.swap(g_leaving);
+    leaving.swap(m_leaving);
     for (Scene* s : leaving) s->release();
     m_sceneChangePending = false;
     m_endPending = false;

@@ -96,6 +96,7 @@ private:
     std::vector<std::function<void()>> m_frameStartHooks;
 
     std::vector<Scene*> m_stack;      // retained
+    std::vector<Scene*> m_leaving;    // retained: removed from the stack, not yet exited
     Scene* m_runningScene = nullptr;  // the scene currently entered (retained via m_stack)
     bool m_sceneChangePending = false;
     bool m_endPending = false;
