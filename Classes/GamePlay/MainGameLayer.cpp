@@ -171,11 +171,7 @@ void MainGameLayer::onPauseGame(bool pause) {
     }
     for (engine::Node* child :
          std::vector<engine::Node*>(getChildren().begin(), getChildren().end())) {
-        if (pause) {
-            child->pauseSchedulerAndActions();
-        } else {
-            child->resumeSchedulerAndActions();
-        }
+        child->setSchedulerAndActionsPaused(pause);
     }
     for (int group : {GroupMonster, GroupHero, GroupItem}) {
         for (auto& unit : unitsOf(getGroupUnits(group))) unit->onPauseGame(pause);
@@ -183,11 +179,7 @@ void MainGameLayer::onPauseGame(bool pause) {
     if (SpriteHero* hero = getPlaySpriteUnit()) {
         if (engine::Node* attach = hero->getAttachNode()) {
             for (engine::Node* child : attach->getChildren()) {
-                if (pause) {
-                    child->pauseSchedulerAndActions();
-                } else {
-                    child->resumeSchedulerAndActions();
-                }
+                child->setSchedulerAndActionsPaused(pause);
             }
         }
     }

@@ -171,13 +171,6 @@ void SkillAIBase::endWithCleanup() {
 }
 
 void SkillAIBase::onPauseGame(bool pause) {
-    auto apply = [pause](engine::Node* node) {
-        if (pause) {
-            node->pauseSchedulerAndActions();
-        } else {
-            node->resumeSchedulerAndActions();
-        }
-    };
-    apply(this);
-    for (engine::Node* child : getChildren()) apply(child);
+    setSchedulerAndActionsPaused(pause);
+    for (engine::Node* child : getChildren()) child->setSchedulerAndActionsPaused(pause);
 }

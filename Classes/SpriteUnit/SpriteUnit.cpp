@@ -208,18 +208,13 @@ void SpriteUnit::turnEffectIntoGold() {
 }
 
 void SpriteUnit::onPauseGame(bool pause) {
-    auto apply = [pause](engine::Node* node) {
-        if (pause) {
-            node->pauseSchedulerAndActions();
-        } else {
-            node->resumeSchedulerAndActions();
-        }
-    };
-    apply(this);
-    for (engine::Node* child : getChildren()) apply(child);
+    setSchedulerAndActionsPaused(pause);
+    for (engine::Node* child : getChildren()) child->setSchedulerAndActionsPaused(pause);
     for (SkillAIBase* controller : m_SkillAIBaseVec) controller->onPauseGame(pause);
     if (m_AttachNode) {
-        for (engine::Node* child : m_AttachNode->getChildren()) apply(child);
+        for (engine::Node* child : m_AttachNode->getChildren()) {
+            child->setSchedulerAndActionsPaused(pause);
+        }
     }
 }
 

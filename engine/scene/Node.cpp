@@ -415,6 +415,14 @@ void Node::pauseSchedulerAndActions() {
     actions().pauseTarget(this);
 }
 
+void Node::setSchedulerAndActionsPaused(bool paused) {
+    if (paused) {
+        pauseSchedulerAndActions();
+    } else {
+        resumeSchedulerAndActions();
+    }
+}
+
 void Node::resumeSchedulerAndActions() {
     scheduler().resumeTarget(this);
     actions().resumeTarget(this);

@@ -178,6 +178,8 @@ public:
     // Pauses and resumes this node's timers and actions together (not its children's).
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
+    // Pauses (true) or resumes (false) them.
+    void setSchedulerAndActionsPaused(bool paused);
 
     // Prefer create(); a subclass's create() may `new` and then call init().
     Node();
