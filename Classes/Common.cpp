@@ -1,5 +1,6 @@
 #include "Classes/Common.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -173,6 +174,13 @@ void Common::setSaveData(const std::string& key, int value) {
 
 const char* int2str(int n) {
     return engine::String::createWithFormat("%d", n)->getCString();
+}
+
+int textToInt(const std::string& text) {
+    long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
 }
 
 void parse(const std::string& text, const char* delimiter, std::vector<std::string>& out) {

@@ -78,6 +78,10 @@ private:
 // Decimal text of n in an autoreleased engine string, valid until the end of the frame.
 const char* int2str(int n);
 
+// The C conversion of text to int (its leading number, else 0), clamped to the int range
+// instead of overflowing.
+int textToInt(const std::string& text);
+
 // Splits `text` at each occurrence of `delimiter` and appends every field to `out`,
 // including empty ones and the remainder after the last delimiter ("1,,2," gives four
 // fields). An empty text gives one empty field.

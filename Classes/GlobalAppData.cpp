@@ -1,8 +1,5 @@
 #include "Classes/GlobalAppData.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <ctime>
 
 #include "Classes/Common.h"
@@ -22,14 +19,6 @@ namespace {
 
 engine::KeyValueStore& store() {
     return engine::KeyValueStore::shared();
-}
-
-int cInt(const std::string& text) {
-    errno = 0;
-    long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
 }
 
 std::string lockKey(int gate) {
@@ -124,7 +113,7 @@ void GlobalAppData::loadLocalResult() {
     std::vector<std::string> fields;
     parse(store().getStringForKey("shuzhi", "0,0,0,0,0,0"), ",", fields);
     for (std::size_t i = 0; i < fields.size() && i < kShuZhiTypeCount; ++i) {
-        m_levelData[i] = clampLevel(cInt(fields[i]), static_cast<int>(i));
+        m_levelData[i] = clampLevel(textToInt(fields[i]), static_cast<int>(i));
     }
     m_FinishNovice = store().getBoolForKey("novice", true);
     m_ShopNovice = store().getBoolForKey("shopnovice", true);

@@ -1,10 +1,6 @@
 #include "Classes/DataModel/DataModel.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-
+#include "Classes/Common.h"
 #include "Classes/DataModel/DropItem.h"
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightObjectGroup.h"
@@ -31,21 +27,12 @@ DataModel* g_sharedDataModel = nullptr;
 const char* const kShuZhiKeys[kShuZhiTypeCount] = {"diamond", "shenyi", "gongji",
                                                    "baoji",   "hudun",  "fengbao"};
 
-// The C conversion (leading number, else 0) without its overflow trap.
-int cInt(const std::string& text) {
-    errno = 0;
-    long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
-
 std::vector<int> intList(const std::string& text) {
     std::vector<std::string> fields;
     DataModel::parse(text, ",", fields);
     std::vector<int> out;
     out.reserve(fields.size());
-    for (const auto& field : fields) out.push_back(cInt(field));
+    for (const auto& field : fields) out.push_back(textToInt(field));
     return out;
 }
 
@@ -156,19 +143,9 @@ Json::Value DataModel::getJsonValue(const std::string& text, const std::string& 
 
 void DataModel::parse(const std::string& text, const char* delimiter,
                       std::vector<std::string>& out) {
-    std::size_t step = delimiter ? std::strlen(delimiter) : 0;
-    if (step == 0) {
-        if (!text.empty()) out.push_back(text);
-        return;
-    }
-    std::string rest = text;
-    std::size_t k = rest.find(delimiter);
-    while (k != std::string::npos) {
-        out.push_back(rest.substr(0, k));
-        rest = rest.substr(k + step);
-        k = rest.find(delimiter);
-    }
-    if (!rest.empty()) out.push_back(rest);
+    // As the free parse, but an empty last field is not kept.
+    ::parse(text, delimiter, out);
+    if (out.back().empty()) out.pop_back();
 }
 
 void DataModel::parse(const std::string& text, const char* delimiter,
@@ -464,15 +441,15 @@ void DataModel::restoreTaskProgress() {
         std::vector<std::string> fields;
         parse(record, ",", fields);
         if (fields.size() < 3) continue;
-        int id = cInt(fields[0]);
-        int state = cInt(fields[2]);
+        int id = textToInt(fields[0]);
+        int state = textToInt(fields[2]);
         if (state < Task::kStateOpen || state > Task::kStateClaimed) {
             ROOKLOG("DataModel: stored task %d has state %d; record ignored", id, state);
             continue;
         }
         for (Task& task : m_taskList) {
             if (task.getId() != id) continue;
-            task.setProgress(cInt(fields[1]));
+            task.setProgress(textToInt(fields[1]));
             task.setState(state);
             break;
         }
@@ -490,8 +467,8 @@ void DataModel::loadGatePoints() {
             std::vector<std::string> fields;
             parse(piece, ",", fields);
             if (fields.size() < 2) continue;
-            gate.emplace_back(static_cast<float>(cInt(fields[0])),
-                              static_cast<float>(cInt(fields[1])));
+            gate.emplace_back(static_cast<float>(textToInt(fields[0])),
+                              static_cast<float>(textToInt(fields[1])));
         }
         m_gateBasePoints.push_back(gate);
     }
