@@ -163,13 +163,11 @@ Node* Armature::makeDisplayNode(const DisplayData& display, const std::string& b
         content = ParticleEmitter::create(m_file->folder + display.plist);
     }
     if (content) holder->addChild(content);
+    // Holders are drawn in bone order by draw(), not where the children list puts them.
+    holder->setDrawnByParent(true);
     addChild(holder);
     m_holders.push_back(holder);
     return holder;
-}
-
-bool Armature::isDisplayHolder(const Node* child) const {
-    return std::find(m_holders.begin(), m_holders.end(), child) != m_holders.end();
 }
 
 void Armature::setBoneDisplay(std::size_t bone, int index) {
@@ -227,35 +225,8 @@ void Armature::updateTransforms() {
     }
 }
 
-void Armature::visit(DrawList& list, const AffineTransform& parentToWorld,
-                     std::uint8_t parentOpacity, const Color3B& parentColor) {
-    if (!m_visible) return;
-    const AffineTransform world = parentToWorld.concat(nodeToParentTransform());
-    const std::uint8_t opacity = static_cast<std::uint8_t>(m_opacity * parentOpacity / 255);
-    const Color3B color{static_cast<std::uint8_t>(m_color.r * parentColor.r / 255),
-                        static_cast<std::uint8_t>(m_color.g * parentColor.g / 255),
-                        static_cast<std::uint8_t>(m_color.b * parentColor.b / 255)};
-    const std::uint8_t childOpacity = m_cascadeOpacity ? opacity : 255;
-    const Color3B childColor = m_cascadeColor ? color : colors::white;
-
-    // Children that game code added keep the usual order around the armature's own
-    // drawing; display holders are drawn in bone order instead.
-    std::size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->getZOrder() < 0; ++i) {
-        if (!isDisplayHolder(m_children[i])) {
-            m_children[i]->visit(list, world, childOpacity, childColor);
-        }
-    }
-    drawBones(list, world, opacity, color);
-    for (; i < m_children.size(); ++i) {
-        if (!isDisplayHolder(m_children[i])) {
-            m_children[i]->visit(list, world, childOpacity, childColor);
-        }
-    }
-}
-
-void Armature::drawBones(DrawList& list, const AffineTransform& world, std::uint8_t opacity,
-                         const Color3B& color) {
+void Armature::draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity,
+                    const Color3B& color) {
     if (m_drawOrderDirty || m_drawOrder.size() != m_bones.size()) {
         m_drawOrder.resize(m_bones.size());
         for (std::size_t i = 0; i < m_drawOrder.size(); ++i) m_drawOrder[i] = static_cast<int>(i);

@@ -46,8 +46,9 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
-    void visit(DrawList& list, const AffineTransform& parentToWorld, std::uint8_t parentOpacity,
-               const Color3B& parentColor) override;
+    // Draws the bones' displays by z; children the game added draw around it as usual.
+    void draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity,
+              const Color3B& color) override;
 
 private:
     friend class ArmatureAnimation;
@@ -65,9 +66,6 @@ private:
     // Recomputes world transforms and colours after the local pose changed.
     void updateTransforms();
     Node* makeDisplayNode(const DisplayData& display, const std::string& bone);
-    bool isDisplayHolder(const Node* child) const;
-    void drawBones(DrawList& list, const AffineTransform& world, std::uint8_t opacity,
-                   const Color3B& color);
 
     std::shared_ptr<const ExportJsonData> m_file;
     const ArmatureData* m_data = nullptr;

@@ -342,10 +342,14 @@ void Node::visit(DrawList& list, const AffineTransform& parentToWorld, std::uint
 
     std::size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) {
-        m_children[i]->visit(list, world, childOpacity, childColor);
+        if (!m_children[i]->m_drawnByParent)
+            m_children[i]->visit(list, world, childOpacity, childColor);
     }
     draw(list, world, opacity, color);
-    for (; i < m_children.size(); ++i) m_children[i]->visit(list, world, childOpacity, childColor);
+    for (; i < m_children.size(); ++i) {
+        if (!m_children[i]->m_drawnByParent)
+            m_children[i]->visit(list, world, childOpacity, childColor);
+    }
 }
 
 // --- actions ---

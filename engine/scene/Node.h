@@ -149,6 +149,10 @@ public:
     // then this node, then the rest. Invisible nodes are skipped with their subtrees.
     virtual void visit(DrawList& list, const AffineTransform& parentToWorld,
                        std::uint8_t parentOpacity, const Color3B& parentColor);
+    // A child drawn by its parent's own draw (for example at a place in the parent's own
+    // drawing order) is skipped by the parent's visit.
+    void setDrawnByParent(bool on) { m_drawnByParent = on; }
+    bool isDrawnByParent() const { return m_drawnByParent; }
     // Draws this node only; `world` is its node-to-world transform.
     virtual void draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity,
                       const Color3B& color) {}
@@ -204,6 +208,7 @@ protected:
     float m_skewX = 0, m_skewY = 0;
     bool m_ignoreAnchorPoint = false;
     bool m_visible = true;
+    bool m_drawnByParent = false;
     bool m_running = false;
 
     Color3B m_color = colors::white;
