@@ -6,6 +6,7 @@
 #include "Classes/CreateFunctions.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/FightSkill.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/PlatformInterface.h"
@@ -50,7 +51,7 @@ MainGameLayer* battleLayerOf(CollisionNode* node) {
 }
 
 bool tutorialShowing(MainGameLayer* layer) {
-    return layer && layer->getChildByTag(SpriteHero::kTutorialLayerTag);
+    return layer && layer->getChildByTag(kTutorialLayerTag);
 }
 
 }  // namespace
@@ -185,7 +186,7 @@ void SpriteHero::ensureAttachNode() {
     if (m_AttachNode || !m_CollisionWorld) return;
     m_AttachNode = engine::Sprite::create();
     m_AttachNode->setPosition(getPosition());
-    m_CollisionWorld->addChild(m_AttachNode, kAttachZOrder);
+    m_CollisionWorld->addChild(m_AttachNode, kHeroAttachZOrder);
 }
 
 void SpriteHero::exeSkillMain() {
@@ -229,12 +230,12 @@ void SpriteHero::upgradeSkillMain() {
         m_CurrMainSkillLevel = kMaxMainLevel;
         exeSkillSuper();
         engine::NotificationCenter::shared().postNotification(
-            "additem", engine::String::create("game/label_fury.png"));
+            kAddItem, engine::String::create("game/label_fury.png"));
     } else {
         stopSkillMain();
         exeSkillMain();
         engine::NotificationCenter::shared().postNotification(
-            "additem", engine::String::create("game/lable_addLevel.png"));
+            kAddItem, engine::String::create("game/lable_addLevel.png"));
     }
 }
 
@@ -321,7 +322,7 @@ void SpriteHero::transformSuper() {
 void SpriteHero::onSuperTransformFinish(engine::Armature*, engine::MovementEventType type,
                                         const std::string&) {
     if (!isCompletion(type)) return;
-    engine::NotificationCenter::shared().postNotification("baozou");
+    engine::NotificationCenter::shared().postNotification(kBaoZou);
     stopSkillSuper();
     stopSkillMain();
     stopSkillAuxiliary();

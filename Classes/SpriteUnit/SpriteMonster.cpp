@@ -7,6 +7,7 @@
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Movement.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
