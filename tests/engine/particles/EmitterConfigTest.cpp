@@ -257,7 +257,11 @@ TEST_F(EmitterConfigTest, WrongValuesFallBackAndAreLogged) {
         std::function<bool(const EmitterConfig&)> check;
     };
     const Case cases[] = {
-        {"maxParticles", str("5"), "not a number", [](auto& c) { return c.maxParticles == 0; }},
+        // Some editors write every value as a string.
+        {"maxParticles", str("5"), nullptr, [](auto& c) { return c.maxParticles == 5; }},
+        {"speed", str(" -2.5e1\n"), nullptr, [](auto& c) { return c.speed == -25; }},
+        {"rotationIsDir", str("1"), nullptr, [](auto& c) { return c.rotationIsDir; }},
+        {"speed", str("0x10"), "not a number", [](auto& c) { return c.speed == 0; }},
         {"maxParticles", real(-3), "out of range", [](auto& c) { return c.maxParticles == 0; }},
         {"duration", str("soon"), "not a number", [](auto& c) { return c.duration == -1; }},
         {"duration", "<real></real>", nullptr, [](auto& c) { return c.duration == 0; }},
