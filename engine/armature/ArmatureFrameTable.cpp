@@ -39,9 +39,43 @@ bool parseNumbers(const std::string& text, float* out, int count) {
 
 bool number(const PlistValue& dict, const char* key, float& out) {
     const PlistValue* v = dict.find(key);
-    if (!v || !v->isNumber()) return false;
-    out = std::strtof(v->text.c_str(), nullptr);
+    double n = 0;
+    if (!v || !v->toNumber(n)) return false;
+    out = static_cast<float>(n);
     return true;
+}
+
+std::string metadataText(const PlistValue& atlas, const char* key) {
+    const PlistValue* meta = atlas.find("metadata");
+    const PlistValue* v = meta ? meta->find(key) : nullptr;
+    return v && v->type == PlistValue::Type::String ? v->text : std::string();
+}
+
+// The sheet of the atlas at `path`: its `config_png_path` entry `listed` (relative to the
+// export), or when that is empty or names no file, the first existing one of the names
+// the atlas gives itself (relative to the atlas). Falling back is logged; "" when no
+// candidate exists.
+std::string sheetOf(const ExportJsonData& data, const std::string& listed, const std::string& path,
+                    const PlistValue& atlas) {
+    FileUtils& files = FileUtils::shared();
+    if (!listed.empty() && files.isFileExist(data.folder + listed)) return data.folder + listed;
+    const std::string base = path.substr(folderOf(path).size());
+    const std::pair<std::string, const char*> candidates[] = {
+        {metadataText(atlas, "textureFileName"), "its metadata textureFileName"},
+        {metadataText(atlas, "realTextureFileName"), "its metadata realTextureFileName"},
+        {base.substr(0, base.rfind('.')) + ".png", "the atlas's own name"},
+    };
+    const std::string why = listed.empty() ? "has no config_png_path entry"
+                                           : "config_png_path \"" + listed + "\" names no file";
+    for (const auto& [name, source] : candidates) {
+        if (name.empty() || !files.isFileExist(folderOf(path) + name)) continue;
+        log("armature: %s: atlas %s %s; using \"%s\", %s", data.file.c_str(), path.c_str(),
+            why.c_str(), name.c_str(), source);
+        return folderOf(path) + name;
+    }
+    log("armature: %s: atlas %s %s, and none of the names it gives itself exists",
+        data.file.c_str(), path.c_str(), why.c_str());
+    return "";
 }
 
 bool numbers(const PlistValue& dict, const char* key, float* out, int count) {
@@ -151,14 +185,8 @@ void ArmatureFrameTable::loadAtlases(const ExportJsonData& data) {
         }
         const PlistValue* frames = plist.find("frames");
         if (frames && frames->type == PlistValue::Type::Dict) {
-            std::string image;
-            if (i < data.configPngs.size() && !data.configPngs[i].empty()) {
-                image = data.folder + data.configPngs[i];
-            } else if (const PlistValue* meta = plist.find("metadata")) {
-                if (const PlistValue* tex = meta->find("textureFileName")) {
-                    image = folderOf(path) + tex->text;
-                }
-            }
+            const std::string image =
+                sheetOf(data, i < data.configPngs.size() ? data.configPngs[i] : "", path, plist);
             Texture2D* texture = image.empty() ? nullptr : TextureCache::shared().addImage(image);
             if (!texture) {
                 log("armature: %s: atlas %s has no readable image; its frames are skipped",
