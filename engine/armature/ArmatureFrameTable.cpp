@@ -51,33 +51,6 @@ std::string metadataText(const PlistValue& atlas, const char* key) {
     return v && v->type == PlistValue::Type::String ? v->text : std::string();
 }
 
-// The sheet of the atlas at `path`: its `config_png_path` entry `listed` (relative to the
-// export), or when that is empty or names no file, the first existing one of the names
-// the atlas gives itself (relative to the atlas). Falling back is logged; "" when no
-// candidate exists.
-std::string sheetOf(const ExportJsonData& data, const std::string& listed, const std::string& path,
-                    const PlistValue& atlas) {
-    FileUtils& files = FileUtils::shared();
-    if (!listed.empty() && files.isFileExist(data.folder + listed)) return data.folder + listed;
-    const std::string base = path.substr(folderOf(path).size());
-    const std::pair<std::string, const char*> candidates[] = {
-        {metadataText(atlas, "textureFileName"), "its metadata textureFileName"},
-        {metadataText(atlas, "realTextureFileName"), "its metadata realTextureFileName"},
-        {base.substr(0, base.rfind('.')) + ".png", "the atlas's own name"},
-    };
-    const std::string why = listed.empty() ? "has no config_png_path entry"
-                                           : "config_png_path \"" + listed + "\" names no file";
-    for (const auto& [name, source] : candidates) {
-        if (name.empty() || !files.isFileExist(folderOf(path) + name)) continue;
-        log("armature: %s: atlas %s %s; using \"%s\", %s", data.file.c_str(), path.c_str(),
-            why.c_str(), name.c_str(), source);
-        return folderOf(path) + name;
-    }
-    log("armature: %s: atlas %s %s, and none of the names it gives itself exists",
-        data.file.c_str(), path.c_str(), why.c_str());
-    return "";
-}
-
 bool numbers(const PlistValue& dict, const char* key, float* out, int count) {
     const PlistValue* v = dict.find(key);
     return v && v->type == PlistValue::Type::String && parseNumbers(v->text, out, count);
@@ -127,6 +100,27 @@ bool readFrame(const PlistValue& f, int format, FrameFields& out) {
 }
 
 }  // namespace
+
+ArmatureFrameTable::Sheet ArmatureFrameTable::findSheet(const std::string& exportFolder,
+                                                        const std::string& listed,
+                                                        const std::string& atlasPath,
+                                                        const PlistValue& atlas) {
+    FileUtils& files = FileUtils::shared();
+    if (!listed.empty() && files.isFileExist(exportFolder + listed)) {
+        return {exportFolder + listed, ""};
+    }
+    const std::string folder = folderOf(atlasPath);
+    const std::string base = atlasPath.substr(folder.size());
+    const std::pair<std::string, const char*> candidates[] = {
+        {metadataText(atlas, "textureFileName"), "its metadata textureFileName"},
+        {metadataText(atlas, "realTextureFileName"), "its metadata realTextureFileName"},
+        {base.substr(0, base.rfind('.')) + ".png", "the atlas's own name"},
+    };
+    for (const auto& [name, source] : candidates) {
+        if (!name.empty() && files.isFileExist(folder + name)) return {folder + name, source};
+    }
+    return {};
+}
 
 void ArmatureFrameTable::add(const std::string& name, SpriteFrame* frame,
                              const std::string& source) {
@@ -185,12 +179,24 @@ void ArmatureFrameTable::loadAtlases(const ExportJsonData& data) {
         }
         const PlistValue* frames = plist.find("frames");
         if (frames && frames->type == PlistValue::Type::Dict) {
-            const std::string image =
-                sheetOf(data, i < data.configPngs.size() ? data.configPngs[i] : "", path, plist);
-            Texture2D* texture = image.empty() ? nullptr : TextureCache::shared().addImage(image);
+            const std::string listed = i < data.configPngs.size() ? data.configPngs[i] : "";
+            const Sheet sheet = findSheet(data.folder, listed, path, plist);
+            const std::string listing = listed.empty()
+                                            ? std::string("no config_png_path entry")
+                                            : "config_png_path \"" + listed + "\" names no file";
+            if (!sheet.fallback.empty()) {
+                log("armature: %s: atlas %s: %s; %s %s \"%s\"", data.file.c_str(), path.c_str(),
+                    listing.c_str(), kFallbackSheetNote, sheet.fallback.c_str(),
+                    sheet.path.substr(folderOf(path).size()).c_str());
+            }
+            Texture2D* texture =
+                sheet.path.empty() ? nullptr : TextureCache::shared().addImage(sheet.path);
             if (!texture) {
-                log("armature: %s: atlas %s has no readable image; its frames are skipped",
-                    data.file.c_str(), path.c_str());
+                log("armature: %s: atlas %s has no readable picture (%s); its frames are skipped",
+                    data.file.c_str(), path.c_str(),
+                    sheet.path.empty()
+                        ? (listing + ", nor does any name the atlas gives itself").c_str()
+                        : ("\"" + sheet.path + "\" does not decode").c_str());
                 continue;
             }
             addAtlas(plist, texture, path);
