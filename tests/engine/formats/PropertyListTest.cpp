@@ -84,6 +84,11 @@ TEST_F(PropertyListTest, IgnoresWhatFollowsTheClosingTag) {
                             "</plist>",
                             v, error));
     EXPECT_NE(error.find("at line 3"), std::string::npos) << error;
+    EXPECT_FALSE(
+        PropertyList::parse("<plist>\n<dict>\n<key>a</key>\n<key>b</key>\n</dict>\n"
+                            "</plist>",
+                            v, error));
+    EXPECT_NE(error.find("key \"a\" has no value at line 4"), std::string::npos) << error;
 }
 
 TEST_F(PropertyListTest, ReadsNumbersFromNumberElementsAndFromStrings) {
