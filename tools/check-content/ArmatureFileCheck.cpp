@@ -269,7 +269,11 @@ void RawArmature::checkAtlas(const std::string& plist, const std::string& png) {
         warning(where, format("atlas format %d; the generator writes format 0", format0));
         return;  // the bounds below are read in format 0's terms
     }
-    for (const auto& [name, frame] : frames->entries) {
+    for (const PlistValue::Entry& entry : frames->entries) {
+        // Named references, not a structured binding: clang 14 cannot capture a binding in
+        // a lambda.
+        const std::string& name = entry.first;
+        const PlistValue& frame = entry.second;
         auto get = [&](const char* key) {
             const PlistValue* v = frame.find(key);
             return v && v->isNumber() ? std::strtod(v->text.c_str(), nullptr) : NAN;
@@ -367,10 +371,10 @@ void RawArmature::checkArmature(const Json::Value& armature, const std::string& 
     }
     for (const auto& [bone, parent] : parents) {
         if (!parent.empty() && !table.count(parent)) {
-            problem(where + " bone \"" + bone + "\"",
-                    "parent \"" + parent + "\" is not a bone of the armature");
+            problem(format("%s bone \"%s\"", where.c_str(), bone.c_str()),
+                    format("parent \"%s\" is not a bone of the armature", parent.c_str()));
         } else if (!parent.empty() && order[parent] > order[bone]) {
-            warning(where + " bone \"" + bone + "\"",
+            warning(format("%s bone \"%s\"", where.c_str(), bone.c_str()),
                     "comes before its parent; the generator writes parents first");
         }
     }
@@ -498,7 +502,7 @@ void RawArmature::checkMovement(const Json::Value& movement, const std::string& 
         }
     }
     for (const std::string& bone : hidden) {
-        warning(where + " bone \"" + bone + "\"",
+        warning(format("%s bone \"%s\"", where.c_str(), bone.c_str()),
                 "shows a display in the setup pose but has no timeline, so the movement hides "
                 "it; the generator writes a still keyframe for every bone meant to show");
     }
