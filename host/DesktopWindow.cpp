@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Classes/GameConstants.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -17,8 +18,6 @@
 namespace host {
 
 namespace {
-constexpr float kDesignWidth = 540, kDesignHeight = 960;
-
 // The largest window of the design's aspect that fits the desktop's usable area.
 void initialWindowSize(int& w, int& h) {
     w = static_cast<int>(kDesignWidth);
