@@ -1,5 +1,7 @@
 #include "engine/platform/SpriteFrameCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -42,17 +44,15 @@ bool readNumbers(const PlistValue* value, std::size_t count, float* out) {
 }
 
 bool readNumber(const PlistValue* value, float& out) {
-    if (!value || !value->isNumber()) return false;
-    out = std::strtof(value->text.c_str(), nullptr);
+    double n = 0;
+    if (!value || !value->toNumber(n)) return false;
+    out = static_cast<float>(n);
     return true;
 }
 
 bool readFlag(const PlistValue* value) {
-    if (!value) return false;
-    if (value->type == PlistValue::Type::Bool || value->isNumber()) {
-        return std::strtof(value->text.c_str(), nullptr) != 0;
-    }
-    return false;
+    double n = 0;
+    return value && value->toNumber(n) && n != 0;
 }
 
 std::string folderOf(const std::string& path) {
@@ -216,11 +216,12 @@ int SpriteFrameCache::load(const std::string& plist, Texture2D* texture,
     if (const PlistValue* meta = root.find("metadata");
         meta && meta->type == PlistValue::Type::Dict) {
         if (const PlistValue* f = meta->find("format")) {
-            if (!f->isNumber()) {
-                log("sprite frames \"%s\": metadata format is not a number", plist.c_str());
+            double n = 0;
+            if (!f->toNumber(n) || n != std::floor(n)) {
+                log("sprite frames \"%s\": metadata format is not a whole number", plist.c_str());
                 return 0;
             }
-            format = std::atoi(f->text.c_str());
+            format = static_cast<int>(std::clamp(n, -1.0, 4.0));
         }
         if (const PlistValue* t = meta->find("textureFileName");
             t && t->type == PlistValue::Type::String) {
