@@ -116,7 +116,8 @@ bool AtlasFrames::read(const PlistValue& atlas, AtlasFrames& out, std::string& e
         frame.name = name;
         std::string why = "not a dict";
         if (entry.type != PlistValue::Type::Dict || !readFrame(entry, out.format, frame, why)) {
-            out.skipped.push_back(name + ": " + why);
+            out.skipped.push_back(name);
+            out.skipped.back().append(": ").append(why);
             continue;
         }
         out.frames.push_back(std::move(frame));
