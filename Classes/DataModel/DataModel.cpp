@@ -14,6 +14,7 @@
 #include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
+#include "engine/core/Dictionary.h"
 #include "engine/core/Format.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -56,7 +57,9 @@ void DataModel::purgeSharedInstance() {
     g_GlobalAppData.clearCatalogue();
 }
 
-DataModel::~DataModel() = default;
+DataModel::~DataModel() {
+    for (engine::Dictionary* description : m_particleDescriptions) description->release();
+}
 
 bool DataModel::init() {
     g_GlobalAppData.clearCatalogue();

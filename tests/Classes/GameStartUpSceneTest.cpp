@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/GlobalAppData.h"
-#include "Classes/MenuScene/MenuPlaceholderLayer.h"
+#include "Classes/MenuScene/GameMenuLayer.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -41,7 +41,7 @@ TEST_F(GameStartUpSceneTest, SaveDataLoadsOnTheFirstTickThenTheNextSceneFollows)
     EXPECT_TRUE(g_GlobalAppData.getFinishNovice());
     step();  // first tick: load, streak, and the scene change
     EXPECT_FALSE(g_GlobalAppData.getFinishNovice());
-    EXPECT_NE(runningLayer<MenuPlaceholderLayer>(), nullptr);
+    EXPECT_NE(runningLayer<GameMenuLayer>(), nullptr);
 }
 
 TEST_F(GameStartUpSceneTest, BackKeyEndsTheDirector) {
