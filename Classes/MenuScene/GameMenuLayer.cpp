@@ -288,18 +288,18 @@ void GameMenuLayer::menuCallBack(engine::Ref* item) {
 void GameMenuLayer::onStartMissionModeGame() {
     g_GlobalAppData.setGameMode(0);
     removeAllPopLayer();
-    SaveKeys::kNeedOpenShop.write(store(), false);
     openHangar(false);
 }
 
 void GameMenuLayer::onStartEndlessModeGame() {
     g_GlobalAppData.setGameMode(1);
     removeAllPopLayer();
-    SaveKeys::kNeedOpenShop.write(store(), false);
     openHangar(true);
 }
 
 void GameMenuLayer::openHangar(bool bossMode) {
+    SaveKeys::kNeedOpenShop.write(store(), false);
+    store().flush();
     // Until the hangar and its level select exist, a start flies the highest unlocked
     // gate (in boss mode at normal difficulty) straight away.
     g_GlobalAppData.setGateIndex(g_GlobalAppData.getHighestGate());
