@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "Classes/CreateFunctions.h"
-#include "Classes/GlobalAppData.h"
 #include "Classes/GameConstants.h"
+#include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/DailyRewardsLayer.h"
 #include "Classes/MenuScene/GameMenuLayer.h"
 #include "Classes/RookLog.h"

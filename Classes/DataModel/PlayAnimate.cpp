@@ -57,12 +57,15 @@ std::vector<std::vector<double>> stepsOf(const std::string& list) {
     std::vector<std::string> steps;
     DataModel::parse(list, ";", steps);
     std::vector<std::vector<double>> out;
+    out.reserve(steps.size());
     for (const std::string& step : steps) {
         std::vector<std::string> fields;
         DataModel::parse(step, ",", fields);
-        std::vector<double> numbers;
-        for (const std::string& field : fields) numbers.push_back(std::strtod(field.c_str(), nullptr));
-        out.push_back(numbers);
+        std::vector<double>& numbers = out.emplace_back();
+        numbers.reserve(fields.size());
+        for (const std::string& field : fields) {
+            numbers.push_back(std::strtod(field.c_str(), nullptr));
+        }
     }
     return out;
 }
@@ -74,7 +77,8 @@ float number(const std::vector<double>& step, std::size_t i) {
 
 // An opacity written as a number keeps the low 8 bits of its integer part.
 std::uint8_t opacityOf(float value) {
-    const auto whole = static_cast<std::int64_t>(value > 1e9f ? 1e9f : (value < -1e9f ? -1e9f : value));
+    const auto whole =
+        static_cast<std::int64_t>(value > 1e9f ? 1e9f : (value < -1e9f ? -1e9f : value));
     return static_cast<std::uint8_t>(whole & 0xFF);
 }
 
@@ -127,13 +131,14 @@ void appendBody(Actions& body, int type, const Json::Value& element, engine::Nod
         case kScaleFromTo:
             node->setScaleX(readFloat(element, "startX"));
             node->setScaleY(readFloat(element, "startY"));
-            body.push_back(
-                engine::ScaleTo::create(time, readFloat(element, "endX"), readFloat(element, "endY")));
+            body.push_back(engine::ScaleTo::create(time, readFloat(element, "endX"),
+                                                   readFloat(element, "endY")));
             break;
         case kScaleSteps:
         case kScaleStepsThenHide:
             for (const auto& step : steps) {
-                body.push_back(engine::ScaleTo::create(number(step, 0), number(step, 1), number(step, 2)));
+                body.push_back(
+                    engine::ScaleTo::create(number(step, 0), number(step, 1), number(step, 2)));
             }
             if (hide || type == kScaleStepsThenHide) body.push_back(engine::Hide::create());
             break;
@@ -158,13 +163,14 @@ void appendBody(Actions& body, int type, const Json::Value& element, engine::Nod
             break;
         case kScaleFadeOut:
             node->setRotation(readFloat(element, "rotate"));
-            body.push_back(engine::Spawn::create(
-                {engine::ScaleTo::create(time, readFloat(element, "scale")),
-                 engine::FadeOut::create(time)}));
+            body.push_back(
+                engine::Spawn::create({engine::ScaleTo::create(time, readFloat(element, "scale")),
+                                       engine::FadeOut::create(time)}));
             break;
         case kMoveSteps:
             for (const auto& step : steps) {
-                body.push_back(engine::MoveTo::create(number(step, 0), {number(step, 1), number(step, 2)}));
+                body.push_back(
+                    engine::MoveTo::create(number(step, 0), {number(step, 1), number(step, 2)}));
             }
             if (hide) body.push_back(engine::Hide::create());
             break;
@@ -238,7 +244,8 @@ void playSprite(engine::Node* node, const Json::Value& element, const char* scri
     }
     body.push_back(engine::DelayTime::create(readFloat(element, "repeat")));
     body.push_back(engine::Hide::create());
-    sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(joined(leadIn, body))));
+    sprite->runAction(
+        engine::RepeatForever::create(engine::Sequence::create(joined(leadIn, body))));
 }
 
 // A plain button (normal, selected and an optional disabled picture) or a two-state
@@ -252,8 +259,9 @@ engine::MenuItem* buttonOf(const Json::Value& element, engine::Ref* target,
     if (!hasMember(element, "toggle")) {
         const std::string icon2 = readString(element, "icon2");
         engine::Sprite* disabled = icon2.empty() ? nullptr : picture(icon2, script, index);
-        return engine::MenuItemSprite::create(normal, icon1.empty() ? nullptr : picture(icon1, script, index),
-                                              disabled, target, callback);
+        return engine::MenuItemSprite::create(
+            normal, icon1.empty() ? nullptr : picture(icon1, script, index), disabled, target,
+            callback);
     }
     engine::Sprite* second = picture(icon1, script, index);
     return engine::MenuItemToggle::createWithTarget(
@@ -290,8 +298,9 @@ engine::Dictionary* particleDescriptionOf(const Json::Value& element, const char
         ROOKLOG("%s: element %u: cannot read particle \"%s\"", script, index, file.c_str());
         return nullptr;
     }
-    description->setString(engine::format("spine/%s", description->valueForKey("textureFileName").c_str()),
-                           "textureFileName");
+    description->setString(
+        engine::format("spine/%s", description->valueForKey("textureFileName").c_str()),
+        "textureFileName");
     description->setString(engine::format("%f", readDouble(element, "interval")), "interval");
     description->setString(engine::format("%d", readInt(element, "x")), "x");
     description->setString(engine::format("%d", readInt(element, "y")), "y");

@@ -97,9 +97,9 @@ bool AboutLayer::init() {
     engine::MenuItemLabel* novice = engine::MenuItemLabel::create(noviceText, this, handler);
     novice->setTag(kNoviceTag);
     novice->setPosition({0.65f * w, 0.25f * h});
-    engine::LayerColor* underline = engine::LayerColor::create(
-        {kNoviceColour.r, kNoviceColour.g, kNoviceColour.b, 255}, novice->getContentSize().width,
-        kUnderlineHeight);
+    engine::LayerColor* underline =
+        engine::LayerColor::create({kNoviceColour.r, kNoviceColour.g, kNoviceColour.b, 255},
+                                   novice->getContentSize().width, kUnderlineHeight);
     underline->setPosition({0, -kUnderlineHeight});
     novice->addChild(underline);
 
@@ -146,5 +146,6 @@ void AboutLayer::startNovice() {
     g_GlobalAppData.setGameMode(0);
     g_GlobalAppData.setGateIndex(0);
     g_GlobalAppData.setTempNovice(true);
-    if (engine::Scene* battle = MainGameLayer::scene()) engine::Director::shared().pushScene(battle);
+    if (engine::Scene* battle = MainGameLayer::scene())
+        engine::Director::shared().pushScene(battle);
 }

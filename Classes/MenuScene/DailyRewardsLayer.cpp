@@ -24,9 +24,9 @@ bool DailyRewardsLayer::init() {
     panel->setPosition({0, 0});
     addChild(panel);
 
-    engine::MenuItemLabel* claim = engine::MenuItemLabel::create(
-        engine::LabelTTF::create("领取", "", 30), this,
-        engine::menu_selector(&DailyRewardsLayer::menuCallBack));
+    engine::MenuItemLabel* claim =
+        engine::MenuItemLabel::create(engine::LabelTTF::create("领取", "", 30), this,
+                                      engine::menu_selector(&DailyRewardsLayer::menuCallBack));
     claim->setTag(kClaimTag);
     engine::Menu* menu = engine::Menu::createWithItem(claim);
     menu->setPosition({270, 480});

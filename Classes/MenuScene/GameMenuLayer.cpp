@@ -123,7 +123,8 @@ bool GameMenuLayer::init() {
     if (m_background) {
         m_background->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kShakeDelay), engine::MoveBy::create(kShakeStep, {0, -8}),
-             engine::MoveBy::create(kShakeStep, {0, 4}), engine::MoveBy::create(kShakeStep, {0, -4}),
+             engine::MoveBy::create(kShakeStep, {0, 4}),
+             engine::MoveBy::create(kShakeStep, {0, -4}),
              engine::MoveBy::create(kShakeStep, {0, 8})}));
     }
     schedule(engine::schedule_selector(&GameMenuLayer::startLoadRes), kPollSeconds);
@@ -155,7 +156,8 @@ void GameMenuLayer::loadRes(float /*dt*/) {
         return;
     }
     loading->loadFolderList(kMenuFolders);
-    loading->setLoadCompleteTarget(this, engine::callfunc_selector(&GameMenuLayer::playHeadAnimate));
+    loading->setLoadCompleteTarget(this,
+                                   engine::callfunc_selector(&GameMenuLayer::playHeadAnimate));
     addChild(loading);
 }
 
@@ -193,7 +195,8 @@ void GameMenuLayer::ccTouchesBegan(const std::vector<engine::Touch*>& /*touches*
 }
 
 void GameMenuLayer::refershBottomAnimate() {
-    if (!m_bottomMenuLayer->getChildren().empty()) m_bottomMenuLayer->removeAllChildrenWithCleanup(true);
+    if (!m_bottomMenuLayer->getChildren().empty())
+        m_bottomMenuLayer->removeAllChildrenWithCleanup(true);
     removeChildByTag(kShopHintTag, true);
     m_menuItems = DataModel::sharedInstance()->playAnimate(
         m_bottomMenuLayer, this, engine::menu_selector(&GameMenuLayer::menuCallBack), kMainScript);
@@ -306,7 +309,8 @@ void GameMenuLayer::openHangar(bool bossMode) {
     if (bossMode && g_GlobalAppData.getBossDifficulty() == 0) g_GlobalAppData.setBossDifficulty(1);
     ROOKLOG("the hangar is not built yet: %s mode starts gate %d", bossMode ? "boss" : "mission",
             g_GlobalAppData.getGateIndex());
-    if (engine::Scene* battle = MainGameLayer::scene()) engine::Director::shared().pushScene(battle);
+    if (engine::Scene* battle = MainGameLayer::scene())
+        engine::Director::shared().pushScene(battle);
 }
 
 void GameMenuLayer::onShowShop() {
@@ -346,7 +350,8 @@ void GameMenuLayer::changeSound(engine::Ref* item) {
     Sound::setIsSound(on);
     Sound::setIsMusic(on);
     m_bMusic = on;
-    if (auto* toggle = dynamic_cast<engine::MenuItemToggle*>(item)) toggle->setSelectedIndex(wasOn ? 1 : 0);
+    if (auto* toggle = dynamic_cast<engine::MenuItemToggle*>(item))
+        toggle->setSelectedIndex(wasOn ? 1 : 0);
     SaveKeys::kSound.write(store(), on);
     store().flush();
     if (!on) Sound::stopMusic();
@@ -366,7 +371,8 @@ void GameMenuLayer::onAddStar(engine::Node* node) {
         0.5f + static_cast<float>(randomBelow(50)) / 100);
     if (!star) return;
     star->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::ScaleTo::create(0.3f, 0.1f), engine::FadeOut::create(0.3f)}),
+        {engine::Spawn::create(
+             {engine::ScaleTo::create(0.3f, 0.1f), engine::FadeOut::create(0.3f)}),
          engine::DelayTime::create(0.2f + static_cast<float>(randomBelow(5)) / 10),
          engine::CallFuncN::create(this, engine::callfuncN_selector(&GameMenuLayer::onAddStar))}));
 }
@@ -380,7 +386,8 @@ void GameMenuLayer::playActivteStar(engine::Node* node) {
     m_bottomMenuLayer->addChild(stars, kMenuStarZOrder);
     stars->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kActiviteStarSeconds),
-         engine::CallFuncN::create(this, engine::callfuncN_selector(&GameMenuLayer::playActivteStar))}));
+         engine::CallFuncN::create(this,
+                                   engine::callfuncN_selector(&GameMenuLayer::playActivteStar))}));
 }
 
 void GameMenuLayer::keyBackClicked() {

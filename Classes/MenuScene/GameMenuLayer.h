@@ -92,13 +92,13 @@ private:
     engine::MenuItem* itemWithTag(int tag) const;
     void addShopHint(engine::MenuItem* shopButton);
 
-    engine::Sprite* m_background = nullptr;  // child
-    engine::Layer* m_titleLayer = nullptr;   // child until the menu phase, then null
-    engine::Layer* m_introLayer = nullptr;   // child
-    engine::Layer* m_bottomMenuLayer = nullptr;  // child
-    engine::Armature* m_logo = nullptr;          // child of the title layer
-    engine::Sprite* m_clickStart = nullptr;      // child of the title layer, or null
-    std::vector<engine::MenuItem*> m_menuItems;  // children of the bottom menu's menu
+    engine::Sprite* m_background = nullptr;       // child
+    engine::Layer* m_titleLayer = nullptr;        // child until the menu phase, then null
+    engine::Layer* m_introLayer = nullptr;        // child
+    engine::Layer* m_bottomMenuLayer = nullptr;   // child
+    engine::Armature* m_logo = nullptr;           // child of the title layer
+    engine::Sprite* m_clickStart = nullptr;       // child of the title layer, or null
+    std::vector<engine::MenuItem*> m_menuItems;   // children of the bottom menu's menu
     engine::RenderTexture* m_snapshot = nullptr;  // retained
     bool m_bTitleReady = false;
     bool m_bMusic = true;

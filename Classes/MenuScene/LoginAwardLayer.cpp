@@ -71,8 +71,9 @@ bool LoginAwardLayer::init() {
     menu->setPosition({0, 0});
     menu->setTouchPriority(getTouchPriority() - 1);
     bg->addChild(menu);
-    if (auto* button = CREATE_MISP("loginAward/get.png", "loginAward/get_press.png", {245, 50}, this,
-                                   engine::menu_selector(&LoginAwardLayer::menuCallBack), -1)) {
+    if (auto* button =
+            CREATE_MISP("loginAward/get.png", "loginAward/get_press.png", {245, 50}, this,
+                        engine::menu_selector(&LoginAwardLayer::menuCallBack), -1)) {
         menu->addChild(button);
     }
     return true;

@@ -36,9 +36,9 @@ engine::Menu* SideScreenLayer::addTextMenu(const engine::Point& position,
     engine::Menu* menu = engine::Menu::create();
     int tag = 0;
     for (const char* text : texts) {
-        engine::MenuItemLabel* item = engine::MenuItemLabel::create(
-            engine::LabelTTF::create(text, "", kFontSize), this,
-            engine::menu_selector(&SideScreenLayer::menuCallBack));
+        engine::MenuItemLabel* item =
+            engine::MenuItemLabel::create(engine::LabelTTF::create(text, "", kFontSize), this,
+                                          engine::menu_selector(&SideScreenLayer::menuCallBack));
         item->setTag(tag++);
         menu->addChild(item);
     }

@@ -25,6 +25,7 @@ public:
 protected:
     // A vertical menu of text items at `position` (10 units apart), tagged 0, 1, ... in
     // order; every item calls `menuCallBack`. Its touch priority is one below the screen's.
-    engine::Menu* addTextMenu(const engine::Point& position, std::initializer_list<const char*> texts);
+    engine::Menu* addTextMenu(const engine::Point& position,
+                              std::initializer_list<const char*> texts);
     virtual void menuCallBack(engine::Ref* sender) = 0;
 };

@@ -20,7 +20,9 @@ namespace {
 // Counts the presses the buttons report, by tag.
 class Presses : public engine::Ref {
 public:
-    void pressed(engine::Ref* sender) { tags.push_back(dynamic_cast<engine::Node*>(sender)->getTag()); }
+    void pressed(engine::Ref* sender) {
+        tags.push_back(dynamic_cast<engine::Node*>(sender)->getTag());
+    }
     std::vector<int> tags;
 };
 
@@ -74,7 +76,8 @@ TEST_F(PlayAnimateTest, EachActionTypeOfASpriteHasItsEffect) {
              EXPECT_FLOAT_EQ(n->getPosition().x, 100);
              EXPECT_FLOAT_EQ(n->getPosition().y, 50);
          }},
-        {"2 scale from, to", R"("actionType": 2, "startX": 0.5, "startY": 2, "endX": 1.5, "endY": 0.5, "time": 0.5)",
+        {"2 scale from, to",
+         R"("actionType": 2, "startX": 0.5, "startY": 2, "endX": 1.5, "endY": 0.5, "time": 0.5)",
          40,
          [](engine::Node* n) {
              EXPECT_FLOAT_EQ(n->getScaleX(), 1.5f);
@@ -88,7 +91,8 @@ TEST_F(PlayAnimateTest, EachActionTypeOfASpriteHasItsEffect) {
          }},
         {"3 scale steps stay shown", R"("actionType": 3, "list": "0.1,2,2")", 20,
          [](engine::Node* n) { EXPECT_TRUE(n->isVisible()); }},
-        {"4 frames", R"("actionType": 4, "list": "main/signal_2.png,main/signal_1.png", "time": 0.1)", 20,
+        {"4 frames",
+         R"("actionType": 4, "list": "main/signal_2.png,main/signal_1.png", "time": 0.1)", 20,
          [&](engine::Node* n) {
              EXPECT_EQ(dynamic_cast<engine::Sprite*>(n)->getTexture(),
                        engine::TextureCache::shared().addImage(signal1));
@@ -102,12 +106,14 @@ TEST_F(PlayAnimateTest, EachActionTypeOfASpriteHasItsEffect) {
              EXPECT_FLOAT_EQ(n->getScaleX(), 2);
              EXPECT_FALSE(n->isVisible());
          }},
-        {"7 rotate from, steps, hide", R"("actionType": 7, "rotate": 30, "list": "0.1,90;0.1,120")", 15,
+        {"7 rotate from, steps, hide", R"("actionType": 7, "rotate": 30, "list": "0.1,90;0.1,120")",
+         15,
          [](engine::Node* n) {
              EXPECT_FLOAT_EQ(n->getRotation(), 120);
              EXPECT_FALSE(n->isVisible());
          }},
-        {"8 rotate, scale and fade", R"("actionType": 8, "rotate": 45, "scale": 2, "time": 0.1)", 10,
+        {"8 rotate, scale and fade", R"("actionType": 8, "rotate": 45, "scale": 2, "time": 0.1)",
+         10,
          [](engine::Node* n) {
              EXPECT_FLOAT_EQ(n->getRotation(), 45);
              EXPECT_FLOAT_EQ(n->getScaleX(), 2);
@@ -123,7 +129,8 @@ TEST_F(PlayAnimateTest, EachActionTypeOfASpriteHasItsEffect) {
          [](engine::Node* n) { EXPECT_FALSE(n->isVisible()); }},
         {"11 fade steps keep the low 8 bits", R"("actionType": 11, "list": "0.1,128;0.1,300")", 15,
          [](engine::Node* n) { EXPECT_EQ(n->getOpacity(), 300 & 0xFF); }},
-        {"unknown action type: placed, nothing runs", R"("actionType": 42, "x": 7, "y": 9, "order": 3)", 5,
+        {"unknown action type: placed, nothing runs",
+         R"("actionType": 42, "x": 7, "y": 9, "order": 3)", 5,
          [](engine::Node* n) {
              EXPECT_FLOAT_EQ(n->getPosition().x, 7);
              EXPECT_EQ(n->getZOrder(), 3);
@@ -141,7 +148,9 @@ TEST_F(PlayAnimateTest, EachActionTypeOfASpriteHasItsEffect) {
     for (const SpriteCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_node->removeAllChildrenWithCleanup(true);
-        EXPECT_TRUE(play(std::string(R"({"type": 1, "icon": "main/signal_0.png", )") + c.element + "}").empty());
+        EXPECT_TRUE(
+            play(std::string(R"({"type": 1, "icon": "main/signal_0.png", )") + c.element + "}")
+                .empty());
         engine::RefPtr<engine::Sprite> sprite(first<engine::Sprite>());
         ASSERT_NE(sprite.get(), nullptr);
         step(c.frames);

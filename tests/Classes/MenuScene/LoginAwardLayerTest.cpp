@@ -90,7 +90,8 @@ TEST_F(LoginAwardLayerTest, EachStreakDayPaysItsAwardOnceAndMarksItsDay) {
         step();
         EXPECT_EQ(g_GlobalAppData.getLoginStreak(), c.day);
         ASSERT_NE(award->getMarker(), nullptr);
-        EXPECT_EQ(award->getMarker()->getTexture(), engine::TextureCache::shared().addImage(c.marker));
+        EXPECT_EQ(award->getMarker()->getTexture(),
+                  engine::TextureCache::shared().addImage(c.marker));
         EXPECT_EQ(award->getMarker()->getPosition(), c.markerAt);
 
         if (c.byBackKey) {
@@ -108,7 +109,8 @@ TEST_F(LoginAwardLayerTest, EachStreakDayPaysItsAwardOnceAndMarksItsDay) {
         store.flush();
         engine::KeyValueStore::resetShared();
         EXPECT_EQ(SaveKeys::kTotalGold.read(engine::KeyValueStore::shared()), gold + c.coins);
-        EXPECT_EQ(SaveKeys::kTotalSheild.read(engine::KeyValueStore::shared()), shields + c.shields);
+        EXPECT_EQ(SaveKeys::kTotalSheild.read(engine::KeyValueStore::shared()),
+                  shields + c.shields);
         EXPECT_TRUE(SaveKeys::kTodayLoginReward.read(engine::KeyValueStore::shared()));
         // Each case starts from a fresh store.
         engine::KeyValueStore::shared().flush();
