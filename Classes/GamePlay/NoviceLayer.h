@@ -30,6 +30,7 @@ public:
 
     // Autoreleased; null when set-up fails. `battle` (borrowed) may be null.
     static NoviceLayer* create(MainGameLayer* battle, bool closing);
+    using AutoMaskLayer::init;  // the plain form stays reachable
     virtual bool init(MainGameLayer* battle, bool closing);
 
     // Shows the next line, or ends the step, or the script.

@@ -20,6 +20,7 @@ public:
 
     // Autoreleased; null when set-up fails. Pays the coins and saves the stocks.
     static ResultLayer* create(bool win, int stars, int score, int coins);
+    using AutoMaskLayer::init;  // the plain form stays reachable
     bool init(bool win, int stars, int score, int coins);
 
     // Every button starts the menu music, then leaves, replays or opens the shop.

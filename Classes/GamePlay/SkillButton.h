@@ -19,6 +19,7 @@ public:
     // Autoreleased; null (logged) when a picture name is null or a picture is missing.
     static SkillButton* createSkillButton(float cdTime, const char* stencilFile,
                                           const char* normalFile, const char* pressedFile);
+    using engine::Node::init;  // the plain form stays reachable
     bool init(float cdTime, const char* stencilFile, const char* normalFile,
               const char* pressedFile);
 
