@@ -1,6 +1,7 @@
 #include "Classes/GamePlay/GameBG.h"
 
 #include "Classes/DataModel/DataModel.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
 #include "engine/core/Format.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr float kTileScaleX = 1.08f;
-constexpr float kCentreX = 270;
-constexpr float kSecondTileY = 960;
 // The second tiles start one unit low, so the first tick moves them to where they belong.
 constexpr float kSecondTileStart = 959;
 constexpr float kTick = 0.01f;
@@ -60,15 +59,15 @@ void GameBG::setBGIndex(int index) {
         }
         sprite->setAnchorPoint({0.5f, 0});
         sprite->setScaleX(kTileScaleX);
-        sprite->setPosition({kCentreX, y});
+        sprite->setPosition({kDesignWidth / 2, y});
         addChild(sprite, 0);
         return sprite;
     };
     const int set = m_bgIndex;
     m_BG0 = tile(engine::format("bg/bg_%d_0.jpg", set), 0);
-    m_BG1 = tile(engine::format("bg/bg_%d_1.jpg", set), kSecondTileY);
+    m_BG1 = tile(engine::format("bg/bg_%d_1.jpg", set), kDesignHeight);
     m_BgFront0 = tile(engine::format("bg/bg_front_%d_0.png", set), 0);
-    m_BgFront1 = tile(engine::format("bg/bg_front_%d_1.png", set), kSecondTileY);
+    m_BgFront1 = tile(engine::format("bg/bg_front_%d_1.png", set), kDesignHeight);
 
     if (set == kBallSet) {
         if (engine::Sprite* ball = engine::Sprite::create("bg/ball.png")) {
