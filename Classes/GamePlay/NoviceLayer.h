@@ -25,7 +25,6 @@ class MainGameLayer;
 class NoviceLayer : public AutoMaskLayer {
 public:
     enum Speaker { kNavigator = 1, kPlayer = 2, kEnemy = 3, kCommander = 4 };
-    static constexpr int kTag = 108;
     // The closing variant moves on by itself this long after finish().
     static constexpr float kFinishDelay = 2.0f;
 

@@ -14,7 +14,6 @@ class Sprite;
 class ResultLayer : public AutoMaskLayer {
 public:
     enum ButtonTag { kContinueTag = 1, kShopTag = 2, kCloseTag = 3 };
-    static constexpr int kTag = 102;
     static constexpr int kStarSlots = 6;
     // The first win of a mission gate pays this many times the coins.
     static constexpr int kFirstWinFactor = 20;
