@@ -6,11 +6,14 @@
 #include "Classes/CreateFunctions.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/FightSkill.h"
-#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GameConstants.h"
+#include "Classes/GamePlay/BattleLayerInterface.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/PlatformInterface.h"
 #include "Classes/RookLog.h"
 #include "Classes/Sound.h"
+#include "Classes/SpriteUnit/BankingPicture.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "Classes/morvantstat/Statistics.h"
@@ -33,24 +36,13 @@ constexpr float kShotSoundInterval = 0.12f;
 constexpr float kShortShieldLimit = 5.0f;
 constexpr float kHighlightTime = 5.0f;
 
-std::string stemOf(const std::string& file) {
-    const std::size_t dot = file.rfind('.');
-    return dot == std::string::npos ? file : file.substr(0, dot);
-}
-
 bool isCompletion(engine::MovementEventType type) {
     return type == engine::MovementEventType::Complete ||
            type == engine::MovementEventType::LoopComplete;
 }
 
-// The battle layer the plane fights in, or null (the hangar demonstration has none).
-MainGameLayer* battleLayerOf(CollisionNode* node) {
-    if (auto* layer = dynamic_cast<MainGameLayer*>(node->getCollisionWorld())) return layer;
-    return MainGameLayer::g_CurrMainGameLayer;
-}
-
-bool tutorialShowing(MainGameLayer* layer) {
-    return layer && layer->getChildByTag(SpriteHero::kTutorialLayerTag);
+bool tutorialShowing(const BattleLayerInterface* battle) {
+    return battle && battle->isDialogueShowing();
 }
 
 }  // namespace
@@ -84,12 +76,12 @@ bool SpriteHero::init(int heroId) {
     m_NeedPlayShutSound = true;
     m_AttachNode = nullptr;
 
-    buildShield();
-
-    // The visible body is the skeletal animation; the sprite keeps a blank picture.
+    // The visible body is the skeletal animation; the sprite keeps a blank picture. What
+    // sits on the plane is laid out after the swap, around the blank picture's centre.
     if (engine::Texture2D* blank = engine::TextureCache::shared().addImage("001.png")) {
         setTexture(blank);
     }
+    buildShield();
 
     const std::string armatureFile = getTransArmatureFile();
     if (!armatureFile.empty()) {
@@ -185,7 +177,7 @@ void SpriteHero::ensureAttachNode() {
     if (m_AttachNode || !m_CollisionWorld) return;
     m_AttachNode = engine::Sprite::create();
     m_AttachNode->setPosition(getPosition());
-    m_CollisionWorld->addChild(m_AttachNode, kAttachZOrder);
+    m_CollisionWorld->addChild(m_AttachNode, kHeroAttachZOrder);
 }
 
 void SpriteHero::exeSkillMain() {
@@ -229,12 +221,12 @@ void SpriteHero::upgradeSkillMain() {
         m_CurrMainSkillLevel = kMaxMainLevel;
         exeSkillSuper();
         engine::NotificationCenter::shared().postNotification(
-            "additem", engine::String::create("game/label_fury.png"));
+            kAddItem, engine::String::create("game/label_fury.png"));
     } else {
         stopSkillMain();
         exeSkillMain();
         engine::NotificationCenter::shared().postNotification(
-            "additem", engine::String::create("game/lable_addLevel.png"));
+            kAddItem, engine::String::create("game/lable_addLevel.png"));
     }
 }
 
@@ -321,7 +313,7 @@ void SpriteHero::transformSuper() {
 void SpriteHero::onSuperTransformFinish(engine::Armature*, engine::MovementEventType type,
                                         const std::string&) {
     if (!isCompletion(type)) return;
-    engine::NotificationCenter::shared().postNotification("baozou");
+    engine::NotificationCenter::shared().postNotification(kBaoZou);
     stopSkillSuper();
     stopSkillMain();
     stopSkillAuxiliary();
@@ -385,8 +377,7 @@ void SpriteHero::onNormalTransformFinish(engine::Armature*, engine::MovementEven
 
 void SpriteHero::releaseBomb() {
     if (getCurrLife() <= 0) return;
-    MainGameLayer* layer = battleLayerOf(this);
-    if (!tutorialShowing(layer)) {
+    if (!tutorialShowing(BattleLayerInterface::current())) {
         g_GlobalAppData.addBombNum(-1);
         Statistics::onUseItem("必杀", 1, "",
                               engine::format("第%d关使用", g_GlobalAppData.getGateIndex()).c_str());
@@ -464,16 +455,16 @@ void SpriteHero::OnCollisionedByUnit(CollisionNode* other) {
 void SpriteHero::spendShield() {
     setUnbeatableForTime(kShieldHitTime);
     PlatformInterface::displayVibrate(kVibrateMs);
-    if (MainGameLayer* layer = battleLayerOf(this)) {
-        layer->scheduleOnce(engine::schedule_selector(&MainGameLayer::turnMonsterFireToGold), 0);
+    if (BattleLayerInterface* battle = BattleLayerInterface::current()) {
+        battle->turnMonsterFireToGoldNextFrame();
     }
 }
 
 void SpriteHero::BeAttacked(float damage) {
     if (damage <= 0 || getCurrLife() <= 0 || getUnBeatable()) return;
     removeChildByTag(kHighlightTag);
-    MainGameLayer* layer = battleLayerOf(this);
-    if (tutorialShowing(layer)) {
+    BattleLayerInterface* battle = BattleLayerInterface::current();
+    if (tutorialShowing(battle)) {
         spendShield();
         return;
     }
@@ -493,7 +484,7 @@ void SpriteHero::BeAttacked(float damage) {
     stopSkillSuper();
     showNormalStyle();
     setMovementCallback(nullptr);
-    if (layer) layer->playDiedEffect();
+    if (battle) battle->playDiedEffect();
 }
 
 void SpriteHero::onReborn() {
@@ -528,23 +519,8 @@ void SpriteHero::showNormalStyle() {
 
 void SpriteHero::showAngleStyle(float angle) {
     if (m_IsSuperMode || !m_Armature) return;
-    double reduced = std::fmod(static_cast<double>(angle), 360.0);
-    if (reduced < 0) reduced += 360.0;
-    double c = std::cos(reduced * (3.14159265358979323846 / 180.0));
-    c = std::round(c * 1e9) / 1e9;
-    const std::string stem = stemOf(getModelName());
-    std::string movement;
-    if (c >= 0.8660254) {
-        movement = stem + "_30";
-    } else if (c <= -0.8660254) {
-        movement = stem + "_150";
-    } else if (c > -0.5 && c < 0.5) {
-        movement = stem;
-    } else if (c >= 0.5) {
-        movement = stem + "_60";
-    } else {
-        movement = stem + "_120";
-    }
+    const char* suffix = bankSuffix(angle);
+    const std::string movement = stemOf(getModelName()) + (suffix ? suffix : "");
     setMovementCallback(engine::movementEvent_selector(&SpriteHero::onAngleStyleFinish));
     // A bank already showing keeps playing rather than restarting on every finger move.
     engine::ArmatureAnimation* animation = m_Armature->getAnimation();

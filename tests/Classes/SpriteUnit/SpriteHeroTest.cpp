@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
@@ -52,6 +53,24 @@ TEST_F(SpriteHeroTest, HitsWhileInvulnerableDeadOrHarmlessChangeNothing) {
     }
 }
 
+TEST_F(SpriteHeroTest, ShieldPictureIsCentredOnThePlane) {
+    // The plane's own picture is swapped for a small blank one: the shield is laid out
+    // around that one, so it sits where the plane's body (the armature) is drawn.
+    for (int heroId : {1000, 1100, 1200, 1300}) {
+        SCOPED_TRACE(heroId);
+        SpriteHero* hero = addHero({270, 200}, false, heroId);
+        ASSERT_NE(hero, nullptr);
+        const engine::Point shield =
+            hero->convertToWorldSpace(hero->getShieldSprite()->getPosition());
+        EXPECT_NEAR(shield.x, 270, 0.5f);
+        EXPECT_NEAR(shield.y, 200, 0.5f);
+        if (engine::Armature* body = hero->getArmature()) {
+            EXPECT_EQ(body->getPosition(), hero->getShieldSprite()->getPosition());
+        }
+        hero->removeFromCollisionWorld();
+    }
+}
+
 TEST_F(SpriteHeroTest, ShieldAbsorbsTheHitAndTurnsEnemyBulletsIntoCoins) {
     g_GlobalAppData.setSheild(1);
     SpriteHero* hero = addHero({270, 200});
@@ -77,14 +96,14 @@ TEST_F(SpriteHeroTest, TutorialLayerMakesHitsAndBombsFree) {
     g_GlobalAppData.setSheild(3);
     g_GlobalAppData.setBomb(2);
     SpriteHero* hero = addHero({270, 200});
-    m_layer->addChild(engine::Layer::create(), 130, SpriteHero::kTutorialLayerTag);
+    m_layer->addChild(engine::Layer::create(), 130, kTutorialLayerTag);
     hero->BeAttacked(1);
     EXPECT_TRUE(hero->IsAlive());
     EXPECT_EQ(g_GlobalAppData.getSheild(), 3);
     hero->releaseBomb();
     EXPECT_EQ(g_GlobalAppData.getBomb(), 2);
 
-    m_layer->removeChildByTag(SpriteHero::kTutorialLayerTag);
+    m_layer->removeChildByTag(kTutorialLayerTag);
     run(6);
     hero->releaseBomb();
     EXPECT_EQ(g_GlobalAppData.getBomb(), 1);
@@ -226,7 +245,7 @@ class FuryListener : public engine::Ref {
 public:
     FuryListener() {
         engine::NotificationCenter::shared().addObserver(
-            this, engine::callfuncO_selector(&FuryListener::heard), "baozou");
+            this, engine::callfuncO_selector(&FuryListener::heard), kBaoZou);
     }
     ~FuryListener() override { engine::NotificationCenter::shared().removeAllObservers(this); }
     void heard(engine::Ref*) { ++count; }
