@@ -1,6 +1,7 @@
 #include "host/SceneChoice.h"
 
 #include "Classes/NativeEntry.h"
+#include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
@@ -18,7 +19,8 @@ namespace {
 
 // Starts the game the way a phone does: the library is loaded (there is no VM here), the
 // Java side hands over identity and the asset listing, the surface reports its size (which
-// creates and launches the application) and the activity gains focus.
+// creates and launches the application) and the activity gains focus. Minimising the
+// window sends the application to the background, restoring it brings it back.
 void startGame(const std::string& assetRoot) {
     libraryLoaded(nullptr);
     JavaSide::start(assetRoot, ZX_VERSION);
@@ -26,6 +28,15 @@ void startGame(const std::string& assetRoot) {
     rendererNativeInit(static_cast<int>(frame.width), static_cast<int>(frame.height));
     setFocusHandler(activityWindowFocusChanged);
     activityWindowFocusChanged(true);
+    setVisibilityHandler([](bool visible) {
+        engine::Application* app = engine::Application::shared();
+        if (!app) return;
+        if (visible) {
+            app->applicationWillEnterForeground();
+        } else {
+            app->applicationDidEnterBackground();
+        }
+    });
 }
 
 bool run(engine::Scene* scene) {

@@ -25,12 +25,12 @@ class MainGameLayer;
 class NoviceLayer : public AutoMaskLayer {
 public:
     enum Speaker { kNavigator = 1, kPlayer = 2, kEnemy = 3, kCommander = 4 };
-    static constexpr int kTag = 108;
     // The closing variant moves on by itself this long after finish().
     static constexpr float kFinishDelay = 2.0f;
 
     // Autoreleased; null when set-up fails. `battle` (borrowed) may be null.
     static NoviceLayer* create(MainGameLayer* battle, bool closing);
+    using AutoMaskLayer::init;  // the plain form stays reachable
     virtual bool init(MainGameLayer* battle, bool closing);
 
     // Shows the next line, or ends the step, or the script.

@@ -23,7 +23,6 @@ class PauseMenuLayer : public AutoMaskLayer {
 
 public:
     enum ButtonTag { kContinueTag = 1, kExitTag = 2 };
-    static constexpr int kTag = 4100;
     // The seconds the game counts down.
     static constexpr float kResumeSeconds = 3.0f;
 

@@ -14,13 +14,13 @@ class Sprite;
 class ResultLayer : public AutoMaskLayer {
 public:
     enum ButtonTag { kContinueTag = 1, kShopTag = 2, kCloseTag = 3 };
-    static constexpr int kTag = 102;
     static constexpr int kStarSlots = 6;
     // The first win of a mission gate pays this many times the coins.
     static constexpr int kFirstWinFactor = 20;
 
     // Autoreleased; null when set-up fails. Pays the coins and saves the stocks.
     static ResultLayer* create(bool win, int stars, int score, int coins);
+    using AutoMaskLayer::init;  // the plain form stays reachable
     bool init(bool win, int stars, int score, int coins);
 
     // Every button starts the menu music, then leaves, replays or opens the shop.

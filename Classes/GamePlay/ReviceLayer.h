@@ -13,7 +13,6 @@ class Menu;
 class ReviceLayer : public AutoMaskLayer {
 public:
     enum ButtonTag { kAcceptTag = 1, kCloseTag = 2 };
-    static constexpr int kTag = 102;
     static constexpr float kFailDelay = 1.5f;
 
     // Autoreleased; null when set-up fails. The parent is expected to be the battle layer.

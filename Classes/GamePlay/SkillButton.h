@@ -19,11 +19,13 @@ public:
     // Autoreleased; null (logged) when a picture name is null or a picture is missing.
     static SkillButton* createSkillButton(float cdTime, const char* stencilFile,
                                           const char* normalFile, const char* pressedFile);
+    using engine::Node::init;  // the plain form stays reachable
     bool init(float cdTime, const char* stencilFile, const char* normalFile,
               const char* pressedFile);
 
-    // `callback` is called with the button after a press has started the cool-down.
-    void setTarget(engine::Ref* target, engine::SEL_CallFuncN callback);
+    // `callback` is called with the button (tagged 1) after a press has started the
+    // cool-down.
+    void setTarget(engine::Ref* target, engine::SEL_MenuHandler callback);
     void setEnable(bool enable);
     bool isEnable() const { return m_enable; }
     // A cool-down of `seconds` without a press (the battle's first seconds).
@@ -42,12 +44,12 @@ private:
     // Runs the sweep to 100 % over `seconds`, then ends the cool-down.
     void runCoolDown(float seconds);
 
-    engine::MenuItemSprite* m_menuItem = nullptr;  // child of m_menu
-    engine::Menu* m_menu = nullptr;                // child
-    engine::Sprite* m_stencil = nullptr;           // child
+    engine::MenuItemSprite* m_menuItem = nullptr;      // child of m_menu
+    engine::Menu* m_menu = nullptr;                    // child
+    engine::Sprite* m_stencil = nullptr;               // child
     engine::ProgressTimer* m_progressTimer = nullptr;  // child
     float m_cdTime = 1.0f;
     engine::Ref* m_target = nullptr;  // not owned
-    engine::SEL_CallFuncN m_callback = nullptr;
+    engine::SEL_MenuHandler m_callback = nullptr;
     bool m_enable = true;
 };

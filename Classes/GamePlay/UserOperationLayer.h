@@ -51,8 +51,6 @@ public:
 
     // The pause, bomb and shield buttons, told apart by tag.
     void menuCallBack(engine::Ref* sender);
-    // The bomb button's callback (after its cool-down has started).
-    void onBombPressed(engine::Node* button);
 
     void updateGameInfo(float dt);
     void setFireLevel(int level);

@@ -1,6 +1,7 @@
 #include "Classes/SpriteUnit/GameMapControler.h"
 
 #include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/BattleLayerInterface.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/RookLog.h"
@@ -27,7 +28,7 @@ bool GameMapControler::init(GameMap* map, GameCollisionWorld* world) {
 void GameMapControler::onEnter() {
     engine::Node::onEnter();
     engine::NotificationCenter::shared().addObserver(
-        this, engine::callfuncO_selector(&GameMapControler::nextEndBoss), "boss_transform_move");
+        this, engine::callfuncO_selector(&GameMapControler::nextEndBoss), kBossTransformMove);
 }
 
 void GameMapControler::onExit() {

@@ -29,6 +29,8 @@ public:
 
     // Index of the next group to launch.
     ZX_SYNTHESIZE(int, CurrMoveStep)
+
+public:
     virtual GameMap* getcurrGameMap() const { return m_currGameMap; }
     virtual void setcurrGameMap(GameMap* map) { m_currGameMap = map; }
     ZX_SYNTHESIZE(GameCollisionWorld*, CollisionWorld)

@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(GameStartUpSceneTest, SaveDataLoadsOnTheFirstTickThenTheNextSceneFollows) {
-    engine::KeyValueStore::shared().setBoolForKey("novice", false);
+    engine::KeyValueStore::shared().setBoolForKey(SaveKeys::kNovice.name, false);
     g_GlobalAppData.setFinishNovice(true);
     engine::Scene* scene = GameStartUpScene::scene();
     ASSERT_EQ(scene->getChildren().size(), 1u);
