@@ -15,7 +15,6 @@
 #include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
-#include "engine/core/Dictionary.h"
 #include "engine/core/Format.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -58,9 +57,7 @@ void DataModel::purgeSharedInstance() {
     g_GlobalAppData.clearCatalogue();
 }
 
-DataModel::~DataModel() {
-    for (engine::Dictionary* description : m_particleDescriptions) description->release();
-}
+DataModel::~DataModel() = default;
 
 bool DataModel::init() {
     g_GlobalAppData.clearCatalogue();

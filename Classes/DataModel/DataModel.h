@@ -113,8 +113,7 @@ public:
                                                const char* fileName);
     // Adds one emitter made from `description` at its "x", "y" to `node` (z-order 200,
     // removed when finished) and does it again every "interval" seconds for as long as
-    // `node` runs its actions. The description is borrowed: it must outlive the node's
-    // actions.
+    // `node` runs its actions, which keep the description alive meanwhile.
     static void particleInterval(engine::Node* node, engine::Dictionary* description);
 
     // Reads a whole data file along the search paths and returns its root member `key`;
@@ -145,7 +144,4 @@ private:
     Json::Value m_novice;
     std::vector<std::string> m_loadProblems;
     std::vector<std::string> m_unresolvedNames;
-    // Particle descriptions of the UI scripts played so far (retained): their emitters
-    // respawn from them for as long as the screens run.
-    std::vector<engine::Dictionary*> m_particleDescriptions;
 };

@@ -328,8 +328,6 @@ std::vector<engine::MenuItem*> DataModel::playAnimate(engine::Node* node, engine
                 break;
             case kParticle:
                 if (engine::Dictionary* description = particleDescriptionOf(element, fileName, i)) {
-                    description->retain();
-                    m_particleDescriptions.push_back(description);
                     particleInterval(node, description);
                 }
                 break;
@@ -359,5 +357,7 @@ void DataModel::particleInterval(engine::Node* node, engine::Dictionary* descrip
     }
     node->runAction(engine::Sequence::create(
         {engine::DelayTime::create(interval),
-         engine::CallFunc::create([node, description] { particleInterval(node, description); })}));
+         engine::CallFunc::create([node, kept = engine::RefPtr<engine::Dictionary>(description)] {
+             particleInterval(node, kept.get());
+         })}));
 }
