@@ -25,6 +25,10 @@ std::string lockKey(int gate) {
     return engine::format("gate_%d_lock", gate);
 }
 
+std::string firstPassKey(int gate) {
+    return engine::format("firstPass_%d", gate);
+}
+
 int clampLevel(int level, int type) {
     if (level >= 0 && level <= kShuZhiMaxLevel) return level;
     int kept = level < 0 ? 0 : kShuZhiMaxLevel;
@@ -152,9 +156,27 @@ void GlobalAppData::saveGate() {
 }
 
 void GlobalAppData::saveGameResultToLocal() {
-    setGateFinished(m_GateIndex, true);
-    setGateLocked(m_GateIndex + 1, true);
+    engine::KeyValueStore::Batch batch(store());
+    finishGate(m_GateIndex);
     saveGameItemData();
+}
+
+void GlobalAppData::finishGate(int gate) {
+    setGateFinished(gate, true);
+    setGateLocked(gate + 1, true);
+}
+
+bool GlobalAppData::saveBattleResult(const BattleResult& result) {
+    engine::KeyValueStore::Batch batch(store());
+    if (result.won && result.mission) finishGate(result.gate);
+    if (result.won) store().setBoolForKey(firstPassKey(result.gate), false);
+    addGold(result.coins);
+    saveGameItemData();
+    return batch.commit();
+}
+
+bool GlobalAppData::getIsFirstPass(int gate) {
+    return store().getBoolForKey(firstPassKey(gate), true);
 }
 
 int GlobalAppData::getCurrUsedPlaneID() {

@@ -96,6 +96,8 @@ struct KeyValueStore::Impl {
     // nullopt marks a key removed since the last flush.
     std::map<std::string, std::optional<Value>> pending;
     std::set<std::string> warned;
+    // Open `Batch`es; flushes wait while there are any.
+    int batchDepth = 0;
 };
 
 bool KeyValueStore::Impl::open() {
@@ -368,7 +370,24 @@ void KeyValueStore::removeKey(const std::string& key) {
 }
 
 bool KeyValueStore::flush() {
+    if (m_impl->batchDepth > 0) return true;
     return m_impl->flush();
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : m_store(&store) {
+    ++m_store->m_impl->batchDepth;
+}
+
+KeyValueStore::Batch::~Batch() {
+    commit();
+}
+
+bool KeyValueStore::Batch::commit() {
+    if (!m_store) return true;
+    KeyValueStore& store = *m_store;
+    m_store = nullptr;
+    if (--store.m_impl->batchDepth > 0) return true;
+    return store.flush();
 }
 
 }  // namespace engine

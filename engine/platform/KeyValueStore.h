@@ -44,8 +44,27 @@ public:
     void removeKey(const std::string& key);
 
     // Commits every pending write in one transaction. Returns false (and logs) when the
-    // file cannot be written; the pending writes are kept for the next flush.
+    // file cannot be written; the pending writes are kept for the next flush. Inside a
+    // `Batch` it only leaves the writes for the batch's commit and returns true.
     bool flush();
+
+    // Holds back every flush of the store while it lives and then commits all their
+    // writes in one transaction, so that saves made by separate operations (for example
+    // the coins, score, gates and tasks of one battle) reach the file together or not at
+    // all. Batches nest; only the outermost one writes. Destroying a batch commits it.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // Ends the batch now; returns what the flush returned (true for an inner batch).
+        bool commit();
+
+    private:
+        KeyValueStore* m_store;
+    };
 
     const std::string& filePath() const { return m_path; }
 
