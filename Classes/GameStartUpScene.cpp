@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Classes/CreateFunctions.h"
+#include "Classes/CustomUI/SaveNoticeLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/MenuPlaceholderLayer.h"
 #include "Classes/RookLog.h"
@@ -46,7 +47,10 @@ void GameStartUpScene::playIntroVideo() {
 }
 
 void GameStartUpScene::nextScene() {
-    engine::Director::shared().replaceScene(MenuPlaceholderLayer::scene());
+    engine::Scene* next = MenuPlaceholderLayer::scene();
+    // Whatever happened to the save when it was opened is told once, over the first screen.
+    SaveNoticeLayer::showOver(next);
+    engine::Director::shared().replaceScene(next);
 }
 
 void GameStartUpScene::keyBackClicked() {
