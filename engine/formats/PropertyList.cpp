@@ -3,6 +3,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Array.h"
@@ -93,12 +95,14 @@ bool readValue(const pugi::xml_node& node, int depth, PlistValue& out, std::stri
     if (std::strcmp(name, "real") == 0 || std::strcmp(name, "integer") == 0) {
         out.type = name[0] == 'r' ? Type::Real : Type::Integer;
         out.text = trimmed(node.text().get());
-        if (out.text.empty()) out.text = "0";
+        // One-character texts are assigned as characters: copying a literal here sets off
+        // a false overlap warning (-Wrestrict) in optimised GCC builds.
+        if (out.text.empty()) out.text = '0';
         return true;
     }
     if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
         out.type = Type::Bool;
-        out.text = name[0] == 't' ? "1" : "0";
+        out.text = name[0] == 't' ? '1' : '0';
         return true;
     }
     if (std::strcmp(name, "string") == 0) {
@@ -118,6 +122,23 @@ bool readValue(const pugi::xml_node& node, int depth, PlistValue& out, std::stri
 
 }  // namespace
 
+bool PlistValue::toNumber(double& out) const {
+    if (type != Type::Real && type != Type::Integer && type != Type::Bool && type != Type::String) {
+        return false;
+    }
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (begin < end && blank(*begin)) ++begin;
+    while (end > begin && blank(end[-1])) --end;
+    if (begin < end && *begin == '+') ++begin;
+    double v = 0;
+    const auto [stop, ec] = std::from_chars(begin, end, v);
+    if (begin == end || ec != std::errc() || stop != end || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
 const PlistValue* PlistValue::find(const std::string& key) const {
     for (const auto& [k, v] : entries) {
         if (k == key) return &v;
@@ -131,11 +152,18 @@ bool PropertyList::parse(const std::string& text, PlistValue& out, std::string& 
         error = "binary property lists are not read";
         return false;
     }
+    // Editors leave padding, NUL bytes or stray markup after the list; none of it is
+    // part of the document.
+    const std::size_t close = text.rfind("</plist>");
+    const std::size_t length = close == std::string::npos ? text.size() : close + 8;
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), length);
     if (!parsed) {
-        error = std::string("not XML (") + parsed.description() + " at offset " +
-                std::to_string(parsed.offset) + ")";
+        const std::size_t at =
+            std::min<std::size_t>(static_cast<std::size_t>(parsed.offset), length);
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+        error = std::string("not XML (") + parsed.description() + " at line " +
+                std::to_string(line) + ")";
         return false;
     }
     pugi::xml_node root = doc.document_element();

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const engine::EmitterConfig fromFile =
-        engine::EmitterConfig::fromPlist(root, "", "fuzz.plist", true);
+        engine::EmitterConfig::fromPlist(root, "", "fuzz.plist");
     if (root.type != engine::PlistValue::Type::Dict) {
         if (fromFile.valid) __builtin_trap();
         return 0;
