@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "Classes/RookLog.h"
+#include "engine/formats/JsonDocument.h"
 
 namespace JsonRead {
 
@@ -93,20 +93,8 @@ bool boolOf(const Json::Value& value, bool fallback, const char* key) {
 }  // namespace
 
 bool parseDocument(const std::string& text, Json::Value& root, std::string* errors) {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string why;
-    bool ok = false;
-    root = Json::Value();
-    try {
-        ok = reader->parse(text.data(), text.data() + text.size(), &root, &why);
-    } catch (const std::exception& e) {
-        why = e.what();
-        ok = false;
-    }
-    if (!ok) root = Json::Value();
+    const bool ok = engine::parseJsonDocument(text, root, why);
     if (errors) *errors = why;
     return ok;
 }
