@@ -270,8 +270,10 @@ void RawArmature::checkAtlas(const std::string& plist, const std::string& png) {
         return;  // the bounds below are read in format 0's terms
     }
     for (const auto& [name, frame] : frames->entries) {
-        auto get = [&](const char* key) {
-            const PlistValue* v = frame.find(key);
+        // clang 14 cannot capture a structured binding in a lambda: name the entry.
+        const PlistValue& entry = frame;
+        auto get = [&entry](const char* key) {
+            const PlistValue* v = entry.find(key);
             return v && v->isNumber() ? std::strtod(v->text.c_str(), nullptr) : NAN;
         };
         double x = get("x"), y = get("y"), w = get("width"), h = get("height");
