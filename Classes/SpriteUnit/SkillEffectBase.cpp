@@ -6,6 +6,7 @@
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Skill.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GamePlay/tCollisionParticle.h"
 #include "Classes/RookLog.h"
@@ -14,6 +15,7 @@
 #include "Classes/SpriteUnit/SpriteDebug.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
+#include "engine/core/Random.h"
 #include "engine/platform/TextureCache.h"
 
 using engine::Particle;
@@ -40,6 +42,7 @@ bool SkillEffectBase::init(Effect* effect, SkillAIBase* controller, SpriteUnit* 
         ROOKLOG("bullet file %s cannot be read", file.c_str());
         return false;
     }
+    setRandom(&engine::Random::shared());
     m_ParentSkillNode = controller;
     m_CurrEffect = effect;
     FightSkill* fightSkill = controller ? controller->getCurrFightSkill() : nullptr;
@@ -94,7 +97,7 @@ void SkillEffectBase::turnEffectIntoGold() {
         const Point world = convertToWorldSpace(particlePosition(p));
         p.timeToLive = 0;
         if (!m_CollisionWorld) continue;
-        SpriteUnit* coin = createDropItem("coin_01");
+        SpriteUnit* coin = createDropItem(kCoinSmall);
         if (!coin) continue;
         coin->setPosition(m_CollisionWorld->convertToNodeSpace(world));
         m_CollisionWorld->addChildCollisionNode(coin);
@@ -126,8 +129,8 @@ void SkillEffectBase::updateParticle(Particle& p, const Point& drawPos) {
     }
     const Point w = frameToWorld(drawPos);
     const float half = p.size * 0.5f;
-    if (w.x + half < 0 || w.x - half > kScreenWidth || w.y + half < 0 ||
-        w.y - half > kScreenHeight) {
+    if (w.x + half < 0 || w.x - half > kDesignWidth || w.y + half < 0 ||
+        w.y - half > kDesignHeight) {
         p.timeToLive = 0;
         return;
     }

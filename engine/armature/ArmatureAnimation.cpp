@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/TweenEasing.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr double kFramesPerSecond = 60;
 // A long update may pass many wraps; beyond this many the extra ones are not reported.
 constexpr long long kMaxWrapsPerUpdate = 1000;
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // Frame counts are sums of float time steps; snapping values that are whole numbers up
 // to rounding keeps a keyframe or the end from being reached one update late.

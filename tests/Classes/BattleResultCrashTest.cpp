@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Classes/GlobalAppData.h"
-#include "engine/core/Format.h"
+#include "Classes/SaveKeys.h"
 #include "engine/platform/KeyValueStore.h"
 #include "tests/Classes/DataFixture.h"
-#include "tests/programs/BattleScript.h"
+#include "tests/programs/game/BattleScript.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
 
@@ -28,17 +28,16 @@ Snapshot snapshot(KeyValueStore& store) {
     auto put = [&](const std::string& key, const std::string& value) {
         out[key] = store.hasKey(key) ? value : "-";
     };
-    for (const char* key : {"total_gold_num", "total_sheild_num", "total_bomb_num", "total_kill",
-                            "total_score_num", "gate"}) {
-        put(key, std::to_string(store.getIntegerForKey(key, -1)));
+    for (const SaveKeys::IntKey& key :
+         {SaveKeys::kTotalGold, SaveKeys::kTotalSheild, SaveKeys::kTotalBomb, SaveKeys::kTotalKill,
+          SaveKeys::kTotalScore, SaveKeys::kGate}) {
+        put(key.name, std::to_string(key.read(store)));
     }
     for (int gate = 1; gate <= 8; ++gate) {
-        const std::string lock = engine::format("gate_%d_lock", gate);
-        put(lock, store.getBoolForKey(lock) ? "true" : "false");
-        const std::string first = engine::format("firstPass_%d", gate);
-        put(first, store.getBoolForKey(first) ? "true" : "false");
+        for (const SaveKeys::GateFlagKey& key : {SaveKeys::kGateLock, SaveKeys::kFirstPass})
+            put(key.nameFor(gate), key.read(store, gate) ? "true" : "false");
     }
-    put("taskProcess", store.getStringForKey("taskProcess"));
+    put(SaveKeys::kTaskProcess.name, SaveKeys::kTaskProcess.read(store));
     return out;
 }
 
@@ -95,7 +94,7 @@ TEST_F(BattleResultCrashTest, KilledGameKeepsWholeBattles) {
 
         KeyValueStore store(storePath);
         const Snapshot found = snapshot(store);
-        const int battles = store.getIntegerForKey("total_kill", -1);
+        const int battles = SaveKeys::kTotalKill.read(store);
         ASSERT_GE(battles, game.lastReported()) << "round " << round;
         ASSERT_GE(battles, previous) << "round " << round;
         if (found != expectedAfter(battles)) {

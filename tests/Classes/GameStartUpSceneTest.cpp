@@ -5,6 +5,7 @@
 #include "Classes/CustomUI/SaveNoticeLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/MenuPlaceholderLayer.h"
+#include "Classes/SaveKeys.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -48,7 +49,7 @@ protected:
 };
 
 TEST_F(GameStartUpSceneTest, SaveDataLoadsOnTheFirstTickThenTheNextSceneFollows) {
-    engine::KeyValueStore::shared().setBoolForKey("novice", false);
+    engine::KeyValueStore::shared().setBoolForKey(SaveKeys::kNovice.name, false);
     g_GlobalAppData.setFinishNovice(true);
     engine::Scene* scene = GameStartUpScene::scene();
     ASSERT_EQ(scene->getChildren().size(), 1u);
@@ -72,8 +73,8 @@ TEST_F(GameStartUpSceneTest, SaveDataLoadsOnTheFirstTickThenTheNextSceneFollows)
 
 TEST_F(GameStartUpSceneTest, DamagedSaveComesBackFromItsCopyAndThePlayerIsTold) {
     auto& store = engine::KeyValueStore::shared();
-    store.setIntegerForKey("total_gold_num", 2400);
-    store.setIntegerForKey("gate", 5);
+    SaveKeys::kTotalGold.write(store, 2400);
+    SaveKeys::kGate.write(store, 5);
     ASSERT_TRUE(store.flush());
     const std::string path = store.filePath();
     engine::KeyValueStore::resetShared();

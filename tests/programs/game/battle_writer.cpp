@@ -10,7 +10,7 @@
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GlobalAppData.h"
 #include "engine/platform/FileUtils.h"
-#include "tests/programs/BattleScript.h"
+#include "tests/programs/game/BattleScript.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
