@@ -28,23 +28,37 @@ std::string trimmed(const char* s) {
     return std::string(b, e);
 }
 
-bool readValue(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error);
+// The text being read, so that faults can say on which line they are.
+struct Source {
+    const std::string& text;
 
-bool readDict(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
+    // " at line N" for the line `offset` (in bytes) lies on.
+    std::string lineAt(std::ptrdiff_t offset) const {
+        const auto end = text.begin() + std::clamp<std::ptrdiff_t>(offset, 0, text.size());
+        return " at line " + std::to_string(1 + std::count(text.begin(), end, '\n'));
+    }
+    std::string lineOf(const pugi::xml_node& node) const { return lineAt(node.offset_debug()); }
+};
+
+bool readValue(const Source& src, const pugi::xml_node& node, int depth, PlistValue& out,
+               std::string& error);
+
+bool readDict(const Source& src, const pugi::xml_node& node, int depth, PlistValue& out,
+              std::string& error) {
     out.type = PlistValue::Type::Dict;
     std::string pendingKey;
     bool haveKey = false;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) {
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-                error = "stray text inside a dict";
+                error = "stray text inside a dict" + src.lineOf(child);
                 return false;
             }
             continue;  // comments, processing instructions
         }
         if (std::strcmp(child.name(), "key") == 0) {
             if (haveKey) {
-                error = "key \"" + pendingKey + "\" has no value";
+                error = "key \"" + pendingKey + "\" has no value" + src.lineOf(child);
                 return false;
             }
             pendingKey = child.text().get();
@@ -52,11 +66,11 @@ bool readDict(const pugi::xml_node& node, int depth, PlistValue& out, std::strin
             continue;
         }
         if (!haveKey) {
-            error = std::string("a <") + child.name() + "> value has no key";
+            error = std::string("a <") + child.name() + "> value has no key" + src.lineOf(child);
             return false;
         }
         PlistValue value;
-        if (!readValue(child, depth + 1, value, error)) return false;
+        if (!readValue(src, child, depth + 1, value, error)) return false;
         auto same = std::find_if(out.entries.begin(), out.entries.end(),
                                  [&](const auto& entry) { return entry.first == pendingKey; });
         if (same != out.entries.end()) {
@@ -68,26 +82,27 @@ bool readDict(const pugi::xml_node& node, int depth, PlistValue& out, std::strin
         haveKey = false;
     }
     if (haveKey) {
-        error = "key \"" + pendingKey + "\" has no value";
+        error = "key \"" + pendingKey + "\" has no value" + src.lineOf(node.last_child());
         return false;
     }
     return true;
 }
 
-bool readValue(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
+bool readValue(const Source& src, const pugi::xml_node& node, int depth, PlistValue& out,
+               std::string& error) {
     if (depth > kMaxDepth) {
-        error = "nested too deeply";
+        error = "nested too deeply" + src.lineOf(node);
         return false;
     }
     const char* name = node.name();
     using Type = PlistValue::Type;
-    if (std::strcmp(name, "dict") == 0) return readDict(node, depth, out, error);
+    if (std::strcmp(name, "dict") == 0) return readDict(src, node, depth, out, error);
     if (std::strcmp(name, "array") == 0) {
         out.type = Type::Array;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             PlistValue item;
-            if (!readValue(child, depth + 1, item, error)) return false;
+            if (!readValue(src, child, depth + 1, item, error)) return false;
             out.items.push_back(std::move(item));
         }
         return true;
@@ -158,12 +173,9 @@ bool PropertyList::parse(const std::string& text, PlistValue& out, std::string& 
     const std::size_t length = close == std::string::npos ? text.size() : close + 8;
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), length);
+    const Source src{text};
     if (!parsed) {
-        const std::size_t at =
-            std::min<std::size_t>(static_cast<std::size_t>(parsed.offset), length);
-        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
-        error = std::string("not XML (") + parsed.description() + " at line " +
-                std::to_string(line) + ")";
+        error = std::string("not XML (") + parsed.description() + src.lineAt(parsed.offset) + ")";
         return false;
     }
     pugi::xml_node root = doc.document_element();
@@ -174,12 +186,12 @@ bool PropertyList::parse(const std::string& text, PlistValue& out, std::string& 
     pugi::xml_node value;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            error = "stray text inside <plist>";
+            error = "stray text inside <plist>" + src.lineOf(child);
             return false;
         }
         if (child.type() != pugi::node_element) continue;
         if (value) {
-            error = "more than one value inside <plist>";
+            error = "more than one value inside <plist>" + src.lineOf(child);
             return false;
         }
         value = child;
@@ -188,7 +200,7 @@ bool PropertyList::parse(const std::string& text, PlistValue& out, std::string& 
         error = "<plist> holds no value";
         return false;
     }
-    if (!readValue(value, 0, out, error)) {
+    if (!readValue(src, value, 0, out, error)) {
         out = PlistValue{};
         return false;
     }

@@ -9,7 +9,6 @@
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
-#include "engine/core/AutoreleasePool.h"
 #include "engine/particles/EmitterConfigCache.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/platform/FileUtils.h"
@@ -19,6 +18,7 @@
 #include "engine/text/BMFont.h"
 #include "engine/text/BMFontCache.h"
 #include "engine/text/LabelBMFont.h"
+#include "tests/engine/armature/ArmatureTestSupport.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneTest.h"
@@ -26,7 +26,9 @@
 namespace engine {
 namespace {
 
+using testing::drawn;
 using testing::LogCapture;
+using testing::pictures;
 
 class OtherToolFilesTest : public testing::SceneTest {
 protected:
@@ -52,24 +54,6 @@ protected:
         Armature* a = Armature::create(name);
         scene()->addChild(a);
         return a;
-    }
-
-    // The picture (file name) each quad an armature draws samples, in drawing order.
-    static std::vector<std::string> pictures(Armature* a, DrawList& list) {
-        a->visit(list, AffineTransform::identity(), 255, colors::white);
-        std::vector<std::string> out;
-        for (const DrawCommand& c : list.commands()) {
-            if (c.type != DrawCommand::Type::Quads) continue;
-            const std::string& name = c.texture->getName();
-            for (std::uint32_t i = 0; i < c.quadCount; ++i) {
-                out.push_back(name.substr(name.rfind('/') + 1));
-            }
-        }
-        return out;
-    }
-    static std::vector<std::string> pictures(Armature* a) {
-        DrawList list;
-        return pictures(a, list);
     }
 
     static std::string s_dir;
@@ -153,28 +137,29 @@ TEST_F(OtherToolFilesTest, BonesWithoutATimelineInThePlayingMovementShowNothing)
     Armature* a = armature("one_bone_per_action.ExportJson", "actions");
     ASSERT_EQ(a->getBones().size(), 3u);
     // The setup pose shows every bone's display; each movement only its own.
-    EXPECT_EQ(pictures(a), (std::vector<std::string>{"stand.png", "fall.png"}));
+    EXPECT_EQ(pictures(drawn(a)), (std::vector<std::string>{"stand.png", "fall.png"}));
     a->getAnimation()->play("die");
-    EXPECT_EQ(pictures(a), (std::vector<std::string>{"fall.png"}));
+    EXPECT_EQ(pictures(drawn(a)), (std::vector<std::string>{"fall.png"}));
     step(11);
-    DrawList list;
-    ASSERT_EQ(pictures(a, list), (std::vector<std::string>{"fall.png"}));
+    const DrawList list = drawn(a);
+    ASSERT_EQ(pictures(list), (std::vector<std::string>{"fall.png"}));
     // Fallen: the 48 × 16 picture turned a quarter clockwise stands 48 tall.
     const Quad& q = list.quads()[0];
     EXPECT_NEAR(std::abs(q.tr.y - q.bl.y), 48, 1e-3);
     // Blending into another movement switches the shown displays at once; the hidden
     // bone still follows its setup pose, so its children would too.
     a->getAnimation()->play("stand", 6);
-    EXPECT_EQ(pictures(a), (std::vector<std::string>{"stand.png"}));
+    EXPECT_EQ(pictures(drawn(a)), (std::vector<std::string>{"stand.png"}));
     step(10);
-    EXPECT_EQ(pictures(a), (std::vector<std::string>{"stand.png"}));
+    EXPECT_EQ(pictures(drawn(a)), (std::vector<std::string>{"stand.png"}));
     EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
 }
 
 TEST_F(OtherToolFilesTest, AtlasWhosePictureMovedFallsBackToItsOwnNames) {
     LogCapture logs;
     Armature* a = armature("moved_atlas.ExportJson", "moved");
-    EXPECT_EQ(pictures(a), (std::vector<std::string>{"sheet_a.png", "sheet_b.png", "moved_c.png"}));
+    EXPECT_EQ(pictures(drawn(a)),
+              (std::vector<std::string>{"sheet_a.png", "sheet_b.png", "moved_c.png"}));
     EXPECT_EQ(logs.lines.size(), 3u);
     EXPECT_EQ(logs.count("picture taken from its metadata textureFileName \"sheet_a.png\""), 1);
     EXPECT_EQ(logs.count("picture taken from its metadata realTextureFileName \"sheet_b.png\""), 1);
@@ -185,9 +170,9 @@ TEST_F(OtherToolFilesTest, AtlasWhosePictureMovedFallsBackToItsOwnNames) {
 TEST_F(OtherToolFilesTest, DisplayNamesWithoutAnExtensionFindFramesAndLooseFiles) {
     LogCapture logs;
     Armature* a = armature("no_extension.ExportJson", "old_export");
-    DrawList list;
+    const DrawList list = drawn(a);
     // z: the boot (a loose file) under the hat (an atlas frame whose numbers are strings).
-    ASSERT_EQ(pictures(a, list), (std::vector<std::string>{"boot.png", "no_extension0.png"}));
+    ASSERT_EQ(pictures(list), (std::vector<std::string>{"boot.png", "no_extension0.png"}));
     // Pivots come from texture_data under the same names: the boot hangs from its top
     // centre at y −30, the hat sits on its lower-left corner at y 30.
     const Quad& boot = list.quads()[0];
