@@ -89,9 +89,10 @@ Inspection examine(sqlite3* db) {
     if (verdict != "ok") return {Verdict::Damaged, "integrity check: " + verdict};
     const int application = std::atoi(queryText(db, "PRAGMA application_id", rc).c_str());
     const int version = std::atoi(queryText(db, "PRAGMA user_version", rc).c_str());
-    if (application != 0 && application != kApplicationId)
+    if (application != 0 && application != kApplicationId) {
         return {Verdict::Damaged, format("another program's database (application id %#x)",
                                          static_cast<unsigned>(application))};
+    }
     if (application == kApplicationId && version > kFormatVersion) {
         return {Verdict::Newer,
                 format("written by a newer version of the game (format %d; this one knows %d)",
@@ -231,7 +232,7 @@ std::time_t lastGoodCopyTime(const std::string& path) {
 std::string moveAside(const std::string& path) {
     std::set<int> taken = corruptCopyNumbers(path);
     const int number = taken.empty() ? 1 : *taken.rbegin() + 1;
-    const std::string aside = path + ".corrupt-" + std::to_string(number);
+    std::string aside = path + ".corrupt-" + std::to_string(number);
     if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
     // A leftover journal belongs to the old file and must not be replayed into a new one.
     std::error_code ec;
