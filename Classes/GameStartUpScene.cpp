@@ -4,8 +4,10 @@
 
 #include "Classes/CreateFunctions.h"
 #include "Classes/CustomUI/SaveNoticeLayer.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
-#include "Classes/MenuScene/MenuPlaceholderLayer.h"
+#include "Classes/MenuScene/DailyRewardsLayer.h"
+#include "Classes/MenuScene/GameMenuLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/morvantstat/Statistics.h"
 #include "engine/director/Application.h"
@@ -28,7 +30,7 @@ GameStartUpScene* GameStartUpScene::create() {
 bool GameStartUpScene::init() {
     if (!KeyPadCCLayer::init()) return false;
     setTouchEnabled(true);
-    setZOrder(1000);
+    setZOrder(kStartUpLayerZOrder);
     CREATE_SP(this, "bg.jpg", {270, 480}, 1.0f);
     // The save data loads on the first tick, not during set-up.
     runAction(engine::Sequence::create(
@@ -40,14 +42,22 @@ bool GameStartUpScene::init() {
 
 void GameStartUpScene::playIntroVideo() {
     g_GlobalAppData.loadAllSaveData();
-    // The daily reward panel is not built yet: whether it is due or not, the game goes on
-    // to the next scene (the streak is updated all the same).
-    g_GlobalAppData.checkContinueLogin();
-    nextScene();
+    if (!g_GlobalAppData.checkContinueLogin()) {
+        nextScene();
+        return;
+    }
+    DailyRewardsLayer* panel = DailyRewardsLayer::create();
+    if (!panel) {
+        nextScene();
+        return;
+    }
+    panel->setPosition({0, 0});
+    panel->setConfirmTarget(this, engine::callfunc_selector(&GameStartUpScene::nextScene));
+    addChild(panel);
 }
 
 void GameStartUpScene::nextScene() {
-    engine::Scene* next = MenuPlaceholderLayer::scene();
+    engine::Scene* next = GameMenuLayer::scene();
     // Whatever happened to the save when it was opened is told once, over the first screen.
     SaveNoticeLayer::showOver(next);
     engine::Director::shared().replaceScene(next);

@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "Classes/CustomUI/SaveNoticeLayer.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
-#include "Classes/MenuScene/MenuPlaceholderLayer.h"
+#include "Classes/MenuScene/DailyRewardsLayer.h"
+#include "Classes/MenuScene/GameMenuLayer.h"
 #include "Classes/SaveKeys.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelTTF.h"
 #include "tests/Classes/ShellFixture.h"
 
-#include <filesystem>
+#include <ctime>
 #include <fstream>
 
 namespace {
@@ -46,6 +49,13 @@ protected:
         step();
         step();
     }
+
+    // Overwrites the store's file behind the closed store, as a broken disk could.
+    static void damageStore() {
+        const std::string path = engine::KeyValueStore::shared().filePath();
+        engine::KeyValueStore::resetShared();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "overwritten by something";
+    }
 };
 
 TEST_F(GameStartUpSceneTest, SaveDataLoadsOnTheFirstTickThenTheNextSceneFollows) {
@@ -66,7 +76,7 @@ TEST_F(GameStartUpSceneTest, SaveDataLoadsOnTheFirstTickThenTheNextSceneFollows)
     EXPECT_TRUE(g_GlobalAppData.getFinishNovice());
     step();  // first tick: load, streak, and the scene change
     EXPECT_FALSE(g_GlobalAppData.getFinishNovice());
-    EXPECT_NE(runningLayer<MenuPlaceholderLayer>(), nullptr);
+    EXPECT_NE(runningLayer<GameMenuLayer>(), nullptr);
     // A sound save has nothing to tell.
     EXPECT_EQ(noticeText(), "");
 }
@@ -76,11 +86,10 @@ TEST_F(GameStartUpSceneTest, DamagedSaveComesBackFromItsCopyAndThePlayerIsTold) 
     SaveKeys::kTotalGold.write(store, 2400);
     SaveKeys::kGate.write(store, 5);
     ASSERT_TRUE(store.flush());
-    const std::string path = store.filePath();
-    engine::KeyValueStore::resetShared();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << "overwritten by something";
+    damageStore();
 
     startUp();
+    EXPECT_NE(runningLayer<GameMenuLayer>(), nullptr);
     EXPECT_EQ(g_GlobalAppData.getGold(), 2400);
     EXPECT_EQ(g_GlobalAppData.getHighestGate(), 5);
     const std::string notice = noticeText();
@@ -97,12 +106,36 @@ TEST_F(GameStartUpSceneTest, DamagedSaveComesBackFromItsCopyAndThePlayerIsTold) 
 }
 
 TEST_F(GameStartUpSceneTest, DamagedSaveWithoutACopyStartsFreshAndSaysSo) {
-    const std::string path = engine::KeyValueStore::shared().filePath();
-    engine::KeyValueStore::resetShared();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << "overwritten by something";
+    damageStore();
     startUp();
     EXPECT_EQ(g_GlobalAppData.getGold(), 500);
     EXPECT_NE(noticeText().find("重新开始"), std::string::npos) << noticeText();
+}
+
+TEST_F(GameStartUpSceneTest, ALoginCheckAskingForThePanelWaitsForItsButton) {
+    SaveKeys::kFirstLoginToday.write(engine::KeyValueStore::shared(), true);
+    engine::KeyValueStore::shared().flush();
+    engine::Director::shared().replaceScene(GameStartUpScene::scene());
+    step(3);
+    GameStartUpScene* layer = runningLayer<GameStartUpScene>();
+    ASSERT_NE(layer, nullptr);
+    auto* panel = dynamic_cast<DailyRewardsLayer*>(layer->getChildByTag(kDailyRewardsTag));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getZOrder(), kDailyRewardsTag);
+
+    // Touches anywhere are the panel's; the back key does nothing.
+    engine::TouchDispatcher::shared().touchBegan(0, {30, 900});
+    engine::TouchDispatcher::shared().touchEnded(0, {30, 900});
+    engine::KeypadDispatcher::shared().dispatchKey(engine::KeypadDispatcher::Key::Back);
+    step(3);
+    EXPECT_FALSE(engine::Director::shared().isEnded());
+    EXPECT_EQ(runningLayer<GameStartUpScene>(), layer);
+
+    // "领取" sits at the centre of the screen.
+    engine::TouchDispatcher::shared().touchBegan(0, {270, 480});
+    engine::TouchDispatcher::shared().touchEnded(0, {270, 480});
+    step();
+    EXPECT_NE(runningLayer<GameMenuLayer>(), nullptr);
 }
 
 TEST_F(GameStartUpSceneTest, BackKeyEndsTheDirector) {
