@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Classes/CreateFunctions.h"
+#include "Classes/CustomUI/SaveNoticeLayer.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/DailyRewardsLayer.h"
@@ -56,7 +57,10 @@ void GameStartUpScene::playIntroVideo() {
 }
 
 void GameStartUpScene::nextScene() {
-    engine::Director::shared().replaceScene(GameMenuLayer::scene());
+    engine::Scene* next = GameMenuLayer::scene();
+    // Whatever happened to the save when it was opened is told once, over the first screen.
+    SaveNoticeLayer::showOver(next);
+    engine::Director::shared().replaceScene(next);
 }
 
 void GameStartUpScene::keyBackClicked() {
