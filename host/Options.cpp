@@ -5,7 +5,6 @@
 
 namespace host {
 
-namespace {
 bool toLong(const std::string& text, long& out) {
     if (text.empty()) return false;
     errno = 0;
@@ -15,7 +14,6 @@ bool toLong(const std::string& text, long& out) {
     out = v;
     return true;
 }
-}  // namespace
 
 std::string usage(const std::string& program) {
     return "usage: " + program +
@@ -54,6 +52,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -56,6 +56,9 @@ std::optional<int> readCommandLine(int argc, char** argv, host::Options& options
 }
 
 void applyOptions(const host::Options& options) {
+    // Nobody listens to a headless run; rendering its sound to a file still works by
+    // naming SDL's disk driver.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (options.seedGiven) {
         srand48(options.seed);
         engine::Random::shared().seed(static_cast<std::uint64_t>(options.seed));
@@ -65,14 +68,31 @@ void applyOptions(const host::Options& options) {
     if (!options.saveDir.empty()) files.setWritablePath(options.saveDir);
 }
 
+// The window's remembered size lives in the user's configuration folder, or with the
+// saves when a run keeps those elsewhere (developer runs leave the player's alone).
+std::string windowSettingsPath(const host::Options& options) {
+    std::string folder = options.saveDir.empty()
+                             ? engine::FileUtils::userFolder("XDG_CONFIG_HOME", ".config")
+                             : options.saveDir;
+    if (folder.back() != '/') folder += '/';
+    return host::WindowSettings::pathIn(folder);
+}
+
 // Headless runs draw only when a screenshot is wanted; otherwise they keep the null renderer
 // and `window` stays null. False (with a message) when the wanted surface cannot be had.
 bool openWindow(const host::Options& options, std::unique_ptr<host::DesktopWindow>& window) {
     if (options.headless && options.screenshots.empty()) return true;
+    if (!options.headless && !host::DesktopWindow::hasDisplay()) {
+        std::fputs("zephyrix: no display: run with --headless, or set DISPLAY\n", stderr);
+        return false;
+    }
     // Mesa's shader-cache writer thread races the sanitizer builds' exit-time leak scan;
     // the one small shader gains nothing from the cache.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    window = host::DesktopWindow::open(options.headless);
+    host::WindowSettings settings;
+    if (!options.headless) settings = host::WindowSettings::load(windowSettingsPath(options));
+    if (options.fullscreen) settings.fullscreen = true;
+    window = host::DesktopWindow::open(options.headless, settings);
     if (!window) {
         std::fprintf(stderr, "zephyrix: cannot open %s (see the log above)%s\n",
                      options.headless ? "an offscreen GL ES 2 surface" : "a window",
@@ -82,7 +102,8 @@ bool openWindow(const host::Options& options, std::unique_ptr<host::DesktopWindo
     return true;
 }
 
-void shutDown(std::unique_ptr<host::DesktopWindow> window) {
+void shutDown(const host::Options& options, std::unique_ptr<host::DesktopWindow> window) {
+    if (window && !options.headless) window->settings().save(windowSettingsPath(options));
     engine::Director::shared().reset();
     destroyApplication();
     if (window) {
@@ -107,6 +128,6 @@ int main(int argc, char** argv) {
 
     const host::FrameLoopResult run = host::runFrames(options, window.get());
     std::printf("frames %ld in %.3f s\n", run.frames, run.seconds);
-    shutDown(std::move(window));
+    shutDown(options, std::move(window));
     return run.failedShots > 0 ? 1 : 0;
 }
