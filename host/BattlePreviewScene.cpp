@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Classes/AppDelegate.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GamePlay/BattleAutopilot.h"
 #include "Classes/GamePlay/MainGameLayer.h"
@@ -23,8 +24,7 @@ engine::Scene* makeBattlePreviewScene(int gate) {
         std::fprintf(stderr, "zephyrix: --battle-preview takes a gate from 1 to 6, not %d\n", gate);
         return nullptr;
     }
-    auto& files = engine::FileUtils::shared();
-    files.setSearchPaths({files.getWritablePath(), "test", "", "assets/"});
+    AppDelegate::setGameSearchPaths();
     DataModel::sharedInstance();
     if (!g_GlobalAppData.getGameMapById(gate)) {
         std::fprintf(stderr, "zephyrix: gate %d has no level script\n", gate);

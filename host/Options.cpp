@@ -15,20 +15,30 @@ bool toLong(const std::string& text, long& out) {
     return true;
 }
 
-std::string usage(const std::string& program) {
+std::string usage(const std::string& program, const std::string& dataDir) {
     return "usage: " + program +
            " [options]\n"
-           "  --headless          run without a window (null renderer, dummy audio)\n"
+           "  --fullscreen        start in borderless fullscreen (F11 switches back and forth)\n"
+           "  --headless          run without a window: nothing is drawn (unless --screenshot),\n"
+           "                      sound goes to SDL's dummy driver (unless SDL_AUDIODRIVER\n"
+           "                      names another); without --frames it stops after 600 frames,\n"
+           "                      or at its last screenshot\n"
            "  --frames N          stop after N frames\n"
-           "  --seed S            seed the random generator with S\n"
-           "  --save-dir DIR      keep saves and logs in DIR\n"
-           "  --data-dir DIR      read the game's assets from DIR\n"
+           "  --seed S            seed the random generator with S (same input, same game)\n"
+           "  --save-dir DIR      keep saves, logs and the window's settings in DIR instead of\n"
+           "                      the player's folders (use it for every trial run)\n"
+           "  --data-dir DIR      read the game's assets from DIR (default: " +
+           dataDir +
+           ")\n"
            "  --screenshot FILE@FRAME\n"
            "                      write a PNG of frame FRAME (from 1) to FILE; repeatable;\n"
            "                      works headless too (offscreen GL, no display needed)\n"
            "  --demo              show the engine's demo scene instead of the game\n"
-           "  --preview FILE      show one effect (NAME.plist) or armature\n"
-           "                      (NAME.ExportJson[:ARMATURE[:MOVEMENT]]) instead of the game\n"
+           "  --preview FILE[:ARMATURE[:MOVEMENT]]\n"
+           "                      show one effect (a .plist) or armature (a .ExportJson, by\n"
+           "                      default the armature named like the file and its first\n"
+           "                      movement) instead of the game; FILE is a path on disk or a\n"
+           "                      name as the game uses it (looked up in DIR/test/, then DIR/)\n"
            "  --battle-preview GATE\n"
            "                      fight gate GATE (1-6) with an autopiloted plane, no menus\n"
            "  --battle-demo       a plane firing a weapon of the content at a row of enemies\n"

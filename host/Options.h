@@ -39,6 +39,7 @@ struct ParseResult {
 bool toLong(const std::string& text, long& out);
 
 ParseResult parseOptions(const std::vector<std::string>& args);
-std::string usage(const std::string& program);
+// The help text; `dataDir` is the asset folder used without --data-dir.
+std::string usage(const std::string& program, const std::string& dataDir);
 
 }  // namespace host

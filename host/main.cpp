@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +30,16 @@ host::DesktopWindow* g_closedWindow = nullptr;
 
 namespace {
 
+// Beside an installed program (its share/ folder), else the source tree it was built from.
 std::string defaultDataDir() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = program.parent_path() / ZX_ASSETS_FROM_PROGRAM;
+        if (std::filesystem::is_directory(installed, ec)) {
+            return installed.lexically_normal().string() + "/";
+        }
+    }
     return std::string(ZX_SOURCE_DIR) + "/assets/";
 }
 
@@ -40,12 +50,12 @@ std::optional<int> readCommandLine(int argc, char** argv, host::Options& options
     host::ParseResult parsed = host::parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "zephyrix: %s\n%s", parsed.error.c_str(),
-                     host::usage("zephyrix").c_str());
+                     host::usage("zephyrix", defaultDataDir()).c_str());
         return 2;
     }
     options = parsed.options;
     if (options.help) {
-        std::fputs(host::usage("zephyrix").c_str(), stdout);
+        std::fputs(host::usage("zephyrix", defaultDataDir()).c_str(), stdout);
         return 0;
     }
     if (options.version) {
