@@ -120,6 +120,8 @@ void GameInput::onKey(const SDL_KeyboardEvent& key, bool down) {
     const SDL_Keycode sym = key.keysym.sym;
     if (const int bit = heldBit(sym)) {
         m_keys = down ? (m_keys | bit) : (m_keys & ~bit);
+        // The system's own key repeat is not ours: held directions repeat in frame().
+        if (down && !key.repeat) m_tapped |= bit;
         return;
     }
     if (sym == SDLK_LSHIFT || sym == SDLK_RSHIFT) {
@@ -157,6 +159,7 @@ void GameInput::onKey(const SDL_KeyboardEvent& key, bool down) {
 void GameInput::onButton(const SDL_ControllerButtonEvent& button, bool down) {
     if (const int bit = heldBit(button.button)) {
         m_pad = down ? (m_pad | bit) : (m_pad & ~bit);
+        if (down) m_tapped |= bit;
         return;
     }
     if (!down) return;
@@ -197,13 +200,15 @@ void GameInput::confirmOrBomb(bool bombInBattle) {
 }
 
 engine::Point GameInput::direction() const {
-    engine::Point d = fromBits(m_keys) + fromBits(m_pad);
+    engine::Point d = fromBits(m_keys | m_tapped) + fromBits(m_pad);
     for (const auto& [id, pad] : m_controllers) d = d + stick(pad);
     return d;
 }
 
 void GameInput::frame(float dt) {
     const engine::Point d = direction();
+    const bool pressed = m_tapped != 0;
+    m_tapped = 0;
     const bool steer = BattleControls::canSteer();
     m_finger.frame(d, m_slow, steer, dt);
     if (steer) {
@@ -216,7 +221,7 @@ void GameInput::frame(float dt) {
         step = std::fabs(d.x) > std::fabs(d.y) ? engine::Point{d.x > 0 ? 1.0f : -1.0f, 0}
                                                : engine::Point{0, d.y > 0 ? 1.0f : -1.0f};
     }
-    if (!(step == m_menuDirection)) {
+    if (pressed || !(step == m_menuDirection)) {
         m_menuDirection = step;
         m_repeatIn = kRepeatDelay;
         moveFocus(step);
@@ -242,6 +247,7 @@ void GameInput::moveFocus(engine::Point step) {
 void GameInput::release() {
     m_keys = 0;
     m_pad = 0;
+    m_tapped = 0;
     m_slow = false;
     m_finger.lift();
 }

@@ -48,6 +48,8 @@ private:
     SteeringFinger m_finger;
     int m_keys = 0;     // Held bits of the direction keys
     int m_pad = 0;      // Held bits of the d-pads
+    // Directions pressed since the last frame: a key let go within one frame still counts.
+    int m_tapped = 0;
     bool m_slow = false;
     std::map<SDL_JoystickID, SDL_GameController*> m_controllers;
     // Menu focus repeat: the direction held and the time until it moves again.
