@@ -46,8 +46,8 @@ private:
     void moveFocus(engine::Point direction);
 
     SteeringFinger m_finger;
-    int m_keys = 0;     // Held bits of the direction keys
-    int m_pad = 0;      // Held bits of the d-pads
+    int m_keys = 0;  // Held bits of the direction keys
+    int m_pad = 0;   // Held bits of the d-pads
     // Directions pressed since the last frame: a key let go within one frame still counts.
     int m_tapped = 0;
     bool m_slow = false;

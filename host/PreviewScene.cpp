@@ -42,8 +42,8 @@ std::string resolve(const std::string& file) {
 
 void reportMissing(const char* kind, const std::string& file) {
     std::fprintf(stderr,
-                 "zephyrix: --preview: no %s file \"%s\" on disk or in the data folder %s\n",
-                 kind, file.c_str(), engine::FileUtils::shared().getResourceRoot().c_str());
+                 "zephyrix: --preview: no %s file \"%s\" on disk or in the data folder %s\n", kind,
+                 file.c_str(), engine::FileUtils::shared().getResourceRoot().c_str());
 }
 
 // Keeps a finished emitter on screen by starting it again.

@@ -60,7 +60,8 @@ WindowSettings WindowSettings::load(const std::string& path) {
             ok = false;
         }
         if (!ok) {
-            std::fprintf(stderr, "zephyrix: %s:%d: ignored \"%s\" (not a setting this game knows)\n",
+            std::fprintf(stderr,
+                         "zephyrix: %s:%d: ignored \"%s\" (not a setting this game knows)\n",
                          path.c_str(), lineNumber, line.c_str());
         }
     }

@@ -59,8 +59,9 @@ std::vector<Candidate> candidates() {
     // A mask that hides every menu is more likely a layer that swallows only part of the
     // screen than a dialog without buttons.
     if (!ahead.empty()) items.swap(ahead);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.priority < b.priority; });
+    std::stable_sort(items.begin(), items.end(), [](const Candidate& a, const Candidate& b) {
+        return a.priority < b.priority;
+    });
     return items;
 }
 
@@ -156,7 +157,8 @@ void MenuFocus::drawHighlight(DrawList& list) {
     };
     const Color4B colour{255, 214, 64, 255};
     for (const Rect& bar : bars) {
-        list.addQuad(nullptr, BlendFunc{}, makeQuad(AffineTransform::identity(), bar, Rect{}, colour));
+        list.addQuad(nullptr, BlendFunc{},
+                     makeQuad(AffineTransform::identity(), bar, Rect{}, colour));
     }
 }
 

@@ -62,8 +62,8 @@ VirtualPad::~VirtualPad() {
 
 void VirtualPad::axis(SDL_GameControllerAxis axis, float value) {
     const float clamped = std::clamp(value, -1.0f, 1.0f);
-    SDL_JoystickSetVirtualAxis(m_joystick, axis,
-                               static_cast<Sint16>(clamped < 0 ? clamped * 32768 : clamped * 32767));
+    SDL_JoystickSetVirtualAxis(
+        m_joystick, axis, static_cast<Sint16>(clamped < 0 ? clamped * 32768 : clamped * 32767));
 }
 
 void VirtualPad::button(SDL_GameControllerButton button, bool down) {

@@ -1,10 +1,10 @@
 #include <vector>
 
 #include "engine/scene/Layer.h"
-#include "host/GameInput.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "host/GameInput.h"
 #include "tests/host/InputFixture.h"
 #include "tests/support/SceneTest.h"
 

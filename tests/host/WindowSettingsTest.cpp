@@ -9,7 +9,7 @@
 namespace {
 
 std::string writeSettings(const std::string& text) {
-    const std::string path = host::WindowSettings::pathIn(engine::testing::makeTempDir("window"));
+    std::string path = host::WindowSettings::pathIn(engine::testing::makeTempDir("window"));
     std::ofstream(path) << text;
     return path;
 }

@@ -78,9 +78,9 @@ TEST_F(MenuFocusTest, DirectionsWalkTheButtonsAsTheyAreLaidOut) {
     focus().move(Direction::Down);  // the first press only shows where the focus is
     EXPECT_EQ(focusedTag(), 1);
     const std::pair<Direction, int> walk[] = {
-        {Direction::Down, 2},  {Direction::Right, 4}, {Direction::Right, 4},
-        {Direction::Left, 2},  {Direction::Down, 3},  {Direction::Down, 3},
-        {Direction::Up, 2},    {Direction::Up, 1},    {Direction::Right, 4},
+        {Direction::Down, 2}, {Direction::Right, 4}, {Direction::Right, 4},
+        {Direction::Left, 2}, {Direction::Down, 3},  {Direction::Down, 3},
+        {Direction::Up, 2},   {Direction::Up, 1},    {Direction::Right, 4},
     };
     for (const auto& [direction, expected] : walk) {
         focus().move(direction);
