@@ -261,7 +261,10 @@ void RawArmature::checkAtlas(const std::string& plist, const std::string& png) {
         warning(where, format("atlas format %d; the generator writes format 0", format0));
         return;  // the bounds below are read in format 0's terms
     }
-    for (const auto& [name, frame] : frames->entries) {
+    for (const auto& entry : frames->entries) {
+        // Named, not bound: clang 14 cannot capture a structured binding.
+        const std::string& name = entry.first;
+        const PlistValue& frame = entry.second;
         auto get = [&](const char* key) {
             const PlistValue* v = frame.find(key);
             return v && v->isNumber() ? std::strtod(v->text.c_str(), nullptr) : NAN;
