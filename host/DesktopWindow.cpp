@@ -22,6 +22,7 @@ namespace host {
 namespace {
 constexpr float kDesignWidth = 540, kDesignHeight = 960;
 constexpr const char* kIconFile = "icon/zephyrix.png";
+constexpr int kMaxIconSize = 128;
 
 // The largest window of the design's aspect that fits the desktop's usable area.
 void initialWindowSize(int& w, int& h) {
@@ -33,6 +34,33 @@ void initialWindowSize(int& w, int& h) {
     w = std::max(1, static_cast<int>(kDesignWidth * scale));
     h = std::max(1, static_cast<int>(kDesignHeight * scale));
 }
+// The picture at half its size, each pixel the mean of four. X servers refuse window
+// icons much above 128 × 128 (the property outgrows one request).
+engine::Image halved(const engine::Image& image) {
+    engine::Image half;
+    half.width = image.width / 2;
+    half.height = image.height / 2;
+    half.pixels.resize(static_cast<std::size_t>(half.width) * half.height * 4);
+    for (int y = 0; y < half.height; ++y) {
+        for (int x = 0; x < half.width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy) {
+                    for (int dx = 0; dx < 2; ++dx) {
+                        sum += image.pixels[((static_cast<std::size_t>(y) * 2 + dy) * image.width +
+                                             x * 2 + dx) *
+                                                4 +
+                                            c];
+                    }
+                }
+                half.pixels[(static_cast<std::size_t>(y) * half.width + x) * 4 + c] =
+                    static_cast<std::uint8_t>(sum / 4);
+            }
+        }
+    }
+    return half;
+}
+
 // Draws the menu focus over every frame, once however many windows a process opens.
 void showMenuFocus() {
     static const bool shown = [] {
@@ -106,6 +134,7 @@ void DesktopWindow::setIcon() {
         std::fprintf(stderr, "zephyrix: no window icon \"%s\": %s\n", kIconFile, error.c_str());
         return;
     }
+    while (icon.width > kMaxIconSize || icon.height > kMaxIconSize) icon = halved(icon);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) return;
