@@ -6,6 +6,7 @@
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Skill.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GamePlay/tCollisionParticle.h"
 #include "Classes/RookLog.h"
@@ -94,7 +95,7 @@ void SkillEffectBase::turnEffectIntoGold() {
         const Point world = convertToWorldSpace(particlePosition(p));
         p.timeToLive = 0;
         if (!m_CollisionWorld) continue;
-        SpriteUnit* coin = createDropItem("coin_01");
+        SpriteUnit* coin = createDropItem(kCoinSmall);
         if (!coin) continue;
         coin->setPosition(m_CollisionWorld->convertToNodeSpace(world));
         m_CollisionWorld->addChildCollisionNode(coin);
@@ -126,8 +127,8 @@ void SkillEffectBase::updateParticle(Particle& p, const Point& drawPos) {
     }
     const Point w = frameToWorld(drawPos);
     const float half = p.size * 0.5f;
-    if (w.x + half < 0 || w.x - half > kScreenWidth || w.y + half < 0 ||
-        w.y - half > kScreenHeight) {
+    if (w.x + half < 0 || w.x - half > kDesignWidth || w.y + half < 0 ||
+        w.y - half > kDesignHeight) {
         p.timeToLive = 0;
         return;
     }

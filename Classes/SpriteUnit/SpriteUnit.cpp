@@ -9,6 +9,7 @@
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
+#include "Classes/SpriteUnit/BankingPicture.h"
 #include "Classes/SpriteUnit/MovementAIBase.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "engine/core/Format.h"
@@ -17,18 +18,6 @@
 #include "engine/text/LabelTTF.h"
 
 namespace {
-
-// Pictures of the bank are chosen by the cosine of the direction of travel; the
-// boundaries themselves (60° and 120°) belong to the 60 and 120 pictures. The cosine is
-// rounded so that 120°, whose cosine comes out a hair above -0.5, is counted there too.
-const char* bankSuffix(float degrees) {
-    double c = std::cos(static_cast<double>(degrees) * (3.14159265358979323846 / 180.0));
-    c = std::round(c * 1e9) / 1e9;
-    if (c >= 0.8660254) return "_30";
-    if (c <= -0.8660254) return "_150";
-    if (c > -0.5 && c < 0.5) return nullptr;
-    return c > 0 ? "_60" : "_120";
-}
 
 float reduceDegrees(float degrees) {
     float r = std::fmod(degrees, 360.0f);
@@ -261,11 +250,7 @@ void SpriteUnit::showAngleStyle(float angle) {
     if (m_DebugLabel) m_DebugLabel->setString(engine::format("%.0f", reduced));
     const std::string model = getModelName();
     const char* suffix = bankSuffix(reduced);
-    std::string picture = model;
-    if (suffix) {
-        const std::size_t dot = model.rfind('.');
-        picture = (dot == std::string::npos ? model : model.substr(0, dot)) + suffix + ".png";
-    }
+    const std::string picture = suffix ? stemOf(model) + suffix + ".png" : model;
     if (engine::Texture2D* texture = engine::TextureCache::shared().textureForKey(picture)) {
         setTexture(texture);
     }
