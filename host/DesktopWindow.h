@@ -23,7 +23,8 @@ class GameInput;
 //   * the left mouse button is one finger (id 0); touch-screen fingers are more (ids 1 up);
 //   * the keyboard and game controllers go to GameInput (host/GameInput.h), except F11,
 //     which switches between the window and borderless fullscreen (letterboxed alike);
-//   * focus changes go to `notifyFocus` (host/Focus.h);
+//   * focus changes go to `notifyFocus`, minimising, hiding and restoring it to
+//     `notifyVisibility` (host/Focus.h);
 //   * closing the window asks the program to end.
 // Main thread only.
 class DesktopWindow {

@@ -1,12 +1,14 @@
 #include "host/SceneChoice.h"
 
 #include "Classes/NativeEntry.h"
+#include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "host/BattleDemo.h"
 #include "host/BattlePreviewScene.h"
+#include "host/BattleScene.h"
 #include "host/DemoScene.h"
 #include "host/Focus.h"
 #include "host/JavaSide.h"
@@ -19,13 +21,23 @@ namespace {
 // Starts the game the way a phone does (there is no VM here, so the Java side's calls go to
 // the handlers JavaSide registers): the Java side hands over identity and the asset listing,
 // the surface reports its size (which creates and launches the application) and the activity
-// gains focus.
+// gains focus. Minimising the window sends the application to the background, restoring it
+// brings it back.
 void startGame(const std::string& assetRoot) {
     JavaSide::start(assetRoot, ZX_VERSION);
     const engine::Size frame = engine::GLView::shared().getFrameSize();
     rendererNativeInit(static_cast<int>(frame.width), static_cast<int>(frame.height));
     setFocusHandler(activityWindowFocusChanged);
     activityWindowFocusChanged(true);
+    setVisibilityHandler([](bool visible) {
+        engine::Application* app = engine::Application::shared();
+        if (!app) return;
+        if (visible) {
+            app->applicationWillEnterForeground();
+        } else {
+            app->applicationDidEnterBackground();
+        }
+    });
 }
 
 bool run(engine::Scene* scene) {
@@ -59,6 +71,16 @@ bool SceneChoice::start(const Options& options) {
         return true;
     }
     if (options.battlePreview) return run(makeBattlePreviewScene(options.battlePreview));
+    if (options.battle >= 0) {
+        BattleSetup setup;
+        setup.gate = options.battle;
+        setup.mode = options.battleMode;
+        setup.difficulty = options.difficulty;
+        setup.plane = options.plane;
+        setup.autopilot = options.autopilot;
+        setup.headless = options.headless;
+        return run(makeBattleScene(setup));
+    }
     startGame(engine::FileUtils::shared().getResourceRoot());
     return true;
 }

@@ -14,6 +14,7 @@
 #include "host/FrameLoop.h"
 #include "host/Options.h"
 #include "host/SceneChoice.h"
+#include "host/ScratchDirectory.h"
 
 // The program in four steps: read the command line (host/Options.h), choose what to show
 // (host/SceneChoice.h), step the frames (host/FrameLoop.h), shut down.
@@ -65,7 +66,9 @@ std::optional<int> readCommandLine(int argc, char** argv, host::Options& options
     return std::nullopt;
 }
 
-void applyOptions(const host::Options& options) {
+// False (with a message) when a run that needs a throw-away save folder cannot have one;
+// `scratch` then holds that folder for the rest of the run.
+bool applyOptions(const host::Options& options, std::unique_ptr<host::ScratchDirectory>& scratch) {
     // Nobody listens to a headless run; rendering its sound to a file still works by
     // naming SDL's disk driver.
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -75,15 +78,26 @@ void applyOptions(const host::Options& options) {
     }
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setResourceRoot(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
-    if (!options.saveDir.empty()) files.setWritablePath(options.saveDir);
+    // Only the game proper in a window plays on the player's save.
+    if (!options.saveDir.empty()) {
+        files.setWritablePath(options.saveDir);
+    } else if (!host::usesPlayerSave(options)) {
+        scratch = host::ScratchDirectory::create();
+        if (!scratch) return false;
+        files.setWritablePath(scratch->path());
+    }
+    return true;
 }
 
 // The window's remembered size lives in the user's configuration folder, or with the
-// saves when a run keeps those elsewhere (developer runs leave the player's alone).
+// saves when a run keeps those elsewhere. Developer runs on a throw-away save leave the
+// player's alone: no settings (an empty path).
 std::string windowSettingsPath(const host::Options& options) {
-    std::string folder = options.saveDir.empty()
-                             ? engine::FileUtils::userFolder("XDG_CONFIG_HOME", ".config")
-                             : options.saveDir;
+    std::string folder = options.saveDir;
+    if (folder.empty()) {
+        if (!host::usesPlayerSave(options)) return "";
+        folder = engine::FileUtils::userFolder("XDG_CONFIG_HOME", ".config");
+    }
     if (folder.back() != '/') folder += '/';
     return host::WindowSettings::pathIn(folder);
 }
@@ -100,7 +114,8 @@ bool openWindow(const host::Options& options, std::unique_ptr<host::DesktopWindo
     // the one small shader gains nothing from the cache.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     host::WindowSettings settings;
-    if (!options.headless) settings = host::WindowSettings::load(windowSettingsPath(options));
+    const std::string settingsPath = options.headless ? "" : windowSettingsPath(options);
+    if (!settingsPath.empty()) settings = host::WindowSettings::load(settingsPath);
     if (options.fullscreen) settings.fullscreen = true;
     window = host::DesktopWindow::open(options.headless, settings);
     if (!window) {
@@ -113,7 +128,8 @@ bool openWindow(const host::Options& options, std::unique_ptr<host::DesktopWindo
 }
 
 void shutDown(const host::Options& options, std::unique_ptr<host::DesktopWindow> window) {
-    if (window && !options.headless) window->settings().save(windowSettingsPath(options));
+    const std::string settingsPath = options.headless ? "" : windowSettingsPath(options);
+    if (window && !settingsPath.empty()) window->settings().save(settingsPath);
     engine::Director::shared().reset();
     destroyApplication();
     if (window) {
@@ -129,7 +145,8 @@ void shutDown(const host::Options& options, std::unique_ptr<host::DesktopWindow>
 int main(int argc, char** argv) {
     host::Options options;
     if (const std::optional<int> status = readCommandLine(argc, argv, options)) return *status;
-    applyOptions(options);
+    std::unique_ptr<host::ScratchDirectory> scratch;
+    if (!applyOptions(options, scratch)) return 1;
 
     host::SceneChoice choice;
     if (!choice.prepare(options)) return 1;

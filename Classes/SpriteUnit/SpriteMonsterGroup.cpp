@@ -5,7 +5,8 @@
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/Movement.h"
 #include "Classes/GameConstants.h"
-#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GamePlay/BattleLayerInterface.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/RookLog.h"
 #include "Classes/SpriteUnit/SpriteBoss.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
@@ -207,8 +208,8 @@ void SpriteMonsterGroup::onExit() {
         enemy->removeFromCollisionWorld();
     }
     if (m_GroupConfig && m_GroupConfig->getisFinish()) {
-        if (auto* layer = dynamic_cast<MainGameLayer*>(m_CollisionWorld)) {
-            layer->onMonsterGroupFinish();
+        if (BattleLayerInterface* battle = BattleLayerInterface::current()) {
+            battle->onMonsterGroupFinish();
         }
     }
     if (m_CollisionWorld) m_CollisionWorld->removeMonsterGroup(this);
