@@ -1,9 +1,11 @@
 #include "host/BattleControls.h"
 
 #include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GamePlay/SkillButton.h"
+#include "Classes/GamePlay/UserOperationLayer.h"
 #include "engine/director/Director.h"
-#include "engine/input/KeypadDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/MenuItemSprite.h"
 
 namespace host {
 
@@ -21,14 +23,23 @@ bool BattleControls::canSteer() {
 }
 
 bool BattleControls::pause() {
-    if (!battle()) return false;
-    // The battle's back-key handler is its pause.
-    engine::KeypadDispatcher::shared().queue(engine::KeypadDispatcher::Key::Back);
+    MainGameLayer* layer = battle();
+    if (!layer) return false;
+    layer->pressPause();
     return true;
 }
 
 bool BattleControls::bomb() {
-    return battle() != nullptr;
+    MainGameLayer* layer = battle();
+    UserOperationLayer* hud = layer ? layer->getUserOperationLayer() : nullptr;
+    SkillButton* button = hud ? hud->getBombButton() : nullptr;
+    if (!button) return false;
+    // Only a button a finger could press: shown, and out of its cool-down.
+    for (const engine::Node* n = button->getMenuItem(); n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    button->getMenuItem()->activate();
+    return true;
 }
 
 }  // namespace host

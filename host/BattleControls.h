@@ -12,9 +12,10 @@ public:
     static MainGameLayer* battle();
     // A battle is running, not paused, with a plane to steer.
     static bool canSteer();
-    // Pauses the running battle; false outside a battle.
+    // Pauses the running battle (its pause button's operation); false outside a battle.
     static bool pause();
-    // Presses the battle's bomb button; false outside a battle.
+    // Presses the HUD's bomb button, as a tap would (nothing during its cool-down); false
+    // when no bomb button is shown.
     static bool bomb();
 };
 

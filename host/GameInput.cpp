@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/ui/MenuFocus.h"
 #include "host/BattleControls.h"
 
@@ -141,7 +142,7 @@ void GameInput::onKey(const SDL_KeyboardEvent& key, bool down) {
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            engine::MenuFocus::shared().confirm();
+            confirmOrBomb(false);
             break;
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
@@ -191,12 +192,20 @@ void GameInput::pauseOrBack() {
     }
 }
 
+// In a running battle only the bomb; elsewhere the focused button, and where there is no
+// button at all (a dialogue that waits for a tap anywhere) a tap in the middle of the screen.
 void GameInput::confirmOrBomb(bool bombInBattle) {
-    if (bombInBattle && BattleControls::canSteer()) {
-        BattleControls::bomb();
-    } else {
-        engine::MenuFocus::shared().confirm();
+    if (BattleControls::canSteer()) {
+        if (bombInBattle) BattleControls::bomb();
+        return;
     }
+    engine::MenuFocus& focus = engine::MenuFocus::shared();
+    if (focus.confirm() || focus.hasItems()) return;
+    auto& touches = engine::TouchDispatcher::shared();
+    const engine::Size screen = engine::Director::shared().getWinSize();
+    const engine::Point middle{screen.width / 2, screen.height / 2};
+    touches.queue(engine::TouchDispatcher::Phase::Began, kTapFingerId, middle);
+    touches.queue(engine::TouchDispatcher::Phase::Ended, kTapFingerId, middle);
 }
 
 engine::Point GameInput::direction() const {

@@ -13,14 +13,17 @@ namespace host {
 // the window's). In a battle that can be steered, directions fly the plane through
 // SteeringFinger; everywhere else they move the menu focus (engine::MenuFocus).
 //   keyboard: arrows and WASD steer, Shift slows the plane, Space drops a bomb, P or
-//     Escape pause (and, once paused or outside a battle, act as the back key), Enter
-//     confirms the focused button;
+//     Escape pause (and, once paused, act as the back key; outside a battle Escape is the
+//     back key), Enter
+//     confirms the focused button (or taps the middle of a screen without buttons, such
+//     as a dialogue waiting for a tap);
 //   game controller (hot-plugged): left stick (with a dead zone) and d-pad steer, A drops a
 //     bomb or confirms, Start pauses (or confirms outside a battle), B is the back key.
 // Held menu directions repeat, as keys do in any text field.
 class GameInput {
 public:
     static constexpr float kDeadZone = 0.25f;
+    static constexpr int kTapFingerId = -3;
     static constexpr float kRepeatDelay = 0.4f;
     static constexpr float kRepeatInterval = 0.12f;
 

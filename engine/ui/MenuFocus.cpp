@@ -52,13 +52,10 @@ std::vector<Candidate> candidates() {
     if (!scene) return items;
     int maskPriority = std::numeric_limits<int>::max();
     collect(scene, items, maskPriority);
-    std::vector<Candidate> ahead;
-    for (const Candidate& c : items) {
-        if (c.priority < maskPriority) ahead.push_back(c);
-    }
-    // A mask that hides every menu is more likely a layer that swallows only part of the
-    // screen than a dialog without buttons.
-    if (!ahead.empty()) items.swap(ahead);
+    items.erase(
+        std::remove_if(items.begin(), items.end(),
+                       [maskPriority](const Candidate& c) { return c.priority >= maskPriority; }),
+        items.end());
     std::stable_sort(items.begin(), items.end(), [](const Candidate& a, const Candidate& b) {
         return a.priority < b.priority;
     });
@@ -84,6 +81,10 @@ bool contains(const std::vector<Candidate>& items, const MenuItem* item) {
 MenuFocus& MenuFocus::shared() {
     static MenuFocus focus;
     return focus;
+}
+
+bool MenuFocus::hasItems() const {
+    return !candidates().empty();
 }
 
 MenuItem* MenuFocus::focused() {

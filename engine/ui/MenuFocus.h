@@ -15,9 +15,9 @@ class MenuItem;
 // Only items a tap could reach take the focus: enabled and visible items of enabled,
 // visible, running menus registered for touches. When a layer that swallows every touch
 // (a modal mask) lies ahead of some menus in touch priority, only the menus ahead of it
-// count, so the focus stays inside a dialog. Nothing is retained: the focused item is
-// looked up again among those candidates every time, and the focus drops when it is gone.
-// Main thread only.
+// count, so the focus stays inside a dialog (and a dialog without buttons has none). Nothing is
+// retained: the focused item is looked up again among those candidates every time, and the focus
+// drops when it is gone. Main thread only.
 class MenuFocus {
 public:
     enum class Direction { Up, Down, Left, Right };
@@ -31,6 +31,8 @@ public:
     // False when nothing was activated.
     bool confirm();
     void clear() { m_focused = nullptr; }
+    // True when some item could take the focus.
+    bool hasItems() const;
     // The focused item, or null (borrowed).
     MenuItem* focused();
 

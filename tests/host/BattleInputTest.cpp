@@ -1,6 +1,11 @@
 #include <cmath>
 
+#include "Classes/GamePlay/PauseMenuLayer.h"
+#include "Classes/GamePlay/UserOperationLayer.h"
+#include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
+#include "engine/ui/MenuFocus.h"
+#include "engine/ui/MenuItem.h"
 #include "host/GameInput.h"
 #include "host/SteeringFinger.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
@@ -146,6 +151,127 @@ TEST_F(BattleInputTest, AGameControllerSteersWithItsStickAndDpad) {
     pad.detach();
     frames(3);
     expectAt({270 - kStep * 4, 480 - kStep * 2});
+}
+
+}  // namespace
+
+namespace {
+
+using host::testing::VirtualPad;
+using host::testing::WindowEvents;
+
+// A whole battle over the game's own catalogue (boss mode: no opening dialogue), past its
+// fly-in and the bomb's first cool-down, with two bombs in stock.
+class BattleKeysTest : public Battle2Test {
+protected:
+    void SetUp() override {
+        Battle2Test::SetUp();
+        ASSERT_NE(m_events.window(), nullptr);
+        g_GlobalAppData.setBomb(2);
+        g_GlobalAppData.setGameMode(1);
+        m_layer->onLoadResComplete();
+        frames(static_cast<int>((UserOperationLayer::kInitialBombCoolDown + 0.5f) * 60));
+        ASSERT_NE(m_layer->getPlaySpriteUnit(), nullptr);
+        ASSERT_FALSE(m_layer->getIsGamePause());
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_events.window()->pumpEvents();
+            step();
+        }
+    }
+    PauseMenuLayer* pauseMenu() const {
+        for (engine::Node* child : m_layer->getChildren()) {
+            if (auto* menu = dynamic_cast<PauseMenuLayer*>(child)) return menu;
+        }
+        return nullptr;
+    }
+
+    WindowEvents m_events;
+};
+
+TEST_F(BattleKeysTest, SpaceDropsABombThroughTheHudButtonAndItsCoolDown) {
+    WindowEvents::tap(SDLK_SPACE);
+    frames(1);
+    EXPECT_EQ(g_GlobalAppData.getBomb(), 1);
+    WindowEvents::tap(SDLK_SPACE);  // the button is cooling down
+    frames(1);
+    EXPECT_EQ(g_GlobalAppData.getBomb(), 1);
+}
+
+TEST_F(BattleKeysTest, PPausesAndThePauseMenuIsPlayedWithKeys) {
+    WindowEvents::tap(SDLK_p);
+    frames(1);
+    EXPECT_TRUE(m_layer->getIsGamePause());
+    PauseMenuLayer* menu = pauseMenu();
+    ASSERT_NE(menu, nullptr);
+
+    // Paused, directions move the focus over the pause menu instead of the plane.
+    const engine::Point before = m_layer->getPlaySpriteUnit()->getPosition();
+    WindowEvents::tap(SDLK_DOWN);
+    frames(1);
+    ASSERT_NE(engine::MenuFocus::shared().focused(), nullptr);
+    EXPECT_EQ(engine::MenuFocus::shared().focused()->getTag(), PauseMenuLayer::kContinueTag);
+    EXPECT_EQ(m_layer->getPlaySpriteUnit()->getPosition(), before);
+    WindowEvents::tap(SDLK_RETURN);
+    frames(1);
+    EXPECT_TRUE(menu->getIsCountDown());
+    frames(static_cast<int>((PauseMenuLayer::kResumeSeconds + 0.5f) * 60));
+    EXPECT_FALSE(m_layer->getIsGamePause());
+    EXPECT_EQ(pauseMenu(), nullptr);
+}
+
+TEST_F(BattleKeysTest, EscapeAndTheControllersStartPauseToo) {
+    WindowEvents::tap(SDLK_ESCAPE);
+    frames(1);
+    EXPECT_TRUE(m_layer->getIsGamePause());
+    // Paused, Escape is the back key, which the paused battle keeps and ignores: the pause
+    // menu is left through its buttons.
+    WindowEvents::tap(SDLK_ESCAPE);
+    frames(1);
+    EXPECT_TRUE(m_layer->getIsGamePause());
+    WindowEvents::tap(SDLK_DOWN);
+    frames(1);
+    WindowEvents::tap(SDLK_RETURN);
+    frames(static_cast<int>((PauseMenuLayer::kResumeSeconds + 0.5f) * 60));
+    EXPECT_FALSE(m_layer->getIsGamePause());
+
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached());
+    frames(1);
+    pad.button(SDL_CONTROLLER_BUTTON_START, true);
+    frames(1);
+    pad.button(SDL_CONTROLLER_BUTTON_START, false);
+    EXPECT_TRUE(m_layer->getIsGamePause());
+}
+
+// Mission mode opens with a dialogue that waits for taps anywhere: Enter gives them.
+class DialogueKeysTest : public Battle2Test {
+protected:
+    void SetUp() override {
+        Battle2Test::SetUp();
+        ASSERT_NE(m_events.window(), nullptr);
+        m_layer->onLoadResComplete();
+    }
+    WindowEvents m_events;
+};
+
+TEST_F(DialogueKeysTest, EnterTapsThroughTheOpeningDialogue) {
+    auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) {
+            m_events.window()->pumpEvents();
+            step();
+        }
+    };
+    frames(150);
+    ASSERT_NE(m_layer->getCurrNoviceLayer(), nullptr);
+    ASSERT_TRUE(m_layer->getIsGamePause());
+    int taps = 0;
+    for (; taps < 40 && m_layer->getIsGamePause(); ++taps) {
+        WindowEvents::tap(SDLK_RETURN);
+        frames(30);
+    }
+    EXPECT_FALSE(m_layer->getIsGamePause()) << "still in the dialogue after " << taps << " taps";
 }
 
 }  // namespace
