@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "Classes/GamePlay/PauseMenuLayer.h"
 #include "Classes/GamePlay/UserOperationLayer.h"
@@ -272,6 +274,60 @@ TEST_F(DialogueKeysTest, EnterTapsThroughTheOpeningDialogue) {
         frames(30);
     }
     EXPECT_FALSE(m_layer->getIsGamePause()) << "still in the dialogue after " << taps << " taps";
+}
+
+// A battle played with the controller alone: steer, bomb, pause, continue from the pause
+// menu. With ZX_TEST_SHOTS naming a folder, the frames along the way are written there.
+TEST_F(BattleKeysTest, ABattleIsPlayedWithAGameControllerAlone) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached());
+    const char* shots = std::getenv("ZX_TEST_SHOTS");
+    auto shot = [&](const char* name) {
+        if (shots) m_events.window()->saveScreenshot(std::string(shots) + "/" + name + ".png");
+    };
+    auto press = [&](SDL_GameControllerButton button) {
+        pad.button(button, true);
+        frames(1);
+        pad.button(button, false);
+        frames(1);
+    };
+    frames(1);
+    SpriteHero* hero = m_layer->getPlaySpriteUnit();
+    const engine::Point start = hero->getPosition();
+    shot("pad-1-start");
+
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -1);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -1);  // up and to the left
+    frames(20);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    frames(1);
+    const engine::Point moved = hero->getPosition();
+    EXPECT_LT(moved.x, start.x - 50);
+    EXPECT_GT(moved.y, start.y + 50);
+    shot("pad-2-steered-up-left");
+
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(g_GlobalAppData.getBomb(), 1);
+    frames(20);
+    shot("pad-3-bomb");
+
+    press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(m_layer->getIsGamePause());
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_NE(engine::MenuFocus::shared().focused(), nullptr);
+    EXPECT_EQ(engine::MenuFocus::shared().focused()->getTag(), PauseMenuLayer::kContinueTag);
+    shot("pad-4-paused-focus");
+    press(SDL_CONTROLLER_BUTTON_A);
+    frames(static_cast<int>((PauseMenuLayer::kResumeSeconds + 0.5f) * 60));
+    EXPECT_FALSE(m_layer->getIsGamePause());
+
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    frames(30);
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    frames(1);
+    EXPECT_GT(m_layer->getPlaySpriteUnit()->getPosition().x, moved.x + 100);
+    shot("pad-5-resumed-steered-right");
 }
 
 }  // namespace
