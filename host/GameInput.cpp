@@ -1,5 +1,6 @@
 #include "host/GameInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"

@@ -1,5 +1,6 @@
 #include "host/SteeringFinger.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/TouchDispatcher.h"
