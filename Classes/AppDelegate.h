@@ -13,4 +13,9 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // Where the game looks for its files, first found first: the writable folder, then the
+    // asset folder's "test/" and the asset folder itself. Developer scenes use the same, so
+    // they find every name the game uses.
+    static void setGameSearchPaths();
 };
