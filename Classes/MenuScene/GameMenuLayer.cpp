@@ -236,10 +236,13 @@ engine::MenuItem* GameMenuLayer::itemWithTag(int tag) const {
 void GameMenuLayer::addShopHint(engine::MenuItem* shopButton) {
     TempNoviceLayer* hint = TempNoviceLayer::create();
     if (!hint) return;
-    const engine::Rect local = shopButton->rect();
+    // The button may still be scaling in: the hole is cut to its size at rest.
+    const engine::Size size = shopButton->getContentSize();
+    const engine::Point anchor = shopButton->getAnchorPoint();
+    const engine::Point local{shopButton->getPosition().x - anchor.x * size.width,
+                              shopButton->getPosition().y - anchor.y * size.height};
     const engine::Node* menu = shopButton->getParent();
-    const engine::Point origin = menu ? menu->convertToWorldSpace(local.origin) : local.origin;
-    hint->setMaskRect({origin, local.size});
+    hint->setMaskRect({menu ? menu->convertToWorldSpace(local) : local, size});
     addChild(hint, hint->getZOrder(), kShopHintTag);
     shopButton->setZOrder(hint->getZOrder() + 100);
 }
