@@ -4,6 +4,7 @@
 
 #include "Classes/CreateFunctions.h"
 #include "Classes/GameConstants.h"
+#include "Classes/GamePlay/NoviceLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/DailyRewardsLayer.h"
 #include "Classes/MenuScene/GameMenuLayer.h"
@@ -56,6 +57,9 @@ void GameStartUpScene::playIntroVideo() {
 }
 
 void GameStartUpScene::nextScene() {
+    // Built for no battle and dropped: this only puts the tutorial's pictures into the
+    // texture cache before the first battle needs them.
+    NoviceLayer::create(nullptr, false);
     engine::Director::shared().replaceScene(GameMenuLayer::scene());
 }
 
