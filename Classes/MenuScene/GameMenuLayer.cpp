@@ -106,7 +106,7 @@ bool GameMenuLayer::init() {
     srand48(std::time(nullptr));
     Sound::playmp3(engine::format("mp3/test_sound_%ld.mp3", randomBelow(3) + 1).c_str());
 
-    m_logo = CREATE_SPINE(m_titleLayer, "spine/logo.ExportJson", "logo", {270, 432}, nullptr);
+    CREATE_SPINE(m_titleLayer, "spine/logo.ExportJson", "logo", {270, 432}, nullptr);
 
     if (engine::ParticleEmitter* sparkle =
             engine::ParticleEmitter::create("spine/NewParticle_1.plist")) {
@@ -182,7 +182,6 @@ void GameMenuLayer::ccTouchesBegan(const std::vector<engine::Touch*>& /*touches*
     if (!m_bTitleReady || !m_clickStart || !m_clickStart->isVisible() || !m_titleLayer) return;
     m_titleLayer->removeFromParentAndCleanup(true);
     m_titleLayer = nullptr;
-    m_logo = nullptr;
     m_clickStart = nullptr;
     Statistics::onEvent("进入初始界面");
     refershBottomAnimate();
