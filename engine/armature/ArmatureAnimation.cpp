@@ -230,7 +230,9 @@ ArmatureAnimation::Pose ArmatureAnimation::sample(std::size_t bone, double f, bo
     Pose pose{setup.setup, Color4F{}};
     if (timeline < 0) {
         if (withDiscrete) {
-            m_armature.setBoneDisplay(bone, setup.displayIndex);
+            // A bone the movement does not animate shows nothing while it plays: exports
+            // with one bone per action rely on it to hide the other actions' pictures.
+            m_armature.setBoneDisplay(bone, -1);
             m_armature.setBoneZ(bone, setup.z);
             b.blend = BlendFunc{};
         }
