@@ -8,11 +8,11 @@
 
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GameConstants.h"
-#include "Classes/GamePlay/BattleAutopilot.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/Sound.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
+#include "dev/BattleAutopilot.h"
 #include "engine/core/Array.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
