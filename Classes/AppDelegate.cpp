@@ -4,6 +4,7 @@
 
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GameConstants.h"
+#include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GameStartUpScene.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
@@ -55,7 +56,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    // A battle in progress also opens its pause menu here, once the battle layer exists.
+    // A running battle opens its pause menu, so it is waiting when the player comes back.
+    if (MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer) battle->pressPause();
     engine::Director::shared().stopAnimation();
     Sound::isPauseMusic(true);
     Statistics::appDidEnterBackground();

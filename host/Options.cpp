@@ -34,8 +34,20 @@ std::string usage(const std::string& program) {
            "  --battle-preview GATE\n"
            "                      fight gate GATE (1-6) with an autopiloted plane, no menus\n"
            "  --battle-demo       a plane firing a weapon of the content at a row of enemies\n"
+           "  --battle GATE       play gate GATE (1-6, 0 the tutorial) directly, from its loading\n"
+           "                      screen to its result; the program ends when the battle does\n"
+           "  --mode mission|boss the battle's mode (mission by default)\n"
+           "  --difficulty D      boss mode's difficulty (0 by default)\n"
+           "  --plane ID          the plane to fly (0-3; the saved choice by default)\n"
+           "  --autopilot         a scripted finger flies the battle\n"
            "  --version           print the version and exit\n"
            "  --help              print this help and exit\n";
+}
+
+bool usesPlayerSave(const Options& o) {
+    const bool developerScene =
+        o.demo || !o.preview.empty() || o.battleDemo || o.battlePreview != 0 || o.battle >= 0;
+    return !o.headless && !developerScene;
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -59,6 +71,18 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return !out.empty();
         };
         std::string v;
+        // A whole number from `low` to `high` (`what` names it in the error).
+        auto number = [&](int& out, long low, long high, const char* what) {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!toLong(v, n) || n < low || n > high) {
+                r.error = a;
+                r.error.append(" takes ").append(what).append(", not \"").append(v).append("\"");
+                return false;
+            }
+            out = static_cast<int>(n);
+            return true;
+        };
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
@@ -72,13 +96,22 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--preview") {
             if (!path(o.preview)) break;
         } else if (a == "--battle-preview") {
-            long gate = 0;
+            if (!number(o.battlePreview, 1, 6, "a gate from 1 to 6")) break;
+        } else if (a == "--battle") {
+            if (!number(o.battle, 0, 6, "a gate from 0 to 6")) break;
+        } else if (a == "--mode") {
             if (!value(v)) break;
-            if (!toLong(v, gate) || gate < 1 || gate > 6) {
-                r.error = "--battle-preview takes a gate from 1 to 6, not \"" + v + "\"";
+            if (v != "mission" && v != "boss") {
+                r.error = "--mode takes mission or boss, not \"" + v + "\"";
                 break;
             }
-            o.battlePreview = static_cast<int>(gate);
+            o.battleMode = v == "boss" ? 1 : 0;
+        } else if (a == "--difficulty") {
+            if (!number(o.difficulty, 0, 99, "a whole number from 0 to 99")) break;
+        } else if (a == "--plane") {
+            if (!number(o.plane, 0, 3, "a plane from 0 to 3")) break;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) break;
@@ -113,6 +146,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             r.error = "unknown option \"" + a + "\"";
             break;
         }
+    }
+    if (r.error.empty() && o.battle < 0 &&
+        (o.battleMode != 0 || o.difficulty != 0 || o.plane >= 0 || o.autopilot)) {
+        r.error = "--mode, --difficulty, --plane and --autopilot go with --battle";
+    } else if (r.error.empty() && o.battle == 0 && o.battleMode == 1) {
+        r.error = "--battle 0 is the tutorial, which has no boss mode";
     }
     return r;
 }

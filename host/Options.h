@@ -21,6 +21,11 @@ struct Options {
     std::string preview;         // an effect or armature to show instead of the game
     bool battleDemo = false;     // a plane firing at a row of enemies instead of the game
     int battlePreview = 0;       // a gate to fight unattended instead of the game (1 to 6)
+    int battle = -1;             // a gate to play (0 the tutorial, 1 to 6) instead of the game
+    int battleMode = 0;          // 0 mission mode, 1 boss mode
+    int difficulty = 0;          // boss mode's difficulty
+    int plane = -1;              // plane 0 to 3; -1 keeps the one chosen in the save
+    bool autopilot = false;      // the scripted finger flies the battle
     std::optional<long> frames;  // stop after this many frames
     long seed = 0;
     bool seedGiven = false;
@@ -28,6 +33,11 @@ struct Options {
     std::string dataDir;  // overrides the asset folder
     std::vector<Screenshot> screenshots;
 };
+
+// True when the run is the game proper in a window, the only run that may use the player's
+// real save; every other run (previews, demos, battles, headless runs) plays on a
+// throw-away store unless --save-dir names one.
+bool usesPlayerSave(const Options& options);
 
 struct ParseResult {
     Options options;

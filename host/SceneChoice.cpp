@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "host/BattleDemo.h"
 #include "host/BattlePreviewScene.h"
+#include "host/BattleScene.h"
 #include "host/DemoScene.h"
 #include "host/Focus.h"
 #include "host/JavaSide.h"
@@ -70,6 +71,16 @@ bool SceneChoice::start(const Options& options) {
         return true;
     }
     if (options.battlePreview) return run(makeBattlePreviewScene(options.battlePreview));
+    if (options.battle >= 0) {
+        BattleSetup setup;
+        setup.gate = options.battle;
+        setup.mode = options.battleMode;
+        setup.difficulty = options.difficulty;
+        setup.plane = options.plane;
+        setup.autopilot = options.autopilot;
+        setup.headless = options.headless;
+        return run(makeBattleScene(setup));
+    }
     startGame(engine::FileUtils::shared().getResourceRoot());
     return true;
 }

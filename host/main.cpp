@@ -13,6 +13,7 @@
 #include "host/FrameLoop.h"
 #include "host/Options.h"
 #include "host/SceneChoice.h"
+#include "host/ScratchDirectory.h"
 
 // The program in four steps: read the command line (host/Options.h), choose what to show
 // (host/SceneChoice.h), step the frames (host/FrameLoop.h), shut down.
@@ -55,14 +56,24 @@ std::optional<int> readCommandLine(int argc, char** argv, host::Options& options
     return std::nullopt;
 }
 
-void applyOptions(const host::Options& options) {
+// False (with a message) when a run that needs a throw-away save folder cannot have one;
+// `scratch` then holds that folder for the rest of the run.
+bool applyOptions(const host::Options& options, std::unique_ptr<host::ScratchDirectory>& scratch) {
     if (options.seedGiven) {
         srand48(options.seed);
         engine::Random::shared().seed(static_cast<std::uint64_t>(options.seed));
     }
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setResourceRoot(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
-    if (!options.saveDir.empty()) files.setWritablePath(options.saveDir);
+    // Only the game proper in a window plays on the player's save.
+    if (!options.saveDir.empty()) {
+        files.setWritablePath(options.saveDir);
+    } else if (!host::usesPlayerSave(options)) {
+        scratch = host::ScratchDirectory::create();
+        if (!scratch) return false;
+        files.setWritablePath(scratch->path());
+    }
+    return true;
 }
 
 // Headless runs draw only when a screenshot is wanted; otherwise they keep the null renderer
@@ -98,7 +109,8 @@ void shutDown(std::unique_ptr<host::DesktopWindow> window) {
 int main(int argc, char** argv) {
     host::Options options;
     if (const std::optional<int> status = readCommandLine(argc, argv, options)) return *status;
-    applyOptions(options);
+    std::unique_ptr<host::ScratchDirectory> scratch;
+    if (!applyOptions(options, scratch)) return 1;
 
     host::SceneChoice choice;
     if (!choice.prepare(options)) return 1;
