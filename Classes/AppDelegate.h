@@ -13,4 +13,9 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // What the two hooks do, for a host that runs a battle without an application object
+    // (the desktop program's --battle).
+    static void enterBackground();
+    static void enterForeground();
 };
