@@ -168,6 +168,15 @@ bool GlobalAppData::saveBattleResult(const BattleResult& result) {
     return batch.commit();
 }
 
+bool GlobalAppData::saveBattleResult(bool won, int coins) {
+    BattleResult result;
+    result.gate = m_GateIndex;
+    result.won = won;
+    result.mission = m_GameMode == 0;
+    result.coins = coins;
+    return saveBattleResult(result);
+}
+
 bool GlobalAppData::getIsFirstPass(int gate) {
     return SaveKeys::kFirstPass.read(store(), gate);
 }

@@ -104,6 +104,8 @@ public:
     // the store as it was before the call or after it. Returns false when the store could
     // not be written (the changes stay pending for the next flush).
     bool saveBattleResult(const BattleResult& result);
+    // The same for the running battle: its gate (`GateIndex`) and mode (`GameMode`).
+    bool saveBattleResult(bool won, int coins);
     // True while the first-win bonus of `gate` has not been paid.
     bool getIsFirstPass(int gate);
 

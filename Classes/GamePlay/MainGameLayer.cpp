@@ -459,15 +459,10 @@ void MainGameLayer::playFinishMoveSound() {
     Sound::playEffect("sprint");
 }
 
-void MainGameLayer::saveBattleResult() {
-    if (!isBossMode()) g_GlobalAppData.saveGameResultToLocal();
-}
-
 void MainGameLayer::missionComplete() {
     if (m_missionOver) return;
     onPauseGame(true);
     removeMapControler();
-    saveBattleResult();
     Statistics::onComplete(g_GlobalAppData.getGateIndex());
     calcResult(true);
 }
@@ -521,12 +516,17 @@ void MainGameLayer::calcResult(bool win) {
     m_resultCoins = coins;
     ROOKLOG("battle over: %s, score %d, %d stars, %d coins", win ? "won" : "lost", score, stars,
             coins);
+    // The battle's whole result (gates, tasks, coins, totals) is saved in one commit: by
+    // the result screen, which pays the coins, or here when there is none.
     if (gate == 0 || m_IsNoviceMap) {
+        g_GlobalAppData.saveBattleResult(win, coins);
         engine::Director::shared().popScene();
         return;
     }
     if (ResultLayer* result = ResultLayer::create(win, stars, score, coins)) {
         addChild(result, kDialogZOrder);
+    } else {
+        g_GlobalAppData.saveBattleResult(win, coins);
     }
 }
 

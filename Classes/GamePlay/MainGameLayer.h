@@ -153,8 +153,6 @@ private:
     void replaceBackgroundAndHud();
     void removeMapControler();
     void addNoviceLayer(bool closing);
-    // Stores the result of a won mission battle.
-    void saveBattleResult();
 
     bool m_IsFinishScheduled = false;
     bool m_IsNoviceMap = false;

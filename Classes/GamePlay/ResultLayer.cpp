@@ -41,10 +41,10 @@ bool ResultLayer::init(bool win, int stars, int score, int coins) {
         const engine::Size size = m_bg->getContentSize();
         CREATE_SP(m_bg, "result/fail.png", {0.5f * size.width, size.height}, 1.0f);
     }
-    g_GlobalAppData.addGold(coins);
     m_paidCoins += coins;
-    g_GlobalAppData.saveItem();
-    g_GlobalAppData.saveGameItemData();
+    // One commit for the whole battle: gates and tasks of a mission win, the first-win
+    // flag, the coins and the totals.
+    g_GlobalAppData.saveBattleResult(win, m_paidCoins);
     setTag(kReviveTag);
     return true;
 }
@@ -86,14 +86,12 @@ void ResultLayer::addButtons() {
 
 void ResultLayer::showWin(int coins) {
     const engine::Size size = m_bg->getContentSize();
-    auto& store = engine::KeyValueStore::shared();
-    const int gate = g_GlobalAppData.getGateIndex();
-    if (SaveKeys::kFirstPass.read(store, gate) && g_GlobalAppData.getGameMode() == 0) {
+    // A first win in boss mode uses up the gate's bonus too (saveBattleResult).
+    if (g_GlobalAppData.getIsFirstPass(g_GlobalAppData.getGateIndex()) &&
+        g_GlobalAppData.getGameMode() == 0) {
         CREATE_SPINE(m_bg, "spine/jiesuan2.ExportJson", "jiesuan2", {0.5f * size.width, kCoinRowY},
                      nullptr);
-        const int bonus = coins * (kFirstWinFactor - 1);
-        g_GlobalAppData.addGold(bonus);
-        m_paidCoins += bonus;
+        m_paidCoins += coins * (kFirstWinFactor - 1);
         if (m_coinLabel) {
             const float x = m_coinLabel->getPositionX() +
                             m_coinLabel->getContentSize().width * m_coinLabel->getScaleX();
@@ -108,9 +106,6 @@ void ResultLayer::showWin(int coins) {
         CREATE_SP(m_bg, "result/reward_title.png", {0.35f * size.width, kCoinRowY}, 1.0f);
     }
     CREATE_SPINE(m_bg, "spine/jiesuan.ExportJson", "jiesuan", {0.5f * size.width, 150}, nullptr);
-    // A first win in boss mode uses up the gate's bonus too.
-    SaveKeys::kFirstPass.write(store, gate, false);
-    store.flush();
 }
 
 void ResultLayer::menuCallBack(engine::Ref* sender) {

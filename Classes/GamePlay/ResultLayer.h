@@ -18,7 +18,8 @@ public:
     // The first win of a mission gate pays this many times the coins.
     static constexpr int kFirstWinFactor = 20;
 
-    // Autoreleased; null when set-up fails. Pays the coins and saves the stocks.
+    // Autoreleased; null when set-up fails. Pays the coins and saves the battle's whole
+    // result in one commit (GlobalAppData::saveBattleResult).
     static ResultLayer* create(bool win, int stars, int score, int coins);
     using AutoMaskLayer::init;  // the plain form stays reachable
     bool init(bool win, int stars, int score, int coins);

@@ -65,6 +65,26 @@ TEST_F(ResultLayerTest, TheFirstMissionWinOfAGatePaysTwentyFold) {
     EXPECT_TRUE(SaveKeys::kFirstPass.read(store(), 4));
 }
 
+// The whole battle reaches the file in one commit when the result screen opens: the
+// coins with their bonus, the gate finished and the next one opened, the first-win flag
+// and the lifetime totals.
+TEST_F(ResultLayerTest, AWonMissionBattleIsSavedWhole) {
+    g_GlobalAppData.setGameMode(0);
+    g_GlobalAppData.setGateIndex(2);
+    g_GlobalAppData.setGold(100);
+    g_GlobalAppData.onStartNewGame();
+    g_GlobalAppData.addScore(1000);
+    g_GlobalAppData.addKillNum(12);
+    show(true, 3, 1000, 50);
+    engine::KeyValueStore file(store().filePath());
+    EXPECT_EQ(SaveKeys::kTotalGold.read(file), 100 + 20 * 50);
+    EXPECT_TRUE(SaveKeys::kGateLock.read(file, 3));
+    EXPECT_FALSE(SaveKeys::kFirstPass.read(file, 2));
+    EXPECT_EQ(SaveKeys::kTotalScore.read(file), g_GlobalAppData.getScore());
+    EXPECT_EQ(SaveKeys::kTotalKill.read(file), g_GlobalAppData.getKillNum());
+    EXPECT_GE(g_GlobalAppData.getKillNum(), 12);
+}
+
 TEST_F(ResultLayerTest, StarsLightLeftToRight) {
     for (int count : {0, 1, 4, 6}) {
         ResultLayer* result = show(count > 0, count, 100, 0);
