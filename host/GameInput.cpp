@@ -225,9 +225,12 @@ void GameInput::frame(float dt) {
         m_menuDirection = {};
         return;
     }
-    // Menus move by whole steps in the direction's main axis.
+    // Menus move by whole steps in the direction's main axis. A stick must go past half way
+    // to start a step but only back under a third to end it, so one hovering at the
+    // threshold steps once.
     engine::Point step;
-    if (std::hypot(d.x, d.y) >= 0.5f) {
+    const float threshold = m_menuDirection == engine::Point{} ? 0.5f : 0.3f;
+    if (std::hypot(d.x, d.y) >= threshold) {
         step = std::fabs(d.x) > std::fabs(d.y) ? engine::Point{d.x > 0 ? 1.0f : -1.0f, 0}
                                                : engine::Point{0, d.y > 0 ? 1.0f : -1.0f};
     }

@@ -30,13 +30,7 @@ protected:
         m_hero = addHero({270, 200});
         frames(1);
     }
-    // Whole frames as the program runs them: the window's events, then the frame.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            m_events.window()->pumpEvents();
-            step();
-        }
-    }
+    void frames(int n) const { m_events.frames(n); }
     void expectAt(engine::Point expected) const {
         EXPECT_NEAR(m_hero->getPosition().x, expected.x, 0.01f);
         EXPECT_NEAR(m_hero->getPosition().y, expected.y, 0.01f);
@@ -176,12 +170,7 @@ protected:
         ASSERT_NE(m_layer->getPlaySpriteUnit(), nullptr);
         ASSERT_FALSE(m_layer->getIsGamePause());
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            m_events.window()->pumpEvents();
-            step();
-        }
-    }
+    void frames(int n) const { m_events.frames(n); }
     PauseMenuLayer* pauseMenu() const {
         for (engine::Node* child : m_layer->getChildren()) {
             if (auto* menu = dynamic_cast<PauseMenuLayer*>(child)) return menu;
@@ -259,12 +248,7 @@ protected:
 };
 
 TEST_F(DialogueKeysTest, EnterTapsThroughTheOpeningDialogue) {
-    auto frames = [this](int n) {
-        for (int i = 0; i < n; ++i) {
-            m_events.window()->pumpEvents();
-            step();
-        }
-    };
+    auto frames = [this](int n) { m_events.frames(n); };
     frames(150);
     ASSERT_NE(m_layer->getCurrNoviceLayer(), nullptr);
     ASSERT_TRUE(m_layer->getIsGamePause());

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/director/Director.h"
+
 // Mesa's software rasteriser and the desktop bus keep a few allocations for the life of
 // the process.
 extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
@@ -28,6 +30,13 @@ WindowEvents::WindowEvents() {
     lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&lost);
     m_window->pumpEvents();
+}
+
+void WindowEvents::frames(int n) const {
+    for (int i = 0; i < n; ++i) {
+        m_window->pumpEvents();
+        engine::Director::shared().step();
+    }
 }
 
 void WindowEvents::key(SDL_Keycode key, bool down) {

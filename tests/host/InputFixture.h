@@ -16,6 +16,8 @@ public:
     WindowEvents();
 
     DesktopWindow* window() const { return m_window; }
+    // Whole frames as the program runs them: the window's events, then the director's frame.
+    void frames(int n) const;
 
     static void key(SDL_Keycode key, bool down);
     // Presses and lets go of `key` within one frame.

@@ -53,12 +53,7 @@ protected:
         engine::MenuFocus::shared().clear();
         SceneTest::TearDown();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            m_events.window()->pumpEvents();
-            step();
-        }
-    }
+    void frames(int n) const { m_events.frames(n); }
     static int focusedTag() {
         engine::MenuItem* item = engine::MenuFocus::shared().focused();
         return item ? item->getTag() : 0;

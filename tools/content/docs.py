@@ -81,6 +81,7 @@ easing codes 0–30 and `dr` = last keyframe + 1, fonts whose scale matches thei
 | `game/`, `pause/`, `result/`, `main/`, `selectPlane/`, `selectGate/`, `shop/`, `bottom/`, `activite/`, `loginAward/` | the pictures of each screen, by the names the screens use |
 | `bg/` | back tiles `bg_N_0/1.jpg`, front tiles `bg_front_N_0/1.png`, `ball.png`, decoration emitters |
 | `mp3/`, `ogg/` | effects and music by full path (`mp3/`) and by short name (`ogg/`) |
+| `icon/` | the program's icon `zephyrix.png` (256 × 256: the first plane on a night-sky tile), for the window and the desktop menu |
 
 ## Gates
 
