@@ -18,6 +18,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Scene.h"
@@ -223,12 +224,18 @@ TEST_F(GameMenuLayerTest, TheSoundSwitchIsStoredAndTheMusicSwitchIsNot) {
     EXPECT_TRUE(SaveKeys::kSound.read(engine::KeyValueStore::shared()));
 
     // Music alone, for this run only.
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    // (Without an audio device nothing plays at all.)
+    const bool audible = audio.isAvailable();
+    EXPECT_EQ(audio.isBackgroundMusicPlaying(), audible);
     press(Tag::kMusicTag);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     EXPECT_FALSE(Sound::isMusic());
     EXPECT_TRUE(Sound::isSound());
     EXPECT_TRUE(SaveKeys::kSound.read(engine::KeyValueStore::shared()));
     press(Tag::kMusicTag);
     EXPECT_TRUE(Sound::isMusic());
+    EXPECT_EQ(audio.isBackgroundMusicPlaying(), audible);
 }
 
 TEST_F(GameMenuLayerTest, BackAsksFirstThenBackOnThePromptCancelsAndConfirmingExits) {
