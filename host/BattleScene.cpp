@@ -8,15 +8,16 @@
 
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GameConstants.h"
-#include "Classes/GamePlay/BattleAutopilot.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/Sound.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
+#include "dev/BattleAutopilot.h"
 #include "engine/core/Array.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "host/Focus.h"
 #include "host/JavaSide.h"
 
 namespace host {
@@ -150,6 +151,16 @@ engine::Scene* makeBattleScene(const BattleSetup& setup) {
         std::fprintf(stderr, "zephyrix: the battle of gate %d cannot be built\n", setup.gate);
         return nullptr;
     }
+    // Without the application object the window's minimising reaches the battle directly:
+    // the battle pauses, as a phone's does in the background, and so does its music.
+    setVisibilityHandler([](bool visible) {
+        if (visible) {
+            Sound::resumeMusic();
+            return;
+        }
+        if (MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer) battle->pressPause();
+        Sound::isPauseMusic(true);
+    });
     scene->addChild(BattleWatcher::create(setup.headless));
     if (setup.autopilot) scene->addChild(BattleAutopilot::create());
     return scene;

@@ -69,7 +69,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             long n = 0;
             if (!value(v)) return false;
             if (!toLong(v, n) || n < low || n > high) {
-                r.error = a + " takes " + what + ", not \"" + v + "\"";
+                r.error = a;
+                r.error.append(" takes ").append(what).append(", not \"").append(v).append("\"");
                 return false;
             }
             out = static_cast<int>(n);

@@ -15,6 +15,7 @@
 #include "Classes/SpriteUnit/SpriteDebug.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
+#include "engine/core/Random.h"
 #include "engine/platform/TextureCache.h"
 
 using engine::Particle;
@@ -41,6 +42,7 @@ bool SkillEffectBase::init(Effect* effect, SkillAIBase* controller, SpriteUnit* 
         ROOKLOG("bullet file %s cannot be read", file.c_str());
         return false;
     }
+    setRandom(&engine::Random::shared());
     m_ParentSkillNode = controller;
     m_CurrEffect = effect;
     FightSkill* fightSkill = controller ? controller->getCurrFightSkill() : nullptr;

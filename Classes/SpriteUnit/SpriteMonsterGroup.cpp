@@ -12,6 +12,7 @@
 #include "Classes/SpriteUnit/SpriteMonster.h"
 #include "engine/core/Array.h"
 #include "engine/core/Format.h"
+#include "engine/core/Random.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/render/Texture2D.h"
 
@@ -56,6 +57,7 @@ bool SpriteMonsterGroup::init(FightObjectGroup* config) {
                 entry->getPlistName().c_str());
         return false;
     }
+    setRandom(&engine::Random::shared());
     setStartSize(1.0f);
     setEndSize(1.0f);
     m_CreateNum = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/director/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -140,10 +141,13 @@ void Director::step() {
         m_ended = true;
     }
     m_drawList.clear();
-    if (m_runningScene) {
-        m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
+    {
+        const Random::DrawScope drawing;
+        if (m_runningScene) {
+            m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
+        }
+        m_renderer->render(m_drawList);
     }
-    m_renderer->render(m_drawList);
     AutoreleasePool::shared().drain();
     ++m_frames;
 }

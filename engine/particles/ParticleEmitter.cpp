@@ -429,7 +429,7 @@ void ParticleEmitter::update(float dt) {
     RefPtr<ParticleEmitter> keep(this);  // a hook may remove us from our parent
     m_inUpdate = true;
     const bool hooks = typeid(*this) != typeid(ParticleEmitter);
-    if (!m_random) m_random = hooks ? &Random::shared() : &Random::cosmetic();
+    if (!m_random) m_random = &Random::cosmetic();
 
     m_frameNodeToWorld = nodeToWorldTransform();
     const AffineTransform toFrame =

@@ -53,6 +53,7 @@ protected:
         ResourceLoadingLayer::setResource("pics", "a.png,b.png,broken.png");
         ResourceLoadingLayer::setResource("spine", "fx.ExportJson,fx0.plist,fx0.png");
         ResourceLoadingLayer::setResource("pictures_only/spine", "fx0.png");
+        ResourceLoadingLayer::setResource("exports_only/spine", "fx.ExportJson");
         ResourceLoadingLayer::resForeachEnd();
         auto& files = engine::FileUtils::shared();
         m_savedSearchPaths = files.getSearchPaths();
@@ -108,7 +109,8 @@ TEST_F(ResourceLoadingLayerTest, EveryFileIsAnsweredAlsoOneThatIsNoPictureAndThe
     EXPECT_TRUE(m_listener->layerGoneFirst);
     EXPECT_EQ(layer->getLoadedCount(), 4);
     EXPECT_EQ(layer->getPercentLabel()->getString(), "100%");
-    EXPECT_NE(engine::TextureCache::shared().textureForKey("pics/a.png"), nullptr);
+    const std::string loaded = "pics/a.png";
+    EXPECT_NE(engine::TextureCache::shared().textureForKey(loaded), nullptr);
     step(30);
     EXPECT_EQ(m_listener->calls, 1);
 }
@@ -129,6 +131,15 @@ TEST_F(ResourceLoadingLayerTest, FoldersLoadOncePerProcessAndNothingToLoadComple
         EXPECT_EQ(m_listener->calls, 1);
         EXPECT_EQ(layer->getParent(), nullptr);
     }
+}
+
+TEST_F(ResourceLoadingLayerTest, AFolderOfExportFilesOnlyStillEnds) {
+    // No picture for the texture loader, so no answer would ever end the screen.
+    ResourceLoadingLayer* layer = show("exports_only/spine");
+    EXPECT_EQ(layer->getPictureCount(), 0);
+    stepUntilDone();
+    EXPECT_EQ(m_listener->calls, 1);
+    EXPECT_TRUE(m_listener->layerGoneFirst);
 }
 
 TEST_F(ResourceLoadingLayerTest, ATargetSetAfterLoadingIsCalledOnceWhenTheScreenEnters) {

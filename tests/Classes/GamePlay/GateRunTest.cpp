@@ -1,9 +1,9 @@
 #include <cstdlib>
 
-#include "Classes/GamePlay/BattleAutopilot.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
+#include "dev/BattleAutopilot.h"
 #include "engine/core/Random.h"
 #include "engine/platform/KeyValueStore.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
