@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Classes/GameConstants.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/GameMap.h"
