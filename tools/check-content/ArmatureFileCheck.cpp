@@ -4,12 +4,12 @@
 
 #include <cmath>
 #include <set>
-#include <sstream>
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/ArmatureFrameTable.h"
 #include "engine/core/Format.h"
 #include "engine/formats/AtlasFrames.h"
+#include "engine/formats/JsonDocument.h"
 #include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -565,10 +565,8 @@ void ArmatureFileCheck::checkLoaded(
 void ArmatureFileCheck::checkRaw(const std::string& file) {
     auto text = engine::FileUtils::shared().getFileData(file);
     Json::Value root;
-    Json::CharReaderBuilder builder;
     std::string errors;
-    std::istringstream in(text ? *text : std::string());
-    if (!text || !Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
+    if (!text || !engine::parseJsonDocument(*text, root, errors) || !root.isObject()) {
         return;  // the loader has said why
     }
     RawArmature raw(file, m_report, m_particles);

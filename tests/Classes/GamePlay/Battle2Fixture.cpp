@@ -7,6 +7,8 @@
 #include "Classes/DataModel/GameMap.h"
 #include "Classes/DataModel/Movement.h"
 #include "Classes/GameConstants.h"
+#include "Classes/GamePlay/GameBG.h"
+#include "Classes/GamePlay/UserOperationLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
@@ -42,9 +44,25 @@ void Battle2Test::SetUp() {
     for (int t = 0; t < kShuZhiTypeCount; ++t) {
         g_GlobalAppData.setLevelData(static_cast<ShuZhiType>(t), 0);
     }
+    // With nothing left to load the battle starts as the layer is made; the tests here
+    // want the bare battlefield, so what the start made goes again.
     m_layer = MainGameLayer::create();
+    clearBattleStart(m_layer);
     scene()->addChild(m_layer);
     step();
+}
+
+void Battle2Test::clearBattleStart(MainGameLayer* layer) {
+    if (SpriteHero* hero = layer->getPlaySpriteUnit()) {
+        hero->removeFromCollisionWorld();
+        layer->setPlaySpriteUnit(nullptr);
+    }
+    for (engine::Node* part : {static_cast<engine::Node*>(layer->getUserOperationLayer()),
+                               static_cast<engine::Node*>(layer->getGameBg())}) {
+        if (part) part->removeFromParentAndCleanup(true);
+    }
+    layer->setUserOperationLayer(nullptr);
+    layer->setGameBg(nullptr);
 }
 
 void Battle2Test::TearDown() {

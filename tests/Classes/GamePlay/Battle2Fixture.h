@@ -29,6 +29,9 @@ protected:
     // Registered units of `group`.
     std::size_t units(int group) const;
 
+    // Takes away what a battle start made (plane, HUD, background), leaving the bare
+    // battlefield.
+    static void clearBattleStart(MainGameLayer* layer);
     // Where the catalogue and the pictures come from, first found first.
     virtual std::vector<std::string> searchPaths() const;
 
