@@ -7,7 +7,8 @@
 // The field is protected and the accessors public, so a use leaves the class in
 // `public:` whatever access it found. A run of uses is therefore always followed by an
 // explicit access label (or the end of the class): nothing declared after it changes
-// access unseen. To find where get<name> is declared, grep for ", <name>)".
+// access unseen. To find where get<name> is declared, grep for ", <name>)". The accessors
+// carry no `override`: one that implements an interface's method is written out by hand.
 #define ZX_SYNTHESIZE(varType, funName)        \
 protected:                                     \
     varType m_##funName{};                     \
