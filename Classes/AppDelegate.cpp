@@ -43,7 +43,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     ROOKLOG("frame to design ratio %.3f x %.3f", frame.width / win.width,
             frame.height / win.height);
 
-    files.setSearchPaths({writable, "test", "", "assets/"});
+    setGameSearchPaths();
     engine::log("%s", writable.c_str());
 
     Statistics::init();
@@ -75,4 +75,9 @@ void AppDelegate::enterForeground() {
     Sound::resumeMusic();
     engine::Director::shared().startAnimation();
     Statistics::appWillEnterForeground();
+}
+
+void AppDelegate::setGameSearchPaths() {
+    auto& files = engine::FileUtils::shared();
+    files.setSearchPaths({files.getWritablePath(), "test", "", "assets/"});
 }

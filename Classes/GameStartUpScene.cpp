@@ -5,6 +5,7 @@
 #include "Classes/CreateFunctions.h"
 #include "Classes/CustomUI/SaveNoticeLayer.h"
 #include "Classes/GameConstants.h"
+#include "Classes/GamePlay/NoviceLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/DailyRewardsLayer.h"
 #include "Classes/MenuScene/GameMenuLayer.h"
@@ -57,6 +58,9 @@ void GameStartUpScene::playIntroVideo() {
 }
 
 void GameStartUpScene::nextScene() {
+    // Built for no battle and dropped: this only puts the tutorial's pictures into the
+    // texture cache before the first battle needs them.
+    NoviceLayer::create(nullptr, false);
     engine::Scene* next = GameMenuLayer::scene();
     // Whatever happened to the save when it was opened is told once, over the first screen.
     SaveNoticeLayer::showOver(next);

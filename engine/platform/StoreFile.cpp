@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kKeptCorruptCopies = 3;
-const char* const kSidecars[] = {"-journal", "-wal", "-shm"};
+constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
 
 bool isDamage(int rc) {
     int primary = rc & 0xff;

@@ -43,7 +43,12 @@ Snapshot snapshot(KeyValueStore& store) {
 
 std::string describe(const Snapshot& state) {
     std::string text;
-    for (const auto& [key, value] : state) text += key + "=" + value + " ";
+    for (const auto& [key, value] : state) {
+        text += key;
+        text += '=';
+        text += value;
+        text += ' ';
+    }
     return text;
 }
 

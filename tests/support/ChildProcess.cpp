@@ -21,6 +21,7 @@ ChildProcess ChildProcess::spawn(std::vector<std::string> argv) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (std::string& arg : argv) args.push_back(arg.data());
     args.push_back(nullptr);
     if (posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), environ) != 0) {

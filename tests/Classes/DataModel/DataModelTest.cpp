@@ -64,6 +64,7 @@ TEST_F(DataModelTest, SkillFilesFeedOneListAndEarliestNameWins) {
     // skill_monster.json: dup, enemy_shot.
     ASSERT_EQ(skills.size(), 7u);
     std::vector<std::string> names;
+    names.reserve(skills.size());
     for (Skill* s : skills) names.push_back(s->getSkillName());
     EXPECT_EQ(names, (std::vector<std::string>{"shot", "dup", "", "dup", "hero_laser", "dup",
                                                "enemy_shot"}));

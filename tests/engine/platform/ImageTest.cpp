@@ -25,10 +25,14 @@ Image gradient(int w, int h, std::uint8_t alpha = 255) {
     Image img;
     img.width = w;
     img.height = h;
+    img.pixels.resize(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            img.pixels.insert(img.pixels.end(), {static_cast<std::uint8_t>(x * 40),
-                                                 static_cast<std::uint8_t>(y * 40), 100, alpha});
+            std::uint8_t* p = &img.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 40);
+            p[1] = static_cast<std::uint8_t>(y * 40);
+            p[2] = 100;
+            p[3] = alpha;
         }
     }
     return img;

@@ -375,9 +375,10 @@ TEST(KeyValueStoreTest, OnlyTheNewestThreeDamagedFilesAreKept) {
     }
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
     EXPECT_FALSE(fs::exists(path + ".corrupt-2"));
-    for (int i = 3; i <= 5; ++i)
+    for (int i = 3; i <= 5; ++i) {
         EXPECT_EQ(readBytes(path + ".corrupt-" + std::to_string(i)),
                   "broken file " + std::to_string(i));
+    }
 }
 
 TEST(KeyValueStoreTest, FileBreakingWhileOpenLosesNothing) {
