@@ -43,7 +43,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     ROOKLOG("frame to design ratio %.3f x %.3f", frame.width / win.width,
             frame.height / win.height);
 
-    files.setSearchPaths({writable, "test", "", "assets/"});
+    setGameSearchPaths();
     engine::log("%s", writable.c_str());
 
     Statistics::init();
@@ -56,6 +56,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    enterBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    enterForeground();
+}
+
+void AppDelegate::enterBackground() {
     // A running battle opens its pause menu, so it is waiting when the player comes back.
     if (MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer) battle->pressPause();
     engine::Director::shared().stopAnimation();
@@ -63,8 +71,13 @@ void AppDelegate::applicationDidEnterBackground() {
     Statistics::appDidEnterBackground();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void AppDelegate::enterForeground() {
     Sound::resumeMusic();
     engine::Director::shared().startAnimation();
     Statistics::appWillEnterForeground();
+}
+
+void AppDelegate::setGameSearchPaths() {
+    auto& files = engine::FileUtils::shared();
+    files.setSearchPaths({files.getWritablePath(), "test", "", "assets/"});
 }

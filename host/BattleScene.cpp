@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Classes/AppDelegate.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
@@ -128,8 +129,8 @@ private:
 }  // namespace
 
 engine::Scene* makeBattleScene(const BattleSetup& setup) {
+    AppDelegate::setGameSearchPaths();
     auto& files = engine::FileUtils::shared();
-    files.setSearchPaths({files.getWritablePath(), "test", "", "assets/"});
     DataModel::sharedInstance();
     // The loading screen reads the asset folders' lists as the Java side hands them over.
     JavaSide::listResources(files.getResourceRoot());

@@ -15,6 +15,7 @@ struct Screenshot {
 // Command-line options of the zephyrix program.
 struct Options {
     bool headless = false;
+    bool fullscreen = false;  // start in borderless fullscreen
     bool help = false;
     bool version = false;
     bool demo = false;           // the engine's demo scene instead of the game
@@ -44,7 +45,11 @@ struct ParseResult {
     std::string error;  // non-empty: the command line was wrong
 };
 
+// A whole decimal number, all of `text`; false (leaving `out`) for anything else.
+bool toLong(const std::string& text, long& out);
+
 ParseResult parseOptions(const std::vector<std::string>& args);
-std::string usage(const std::string& program);
+// The help text; `dataDir` is the asset folder used without --data-dir.
+std::string usage(const std::string& program, const std::string& dataDir);
 
 }  // namespace host

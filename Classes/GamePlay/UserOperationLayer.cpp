@@ -86,6 +86,12 @@ engine::LabelBMFont* numberLabel(engine::Node* parent, const char* text, const e
     return label;
 }
 
+// A number that outgrows its room in the top bar shrinks rather than run off the bar.
+void fitWidth(engine::LabelBMFont* label, float room) {
+    const float width = label->getContentSize().width;
+    label->setScale(width > room && width > 0 ? room / width : 1.0f);
+}
+
 }  // namespace
 
 UserOperationLayer* UserOperationLayer::create() {
@@ -106,10 +112,15 @@ bool UserOperationLayer::init() {
     top->setAnchorPoint({0.5f, 1});
     const engine::Size topSize = top->getContentSize();
     addPictureOrBlank(top, "game/strok.png", {0.45f * topSize.width, 0.7f * topSize.height});
-    addPictureOrBlank(top, "game/score.png", {0.8f * topSize.width, 0.7f * topSize.height});
+    engine::Sprite* scoreIcon =
+        addPictureOrBlank(top, "game/score.png", {0.8f * topSize.width, 0.7f * topSize.height});
     m_GoldLabel = numberLabel(top, "0", {0.5f * topSize.width, 0.65f * topSize.height}, {0, 0.5f});
     m_ScoreLabel =
         numberLabel(top, "0", {0.85f * topSize.width, 0.65f * topSize.height}, {0, 0.5f});
+    constexpr float kMargin = 6;
+    m_goldRoom = scoreIcon->getPositionX() - scoreIcon->getContentSize().width / 2 -
+                 m_GoldLabel->getPositionX() - kMargin;
+    m_scoreRoom = topSize.width - m_ScoreLabel->getPositionX() - kMargin;
 
     m_MeterLabel = engine::LabelTTF::create("0", "Thonburi", 24);
     m_MeterLabel->setVisible(false);
@@ -272,7 +283,9 @@ void UserOperationLayer::updateGameInfo(float) {
     }
     m_shieldLabel->setString(engine::format("%d", g_GlobalAppData.getSheild()));
     m_GoldLabel->setString(engine::format("%d", g_GlobalAppData.getGold()));
+    fitWidth(m_GoldLabel, m_goldRoom);
     m_ScoreLabel->setString(engine::format("%d", g_GlobalAppData.getCurrScore()));
+    fitWidth(m_ScoreLabel, m_scoreRoom);
     if (g_GlobalAppData.getBomb() >= 0) {
         m_bombLabel->setString(engine::format("%d", g_GlobalAppData.getBomb()));
     }

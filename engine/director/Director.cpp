@@ -145,6 +145,7 @@ void Director::step() {
         const Random::DrawScope drawing;
         if (m_runningScene) {
             m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
+            for (const auto& draw : m_overlays) draw(m_drawList);
         }
         m_renderer->render(m_drawList);
     }
@@ -158,6 +159,10 @@ Size Director::getWinSize() const {
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     m_renderer = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+void Director::addOverlay(std::function<void(DrawList&)> draw) {
+    m_overlays.push_back(std::move(draw));
 }
 
 void Director::addFrameStartHook(std::function<void()> hook) {

@@ -82,6 +82,9 @@ public:
     // Called at the start of every frame, in the order added (input dispatch). A hook added
     // by a hook first runs at the next frame.
     void addFrameStartHook(std::function<void()> hook);
+    // Called every frame after the running scene has been visited, in the order added, to
+    // draw over it (for example the keyboard focus).
+    void addOverlay(std::function<void(DrawList&)> draw);
 
 private:
     Director();
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     DrawList m_drawList;
     std::vector<std::function<void()>> m_frameStartHooks;
+    std::vector<std::function<void(DrawList&)>> m_overlays;
 
     std::vector<Scene*> m_stack;      // retained
     std::vector<Scene*> m_leaving;    // retained: removed from the stack, not yet exited

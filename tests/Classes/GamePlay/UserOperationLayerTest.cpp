@@ -50,6 +50,15 @@ TEST_F(UserOperationLayerTest, ShowsThePlayersNumbersEveryFrame) {
     EXPECT_EQ(m_hud->getScoreLabel()->getString(), "56789");
     EXPECT_EQ(m_hud->getShieldLabel()->getString(), "2");
     EXPECT_EQ(m_hud->getBombLabel()->getString(), "3");
+    // A long score shrinks to stay on the screen; a short one is drawn at full size.
+    engine::LabelBMFont* score = m_hud->getScoreLabel();
+    EXPECT_LE(score->getParent()->convertToWorldSpace(score->getPosition()).x +
+                  score->getContentSize().width * score->getScaleX(),
+              540);
+    EXPECT_LT(score->getScaleX(), 1);
+    g_GlobalAppData.setCurrScore(7);
+    step();
+    EXPECT_FLOAT_EQ(score->getScaleX(), 1);
     // The shield's number turns red while the plane cannot be hurt.
     EXPECT_EQ(m_hud->getShieldLabel()->getColor(), (engine::Color3B{255, 255, 255}));
     m_hero->setUnBeatable(true);
