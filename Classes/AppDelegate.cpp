@@ -56,6 +56,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    enterBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    enterForeground();
+}
+
+void AppDelegate::enterBackground() {
     // A running battle opens its pause menu, so it is waiting when the player comes back.
     if (MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer) battle->pressPause();
     engine::Director::shared().stopAnimation();
@@ -63,7 +71,7 @@ void AppDelegate::applicationDidEnterBackground() {
     Statistics::appDidEnterBackground();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void AppDelegate::enterForeground() {
     Sound::resumeMusic();
     engine::Director::shared().startAnimation();
     Statistics::appWillEnterForeground();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Classes/GameConstants.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/input/TouchDispatcher.h"
@@ -20,7 +21,6 @@
 namespace host {
 
 namespace {
-constexpr float kDesignWidth = 540, kDesignHeight = 960;
 constexpr const char* kIconFile = "icon/zephyrix.png";
 constexpr int kMaxIconSize = 128;
 

@@ -74,6 +74,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
+        // An empty path would quietly mean the current folder or the default one (for
+        // --save-dir, the player's real saves), so it is refused.
+        auto path = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (out.empty()) r.error = a + " needs a path, not an empty value";
+            return !out.empty();
+        };
         std::string v;
         // A whole number from `low` to `high` (`what` names it in the error).
         auto number = [&](int& out, long low, long high, const char* what) {
@@ -100,7 +107,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--battle-demo") {
             o.battleDemo = true;
         } else if (a == "--preview") {
-            if (!value(o.preview)) break;
+            if (!path(o.preview)) break;
         } else if (a == "--battle-preview") {
             if (!number(o.battlePreview, 1, 6, "a gate from 1 to 6")) break;
         } else if (a == "--battle") {
@@ -134,9 +141,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             o.seedGiven = true;
         } else if (a == "--save-dir") {
-            if (!value(o.saveDir)) break;
+            if (!path(o.saveDir)) break;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) break;
+            if (!path(o.dataDir)) break;
         } else if (a == "--screenshot") {
             if (!value(v)) break;
             const auto at = v.rfind('@');

@@ -1,5 +1,6 @@
 #include "host/SceneChoice.h"
 
+#include "Classes/AppDelegate.h"
 #include "Classes/NativeEntry.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -36,6 +37,20 @@ void startGame(const std::string& assetRoot) {
             app->applicationWillEnterForeground();
         } else {
             app->applicationDidEnterBackground();
+        }
+    });
+}
+
+// A battle opened directly has no application object; minimising its window still pauses
+// it, as the game's background hook does, and focus still pauses the sound.
+void watchBattleWindow() {
+    setFocusHandler(activityWindowFocusChanged);
+    activityWindowFocusChanged(true);
+    setVisibilityHandler([](bool visible) {
+        if (visible) {
+            AppDelegate::enterForeground();
+        } else {
+            AppDelegate::enterBackground();
         }
     });
 }
@@ -79,6 +94,7 @@ bool SceneChoice::start(const Options& options) {
         setup.plane = options.plane;
         setup.autopilot = options.autopilot;
         setup.headless = options.headless;
+        watchBattleWindow();
         return run(makeBattleScene(setup));
     }
     startGame(engine::FileUtils::shared().getResourceRoot());

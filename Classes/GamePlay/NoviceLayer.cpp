@@ -73,13 +73,7 @@ engine::Action* bobForever() {
 }  // namespace
 
 NoviceLayer* NoviceLayer::create(MainGameLayer* battle, bool closing) {
-    auto* layer = new NoviceLayer();
-    if (layer->init(battle, closing)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::createWithInit<NoviceLayer>(battle, closing);
 }
 
 bool NoviceLayer::init(MainGameLayer* battle, bool closing) {

@@ -23,13 +23,7 @@ constexpr float kBadgeShrinkSeconds = 0.3f;
 }  // namespace
 
 ResultLayer* ResultLayer::create(bool win, int stars, int score, int coins) {
-    auto* layer = new ResultLayer();
-    if (layer->init(win, stars, score, coins)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::createWithInit<ResultLayer>(win, stars, score, coins);
 }
 
 bool ResultLayer::init(bool win, int stars, int score, int coins) {

@@ -107,9 +107,9 @@ std::vector<std::string> BattleFixtureTablesTest::searchPaths() const {
     return {engine::testing::sourcePath("tests/fixtures/battle2/")};
 }
 
-FightObjectGroup* BattleFixtureTablesTest::group(int monsterId, int count, float delay,
-                                                 engine::Point start,
-                                                 std::vector<std::pair<float, std::string>> steps) {
+FightObjectGroup* BattleFixtureTablesTest::group(
+    int monsterId, int count, float delay, engine::Point start,
+    const std::vector<std::pair<float, std::string>>& steps) {
     auto config = std::make_unique<FightObjectGroup>();
     config->setMonsterID(monsterId);
     config->setMonsterNum(count);

@@ -62,7 +62,7 @@ protected:
     // steps are (seconds, path) pairs flying down at 100; owned by the test unless taken
     // into a map with `map`.
     FightObjectGroup* group(int monsterId, int count, float delay, engine::Point start,
-                            std::vector<std::pair<float, std::string>> steps);
+                            const std::vector<std::pair<float, std::string>>& steps);
     // A map of the groups made so far (owned by the test; it owns the groups).
     GameMap* map();
     // An enemy outside any wave, in the world at `pos`.
