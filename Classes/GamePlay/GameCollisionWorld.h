@@ -79,6 +79,10 @@ public:
     // collidable node in registry order that it overlaps gets `OnCollisioned` with a copy
     // of `shape`, and the result is true. Nothing else is touched.
     bool checkCollisionWithParticle(const tCollisionParticle& shape);
+    // The targets a bullet of `bulletGroup` is tested against, up to date and ready for
+    // a first look (BulletTargetCache::mayHit) by bullets reaching up to `reach`; null
+    // for a side without targets. The pointer stays valid as long as the world.
+    const BulletTargetCache* prepareBulletTargets(int bulletGroup, float reach);
     // The nearest targetable node of the other side (the later one among equals), or
     // null; nodes of group 2 have no other side.
     CollisionNode* getNextTarget(CollisionNode* node);
@@ -97,6 +101,8 @@ private:
     static constexpr int kGroupCount = 3;
 
     static tCollisionParticle unitShape(CollisionNode* node);
+    // The registry that bullets of `bulletGroup` are tested against, or -1.
+    static int targetGroupOf(int bulletGroup);
     void takeSnapshot(int group);
 
     engine::Array* m_units[kGroupCount] = {};  // retained

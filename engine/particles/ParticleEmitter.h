@@ -52,7 +52,8 @@ class Texture2D;
 // chosen with `setRandom`.
 //
 // Subclasses override the hooks. A plain ParticleEmitter makes no per-particle virtual
-// call at all.
+// call at all, and a subclass whose per-particle work is hot can make none either: its
+// update() calls updateWith() with the hook as an inline callable (ParticleUpdate.h).
 class ParticleEmitter : public Node {
 public:
     static constexpr float kDurationInfinity = -1;
@@ -222,6 +223,12 @@ protected:
     // The emitter has finished and left its parent (see the class comment).
     virtual void onFinish() {}
 
+    // One whole update (see the class comment) in which `hook(p, drawPos)` stands in for
+    // updateParticle and is compiled into the particle loop; the end hook stays virtual.
+    // Defined in ParticleUpdate.h, which the caller includes.
+    template <class Hook>
+    void updateWith(float dt, Hook&& hook);
+
 private:
     struct Look {
         Color4F color;
@@ -233,8 +240,11 @@ private:
     AffineTransform localToFrame(PositionType type) const;
     void emit(std::size_t count);
     void spawnParticle(const AffineTransform& localToFrame);
-    template <bool kGravity, bool kHooks, bool kRadTan, bool kRotDir>
-    void updateParticles(float dt);
+    // Steps 1 and 2 of an update (and the frame's transforms); step 4.
+    void beginUpdate(float dt);
+    void endUpdate();
+    template <bool kGravity, bool kRadTan, bool kRotDir, class Hook>
+    void updateParticles(float dt, Hook& hook);
     void endParticle(std::size_t index, bool hooks);
     bool shouldFinish() const;
     void finish();
@@ -287,6 +297,7 @@ private:
     // Some living particle may have radial or tangential acceleration.
     bool m_anyRadTan = false;
     bool m_inUpdate = false;
+    bool m_endHooks = false;  // onParticleEnd may be overridden
     int m_pendingTotal = -1;
     Random* m_random = nullptr;
 
