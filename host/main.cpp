@@ -1,26 +1,21 @@
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Classes/NativeEntry.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Scene.h"
-#include "host/BattleDemo.h"
-#include "host/BattlePreviewScene.h"
-#include "host/DemoScene.h"
 #include "host/DesktopWindow.h"
-#include "host/Focus.h"
-#include "host/JavaSide.h"
+#include "host/FrameLoop.h"
 #include "host/Options.h"
-#include "host/PreviewScene.h"
+#include "host/SceneChoice.h"
+
+// The program in four steps: read the command line (host/Options.h), choose what to show
+// (host/SceneChoice.h), step the frames (host/FrameLoop.h), shut down.
 
 // Mesa's software rasteriser and the desktop bus keep a few allocations for the life of
 // the process; the leak checker of sanitizer builds should not count them.
@@ -28,7 +23,7 @@ extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reser
     return "leak:swrast_dri.so\nleak:libdbus-1.so\n";
 }
 
-// The closed window, kept reachable to the end of the process (see the end of main). It has
+// The closed window, kept reachable to the end of the process (see shutDown). It has
 // external linkage so an optimising build cannot drop the store.
 host::DesktopWindow* g_closedWindow = nullptr;
 
@@ -38,141 +33,57 @@ std::string defaultDataDir() {
     return std::string(ZX_SOURCE_DIR) + "/assets/";
 }
 
-// Starts the game the way a phone does: the library is loaded (there is no VM here), the
-// Java side hands over identity and the asset listing, the surface reports its size (which
-// creates and launches the application) and the activity gains focus.
-void startGame(const std::string& assetRoot) {
-    libraryLoaded(nullptr);
-    host::JavaSide::start(assetRoot, ZX_VERSION);
-    const engine::Size frame = engine::GLView::shared().getFrameSize();
-    rendererNativeInit(static_cast<int>(frame.width), static_cast<int>(frame.height));
-    host::setFocusHandler(activityWindowFocusChanged);
-    activityWindowFocusChanged(true);
-}
-
-// Keeps a window at 60 frames per second (when vsync does not already).
-class FramePacer {
-public:
-    void wait() {
-        using clock = std::chrono::steady_clock;
-        const auto interval = std::chrono::duration_cast<clock::duration>(
-            std::chrono::duration<double>(engine::Director::shared().getAnimationInterval()));
-        const auto now = clock::now();
-        if (m_next.time_since_epoch().count() == 0 || now - m_next > interval * 15) m_next = now;
-        m_next += interval;
-        if (m_next > now) std::this_thread::sleep_until(m_next);
-    }
-
-private:
-    std::chrono::steady_clock::time_point m_next{};
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+// The options of this run, or the exit status when the command line alone ends it
+// (--help, --version, a wrong flag).
+std::optional<int> readCommandLine(int argc, char** argv, host::Options& options) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     host::ParseResult parsed = host::parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "zephyrix: %s\n%s", parsed.error.c_str(),
                      host::usage("zephyrix").c_str());
         return 2;
     }
-    const host::Options& opt = parsed.options;
-    if (opt.help) {
+    options = parsed.options;
+    if (options.help) {
         std::fputs(host::usage("zephyrix").c_str(), stdout);
         return 0;
     }
-    if (opt.version) {
+    if (options.version) {
         std::printf("zephyrix %s\n", ZX_VERSION);
         return 0;
     }
-    if (opt.seedGiven) {
-        srand48(opt.seed);
-        engine::Random::shared().seed(static_cast<std::uint64_t>(opt.seed));
-    }
+    return std::nullopt;
+}
 
+void applyOptions(const host::Options& options) {
+    if (options.seedGiven) {
+        srand48(options.seed);
+        engine::Random::shared().seed(static_cast<std::uint64_t>(options.seed));
+    }
     engine::FileUtils& files = engine::FileUtils::shared();
-    files.setResourceRoot(opt.dataDir.empty() ? defaultDataDir() : opt.dataDir);
-    if (!opt.saveDir.empty()) files.setWritablePath(opt.saveDir);
+    files.setResourceRoot(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
+    if (!options.saveDir.empty()) files.setWritablePath(options.saveDir);
+}
 
-    // Built before any window opens, so a bad file ends the program with nothing to undo.
-    engine::Scene* preview = nullptr;
-    if (!opt.preview.empty()) {
-        preview = host::makePreviewScene(opt.preview);
-        if (!preview) return 1;
-        preview->retain();
+// Headless runs draw only when a screenshot is wanted; otherwise they keep the null renderer
+// and `window` stays null. False (with a message) when the wanted surface cannot be had.
+bool openWindow(const host::Options& options, std::unique_ptr<host::DesktopWindow>& window) {
+    if (options.headless && options.screenshots.empty()) return true;
+    // Mesa's shader-cache writer thread races the sanitizer builds' exit-time leak scan;
+    // the one small shader gains nothing from the cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    window = host::DesktopWindow::open(options.headless);
+    if (!window) {
+        std::fprintf(stderr, "zephyrix: cannot open %s (see the log above)%s\n",
+                     options.headless ? "an offscreen GL ES 2 surface" : "a window",
+                     options.headless ? "" : "; --headless runs without one");
+        return false;
     }
+    return true;
+}
 
-    // Headless runs draw only when a screenshot is wanted; otherwise the null renderer.
-    std::unique_ptr<host::DesktopWindow> window;
-    if (!opt.headless || !opt.screenshots.empty()) {
-        // Mesa's shader-cache writer thread races the sanitizer builds' exit-time leak scan;
-        // the one small shader gains nothing from the cache.
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-        window = host::DesktopWindow::open(opt.headless);
-        if (!window) {
-            std::fprintf(stderr, "zephyrix: cannot open %s (see the log above)%s\n",
-                         opt.headless ? "an offscreen GL ES 2 surface" : "a window",
-                         opt.headless ? "" : "; --headless runs without one");
-            return 1;
-        }
-    }
-
-    engine::Director& director = engine::Director::shared();
-    if (opt.demo) {
-        director.runWithScene(host::DemoScene::scene());
-    } else if (opt.battleDemo) {
-        engine::Scene* demo = host::makeBattleDemoScene();
-        if (!demo) return 1;
-        director.runWithScene(demo);
-    } else if (preview) {
-        director.runWithScene(preview);
-        preview->release();
-    } else if (opt.battlePreview) {
-        engine::Scene* battle = host::makeBattlePreviewScene(opt.battlePreview);
-        if (!battle) return 1;
-        director.runWithScene(battle);
-    } else {
-        startGame(files.getResourceRoot());
-    }
-
-    long lastShot = 0;
-    for (const auto& s : opt.screenshots) lastShot = std::max(lastShot, s.frame);
-    long limit = -1;
-    if (opt.frames) {
-        limit = *opt.frames;
-    } else if (opt.headless) {
-        limit = opt.screenshots.empty() ? 600 : lastShot;
-    }
-
-    FramePacer pacer;
-    const auto start = std::chrono::steady_clock::now();
-    long stepped = 0;
-    int failedShots = 0;
-    while (!director.isEnded() && (limit < 0 || stepped < limit)) {
-        if (window && !window->pumpEvents()) director.end();
-        director.mainLoop();
-        if (director.isEnded()) break;
-        ++stepped;
-        for (const auto& s : opt.screenshots) {
-            if (s.frame == stepped && !window->saveScreenshot(s.path)) ++failedShots;
-        }
-        if (window) {
-            window->present();
-            if (!opt.headless) pacer.wait();
-        }
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("frames %ld in %.3f s\n", stepped, seconds);
-    for (const auto& s : opt.screenshots) {
-        if (s.frame > stepped) {
-            std::fprintf(stderr, "zephyrix: no screenshot \"%s\": the run ended at frame %ld\n",
-                         s.path.c_str(), stepped);
-            ++failedShots;
-        }
-    }
-    director.reset();
+void shutDown(std::unique_ptr<host::DesktopWindow> window) {
+    engine::Director::shared().reset();
     destroyApplication();
     if (window) {
         // The surface stays to the end of the process: closing it would unload Mesa's
@@ -180,5 +91,22 @@ int main(int argc, char** argv) {
         window->close();
         g_closedWindow = window.release();
     }
-    return failedShots > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::Options options;
+    if (const std::optional<int> status = readCommandLine(argc, argv, options)) return *status;
+    applyOptions(options);
+
+    host::SceneChoice choice;
+    if (!choice.prepare(options)) return 1;
+    std::unique_ptr<host::DesktopWindow> window;
+    if (!openWindow(options, window) || !choice.start(options)) return 1;
+
+    const host::FrameLoopResult run = host::runFrames(options, window.get());
+    std::printf("frames %ld in %.3f s\n", run.frames, run.seconds);
+    shutDown(std::move(window));
+    return run.failedShots > 0 ? 1 : 0;
 }

@@ -5,7 +5,7 @@
 
 #include "engine/armature/ArmatureData.h"
 #include "engine/core/Log.h"
-#include "engine/particles/PropertyList.h"
+#include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 

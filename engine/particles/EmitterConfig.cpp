@@ -5,8 +5,8 @@
 
 #include "engine/core/Dictionary.h"
 #include "engine/core/Log.h"
+#include "engine/formats/PropertyList.h"
 #include "engine/particles/EmbeddedImage.h"
-#include "engine/particles/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/Texture2D.h"

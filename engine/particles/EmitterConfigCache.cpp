@@ -1,7 +1,7 @@
 #include "engine/particles/EmitterConfigCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/particles/PropertyList.h"
+#include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/particles/PropertyList.h"
+#include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/Texture2D.h"

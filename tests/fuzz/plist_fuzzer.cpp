@@ -8,9 +8,9 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Dictionary.h"
 #include "engine/core/Log.h"
+#include "engine/formats/PropertyList.h"
 #include "engine/particles/EmitterConfig.h"
 #include "engine/particles/ParticleEmitter.h"
-#include "engine/particles/PropertyList.h"
 #include "engine/render/DrawList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Format.h"
-#include "engine/particles/PropertyList.h"
+#include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "tools/check-content/ContentReport.h"

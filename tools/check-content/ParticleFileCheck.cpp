@@ -4,8 +4,8 @@
 #include <map>
 
 #include "engine/core/Format.h"
+#include "engine/formats/PropertyList.h"
 #include "engine/particles/EmitterConfigCache.h"
-#include "engine/particles/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 #include "tools/check-content/ContentReport.h"
 #include "tools/check-content/LoaderLog.h"

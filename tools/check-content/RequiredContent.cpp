@@ -16,7 +16,7 @@
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "engine/core/Format.h"
-#include "engine/particles/PropertyList.h"
+#include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 
 using engine::format;

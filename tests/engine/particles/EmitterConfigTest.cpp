@@ -11,10 +11,10 @@
 
 #include "engine/core/Dictionary.h"
 #include "engine/core/Random.h"
+#include "engine/formats/PropertyList.h"
 #include "engine/particles/EmbeddedImage.h"
 #include "engine/particles/EmitterConfigCache.h"
 #include "engine/particles/ParticleEmitter.h"
-#include "engine/particles/PropertyList.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/particles/ParticleFixture.h"

@@ -1,4 +1,4 @@
-#include "engine/particles/PropertyList.h"
+#include "engine/formats/PropertyList.h"
 
 #include <gtest/gtest.h>
 

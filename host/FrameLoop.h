@@ -1,0 +1,20 @@
+#pragma once
+
+#include "host/Options.h"
+
+namespace host {
+
+class DesktopWindow;
+
+// Steps the director until the game ends, the window closes or the run's frame limit is
+// reached, writing the screenshots the options ask for. `window` is null for a headless
+// run that draws nothing. A window run is paced to the director's animation interval; a
+// headless one runs as fast as the machine allows.
+struct FrameLoopResult {
+    long frames = 0;      // frames stepped
+    double seconds = 0;   // wall time
+    int failedShots = 0;  // screenshots not written or never reached
+};
+FrameLoopResult runFrames(const Options& options, DesktopWindow* window);
+
+}  // namespace host

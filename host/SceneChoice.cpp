@@ -1,0 +1,66 @@
+#include "host/SceneChoice.h"
+
+#include "Classes/NativeEntry.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "host/BattleDemo.h"
+#include "host/BattlePreviewScene.h"
+#include "host/DemoScene.h"
+#include "host/Focus.h"
+#include "host/JavaSide.h"
+#include "host/PreviewScene.h"
+
+namespace host {
+
+namespace {
+
+// Starts the game the way a phone does: the library is loaded (there is no VM here), the
+// Java side hands over identity and the asset listing, the surface reports its size (which
+// creates and launches the application) and the activity gains focus.
+void startGame(const std::string& assetRoot) {
+    libraryLoaded(nullptr);
+    JavaSide::start(assetRoot, ZX_VERSION);
+    const engine::Size frame = engine::GLView::shared().getFrameSize();
+    rendererNativeInit(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    setFocusHandler(activityWindowFocusChanged);
+    activityWindowFocusChanged(true);
+}
+
+bool run(engine::Scene* scene) {
+    if (!scene) return false;
+    engine::Director::shared().runWithScene(scene);
+    return true;
+}
+
+}  // namespace
+
+SceneChoice::~SceneChoice() {
+    if (m_prepared) m_prepared->release();
+}
+
+bool SceneChoice::prepare(const Options& options) {
+    if (!options.preview.empty()) {
+        m_prepared = makePreviewScene(options.preview);
+        if (!m_prepared) return false;
+        m_prepared->retain();
+    }
+    return true;
+}
+
+bool SceneChoice::start(const Options& options) {
+    if (options.demo) return run(DemoScene::scene());
+    if (options.battleDemo) return run(makeBattleDemoScene());
+    if (m_prepared) {
+        run(m_prepared);
+        m_prepared->release();
+        m_prepared = nullptr;
+        return true;
+    }
+    if (options.battlePreview) return run(makeBattlePreviewScene(options.battlePreview));
+    startGame(engine::FileUtils::shared().getResourceRoot());
+    return true;
+}
+
+}  // namespace host
