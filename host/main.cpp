@@ -65,13 +65,25 @@ void applyOptions(const host::Options& options) {
     if (!options.saveDir.empty()) files.setWritablePath(options.saveDir);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Headless runs draw only when a screenshot is wanted; otherwise they keep the null renderer
 // and `window` stays null. False (with a message) when the wanted surface cannot be had.
 bool openWindow(const host::Options& options, std::unique_ptr<host::DesktopWindow>& window) {
     if (options.headless && options.screenshots.empty()) return true;
     // Mesa's shader-cache writer thread races the sanitizer builds' exit-time leak scan;
-    // the one small shader gains nothing from the cache.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    // other builds keep the cache, which saves compiling the shader at every start.
+    if (kSanitized) setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     window = host::DesktopWindow::open(options.headless);
     if (!window) {
         std::fprintf(stderr, "zephyrix: cannot open %s (see the log above)%s\n",
