@@ -34,6 +34,8 @@ std::string usage(const std::string& program) {
            "  --battle-preview GATE\n"
            "                      fight gate GATE (1-6) with an autopiloted plane, no menus\n"
            "  --battle-demo       a plane firing a weapon of the content at a row of enemies\n"
+           "  --stats             frame time, draw calls, quads, particles and allocations\n"
+           "                      per frame in a corner; a STATS line (peaks, means) at the end\n"
            "  --version           print the version and exit\n"
            "  --help              print this help and exit\n";
 }
@@ -62,6 +64,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--battle-demo") {
             o.battleDemo = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--preview") {
             if (!value(o.preview)) break;
         } else if (a == "--battle-preview") {

@@ -21,6 +21,7 @@ struct Options {
     std::string preview;         // an effect or armature to show instead of the game
     bool battleDemo = false;     // a plane firing at a row of enemies instead of the game
     int battlePreview = 0;       // a gate to fight unattended instead of the game (1 to 6)
+    bool stats = false;          // frame statistics on screen and in a STATS line at the end
     std::optional<long> frames;  // stop after this many frames
     long seed = 0;
     bool seedGiven = false;

@@ -117,8 +117,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::DesktopWindow> window;
     if (!openWindow(options, window) || !choice.start(options)) return 1;
 
+    engine::Director& director = engine::Director::shared();
+    director.setDisplayStats(options.stats && window && !options.headless);
     const host::FrameLoopResult run = host::runFrames(options, window.get());
     std::printf("frames %ld in %.3f s\n", run.frames, run.seconds);
+    if (options.stats) std::printf("%s\n", director.getFrameStats().summaryLine().c_str());
     shutDown(std::move(window));
     return run.failedShots > 0 ? 1 : 0;
 }

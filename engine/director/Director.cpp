@@ -1,14 +1,18 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/director/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/LabelTTF.h"
 
 namespace engine {
 
@@ -123,7 +127,29 @@ void Director::mainLoop() {
     if (m_animating) step();
 }
 
+void Director::setDisplayStats(bool on) {
+    m_displayStats = on;
+    if (!on) safeRelease(m_statsLabel);
+}
+
+void Director::drawStats() {
+    if (!m_statsLabel) {
+        m_statsLabel = LabelTTF::create("", "", 14);
+        m_statsLabel->retain();
+        m_statsLabel->setHorizontalAlignment(TextAlignment::Left);
+        m_statsLabel->setAnchorPoint({0, 1});
+    }
+    // A new text costs a rasterisation: twice a second is enough to read it.
+    if (m_stats.frames() % 30 == 1 || m_statsLabel->getString().empty()) {
+        m_statsLabel->setString(m_stats.overlayText());
+    }
+    m_statsLabel->setPosition(4, getWinSize().height - 4);
+    m_statsLabel->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
+}
+
 void Director::step() {
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t allocationsBefore = allocationsOnThisThread();
     // A hook may add another (say, a touch handler that starts the first asynchronous
     // load), which moves the stored hooks: run copies, of the hooks present now only.
     const std::size_t hooks = m_frameStartHooks.size();
@@ -143,9 +169,22 @@ void Director::step() {
     if (m_runningScene) {
         m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
     }
+    // What the statistics themselves allocate is not the frame's.
+    const std::uint64_t allocationsBeforeStats = allocationsOnThisThread();
+    if (m_displayStats) drawStats();
+    const std::uint64_t statsAllocations = allocationsOnThisThread() - allocationsBeforeStats;
     m_renderer->render(m_drawList);
     AutoreleasePool::shared().drain();
     ++m_frames;
+
+    FrameSample frame;
+    frame.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    frame.drawCalls = m_renderer->lastDrawCalls();
+    frame.quads = m_renderer->lastQuadCount();
+    frame.particles = ParticleEmitter::liveParticleCount();
+    frame.allocations = allocationsOnThisThread() - allocationsBefore - statsAllocations;
+    m_stats.add(frame);
 }
 
 Size Director::getWinSize() const {

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/director/FrameStats.h"
 #include "engine/render/DrawList.h"
 #include "engine/time/ActionManager.h"
 #include "engine/time/Scheduler.h"
 
 namespace engine {
 
+class LabelTTF;
 class Scene;
 class Renderer;
 
@@ -27,6 +29,8 @@ class Renderer;
 //     enter hooks;
 //  4. the running scene is visited into the frame's draw list and the renderer draws it;
 //  5. the autorelease pool is drained.
+// Every frame's cost is added to the frame statistics (getFrameStats); with display stats
+// on, a corner of the screen shows them, drawn over the scene.
 // Scene changes requested during a frame therefore never tear down a scene while its
 // callbacks are running. The clock is the caller's: each step advances exactly one frame
 // interval, whatever the wall clock says.
@@ -65,10 +69,14 @@ public:
 
     // The design size (what every position is measured in).
     Size getWinSize() const;
+    // The frame statistics in the top-left corner, over the scene.
+    void setDisplayStats(bool on);
+    bool isDisplayingStats() const { return m_displayStats; }
     // Kept for the game's start-up configuration; the 2D pipeline always draws without
     // depth test and with an orthographic projection.
-    void setDisplayStats(bool on) { m_displayStats = on; }
     void setDepthTest(bool on) { m_depthTest = on; }
+    // Every frame stepped since the start (or the last clear).
+    FrameStats& getFrameStats() { return m_stats; }
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actionManager; }
@@ -88,6 +96,8 @@ private:
     void applyPendingScene();
     void enterScene(Scene* scene);
     void exitScene(Scene* scene, bool cleanup);
+    // Brings the statistics corner up to date and adds it to the draw list.
+    void drawStats();
 
     Scheduler m_scheduler;
     ActionManager m_actionManager;
@@ -103,6 +113,8 @@ private:
     bool m_ended = false;
     bool m_animating = true;
     bool m_displayStats = false;
+    FrameStats m_stats;
+    LabelTTF* m_statsLabel = nullptr;  // retained while stats are displayed
     bool m_depthTest = false;
     double m_interval = 1.0 / 60.0;
     std::uint64_t m_frames = 0;

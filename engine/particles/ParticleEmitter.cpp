@@ -32,7 +32,10 @@ Color4F clamped(const Color4F& c) {
 
 ParticleEmitter::ParticleEmitter() = default;
 
+std::size_t ParticleEmitter::s_liveParticles = 0;
+
 ParticleEmitter::~ParticleEmitter() {
+    s_liveParticles -= m_particles.size();
     safeRelease(m_texture);
 }
 
@@ -96,6 +99,7 @@ bool ParticleEmitter::initWithConfig(const EmitterConfig& config) {
 void ParticleEmitter::applyConfig(const EmitterConfig& c) {
     m_descriptionValid = c.valid;
     m_mode = c.emitterType;
+    s_liveParticles -= m_particles.size();
     m_particles.clear();
     m_looks.clear();
     resizePool(c.maxParticles);
@@ -305,6 +309,7 @@ void ParticleEmitter::spawnParticle(const AffineTransform& toFrame) {
     auto r = [&rng] { return rng.nextMinus1To1(); };
 
     Particle& p = m_particles.emplace_back();
+    ++s_liveParticles;
     Look& look = m_looks.emplace_back();
     p.id = ++m_nextId;
     if (p.id == 0) p.id = ++m_nextId;  // 0 never names a particle
@@ -362,6 +367,7 @@ void ParticleEmitter::endParticle(std::size_t index, bool hooks) {
         m_looks[index] = m_looks[last];
     }
     m_particles.pop_back();
+    --s_liveParticles;
     m_looks.pop_back();
 }
 

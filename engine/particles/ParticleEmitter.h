@@ -98,6 +98,8 @@ public:
 
     // --- living particles ---
     std::size_t getParticleCount() const { return m_particles.size(); }
+    // Living particles of all emitters together (emitters live on the main thread).
+    static std::size_t liveParticleCount() { return s_liveParticles; }
     // In pool order. Valid until the next update (or a change of the total).
     std::span<Particle> particles() { return m_particles; }
     std::span<const Particle> particles() const { return m_particles; }
@@ -250,6 +252,7 @@ private:
     void finish();
     void resizePool(int total);
 
+    static std::size_t s_liveParticles;
     // Pool: hot records and their colours, index for index; size = living count.
     std::vector<Particle> m_particles;
     std::vector<Look> m_looks;
