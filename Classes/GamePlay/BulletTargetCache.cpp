@@ -107,17 +107,18 @@ void BulletTargetCache::rebuild(const engine::Array& registry) {
     };
     const std::size_t cells = static_cast<std::size_t>(m_cols) * static_cast<std::size_t>(m_rows);
     m_cellStart.assign(cells + 1, 0);
-    std::vector<bool> loose(m_bounds.size(), false);
-    for (std::uint32_t i : m_loose) loose[i] = true;
+    std::vector<std::uint8_t>& loose = m_scratchLoose;
+    loose.assign(m_bounds.size(), 0);
+    for (std::uint32_t i : m_loose) loose[i] = 1;
+    std::vector<std::uint32_t>& fill = m_scratchFill;
     for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::uint32_t> fill;
         if (pass == 1) {
             for (std::size_t c = 0; c < cells; ++c) m_cellStart[c + 1] += m_cellStart[c];
             m_cellNodes.resize(m_cellStart[cells]);
             fill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
         }
         for (std::uint32_t i = 0; i < m_bounds.size(); ++i) {
-            if (loose[i]) continue;
+            if (loose[i] != 0) continue;
             int x0, y0, x1, y1;
             cellRange(m_bounds[i], x0, y0, x1, y1);
             for (int y = y0; y <= y1; ++y) {

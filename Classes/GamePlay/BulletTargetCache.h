@@ -91,7 +91,10 @@ private:
     float m_occLastCol = 0, m_occLastRow = 0;
     std::uint32_t m_occCols = 1;
     std::vector<std::uint8_t> m_occupied = std::vector<std::uint8_t>(1, 0);
-    Bounds m_extent{};  // of the finite boxes; empty (min > max) when there are none
+    Bounds m_extent{};
+    // Reused by every rebuild: the cache is rebuilt on most frames of a battle.
+    std::vector<std::uint8_t> m_scratchLoose;
+    std::vector<std::uint32_t> m_scratchFill;  // of the finite boxes; empty (min > max) when there are none
     bool m_valid = false;
 };
 

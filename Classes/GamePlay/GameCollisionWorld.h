@@ -5,6 +5,7 @@
 
 #include "Classes/CustomUI/KeyPadCCLayer.h"
 #include "Classes/GamePlay/BulletTargetCache.h"
+#include "Classes/GamePlay/HitEffectPool.h"
 #include "Classes/GamePlay/tCollisionParticle.h"
 #include "Classes/SpriteUnit/UnitGroup.h"
 #include "Classes/Synthesize.h"
@@ -95,6 +96,8 @@ public:
     void onCollisionShapeChanged(CollisionNode* node);
     // Nodes whose CollisionWorld is this world (CollisionNode keeps these up to date).
     void linkNode(CollisionNode* node) { m_linked.insert(node); }
+    // The effects that bullet hits play in this world, reused as they finish.
+    HitEffectPool& getHitEffects() { return m_hitEffects; }
     void unlinkNode(CollisionNode* node) { m_linked.erase(node); }
 
 private:
@@ -111,6 +114,7 @@ private:
     BulletTargetCache m_bulletTargets[2];
     // Reused by every unit pass; each entry is retained while the pass runs.
     std::vector<CollisionNode*> m_snapshots[kGroupCount];
+    HitEffectPool m_hitEffects;
     // Borrowed: every node pointing here, registered or not.
     std::unordered_set<CollisionNode*> m_linked;
 };

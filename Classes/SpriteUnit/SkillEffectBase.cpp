@@ -170,16 +170,15 @@ void SkillEffectBase::update(float dt) {
 
 void SkillEffectBase::showHitEffect(const Particle& p, const Point& world) {
     if (!m_CurrEffect || !m_CollisionWorld) return;
-    const std::string hit = m_CurrEffect->getHitEffect();
+    const std::string& hit = m_CurrEffect->getHitEffect();
     if (hit.empty()) return;
-    engine::ParticleEmitter* fx = engine::ParticleEmitter::create(hit + ".plist");
+    engine::ParticleEmitter* fx = m_CollisionWorld->getHitEffects().obtain(hit);
     if (!fx) return;
     // The nose: half a bullet length ahead along the way the picture points.
     const float length = m_frame.shapeType == ShapeCircle ? p.size : m_frame.rect.size.height;
     const float facing = engine::degreesToRadians(p.rotation);
     const Point nose = world + Point(std::sin(facing), std::cos(facing)) * (length * 0.5f);
     fx->setPosition(m_CollisionWorld->convertToNodeSpace(nose));
-    fx->setAutoRemoveOnFinish(true);
     m_CollisionWorld->addChild(fx, 0);
 }
 

@@ -21,13 +21,16 @@ namespace {
 // Pictures of the bank are chosen by the cosine of the direction of travel; the
 // boundaries themselves (60° and 120°) belong to the 60 and 120 pictures. The cosine is
 // rounded so that 120°, whose cosine comes out a hair above -0.5, is counted there too.
-const char* bankSuffix(float degrees) {
+// The bank a heading shows: 0 level (the model's own picture), then _30, _60, _120, _150.
+constexpr const char* kBankSuffixes[] = {nullptr, "_30", "_60", "_120", "_150"};
+
+int bankOf(float degrees) {
     double c = std::cos(static_cast<double>(degrees) * (3.14159265358979323846 / 180.0));
     c = std::round(c * 1e9) / 1e9;
-    if (c >= 0.8660254) return "_30";
-    if (c <= -0.8660254) return "_150";
-    if (c > -0.5 && c < 0.5) return nullptr;
-    return c > 0 ? "_60" : "_120";
+    if (c >= 0.8660254) return 1;
+    if (c <= -0.8660254) return 4;
+    if (c > -0.5 && c < 0.5) return 0;
+    return c > 0 ? 2 : 3;
 }
 
 float reduceDegrees(float degrees) {
@@ -258,17 +261,32 @@ void SpriteUnit::onDestroyEffect() {
 
 void SpriteUnit::showAngleStyle(float angle) {
     const float reduced = reduceDegrees(angle);
-    if (m_DebugLabel) m_DebugLabel->setString(engine::format("%.0f", reduced));
-    const std::string model = getModelName();
-    const char* suffix = bankSuffix(reduced);
+    // A hidden label would be drawn into its texture for nothing on every move.
+    if (m_DebugLabel && m_DebugLabel->isVisible()) {
+        m_DebugLabel->setString(engine::format("%.0f", reduced));
+    }
+    if (engine::Texture2D* texture = bankPicture(bankOf(reduced))) setTexture(texture);
+}
+
+engine::Texture2D* SpriteUnit::bankPicture(int bank) {
+    engine::TextureCache& textures = engine::TextureCache::shared();
+    BankPictures& known = m_BankPictures;
+    if (known.model != getModelName()) {
+        known = BankPictures();
+        known.model = getModelName();
+    }
+    BankPictures::Entry& entry = known.banks[bank];
+    // A picture not loaded yet is looked for again once the cache has grown.
+    if (entry.texture || entry.textureCount == textures.count()) return entry.texture.get();
+    const std::string& model = known.model;
     std::string picture = model;
-    if (suffix) {
+    if (const char* suffix = kBankSuffixes[bank]) {
         const std::size_t dot = model.rfind('.');
         picture = (dot == std::string::npos ? model : model.substr(0, dot)) + suffix + ".png";
     }
-    if (engine::Texture2D* texture = engine::TextureCache::shared().textureForKey(picture)) {
-        setTexture(texture);
-    }
+    entry.texture = textures.textureForKey(picture);
+    entry.textureCount = textures.count();
+    return entry.texture.get();
 }
 
 void SpriteUnit::showNormalStyle() {

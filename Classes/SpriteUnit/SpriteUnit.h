@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "Classes/GamePlay/CollisionNode.h"
 #include "Classes/SpriteUnit/MovementDelegate.h"
 #include "Classes/Synthesize.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 class LabelTTF;
@@ -119,4 +123,18 @@ protected:
 
 private:
     void initCommon();
+    // The picture of bank `bank` (0 level, 1 to 4 the banks from _30 to _150), or null.
+    engine::Texture2D* bankPicture(int bank);
+
+    // Bank pictures found for the model they were looked up for: moving units show them
+    // on every frame, and a look-up by name builds strings.
+    struct BankPictures {
+        struct Entry {
+            engine::RefPtr<engine::Texture2D> texture;
+            std::size_t textureCount = static_cast<std::size_t>(-1);  // cache size when missed
+        };
+        std::string model;
+        Entry banks[5];
+    };
+    BankPictures m_BankPictures;
 };
