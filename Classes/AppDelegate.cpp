@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/DataModel/DataModel.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GameStartUpScene.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
@@ -22,7 +23,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
     // The director always draws through the one GL view.
     engine::GLView& view = engine::GLView::shared();
-    view.setDesignResolutionSize(540, 960, engine::ResolutionPolicy::ExactFit);
+    view.setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ExactFit);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     director.setDepthTest(false);

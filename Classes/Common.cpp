@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 
 #include "engine/core/String.h"
 #include "engine/platform/KeyValueStore.h"
@@ -105,11 +106,11 @@ bool Common::IsRectIntersectRect(const Rect& boxA, float a, const Rect& boxB, fl
 }
 
 float Common::degreeToRadian(float degrees) {
-    return static_cast<float>(degrees * (3.14159265359 / 180));
+    return static_cast<float>(degrees * (std::numbers::pi / 180));
 }
 
 float Common::radianToDegree(float radians) {
-    return static_cast<float>(radians * (180 / 3.14159265359));
+    return static_cast<float>(radians * (180 / std::numbers::pi));
 }
 
 Point Common::getTargetPoint(const Point& p, float angle, float distance) {

@@ -7,6 +7,7 @@
 #include "Classes/DataModel/GameMap.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/RookLog.h"
+#include "Classes/SaveKeys.h"
 #include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
@@ -19,10 +20,6 @@ namespace {
 
 engine::KeyValueStore& store() {
     return engine::KeyValueStore::shared();
-}
-
-std::string lockKey(int gate) {
-    return engine::format("gate_%d_lock", gate);
 }
 
 int clampLevel(int level, int type) {
@@ -69,9 +66,9 @@ void GlobalAppData::addScore(int n) {
 }
 
 void GlobalAppData::saveItem() {
-    store().setIntegerForKey("total_gold_num", m_Gold);
-    store().setIntegerForKey("total_sheild_num", m_Sheild);
-    store().setIntegerForKey("total_bomb_num", m_Bomb);
+    SaveKeys::kTotalGold.write(store(), m_Gold);
+    SaveKeys::kTotalSheild.write(store(), m_Sheild);
+    SaveKeys::kTotalBomb.write(store(), m_Bomb);
     flush();
 }
 
@@ -83,11 +80,11 @@ void GlobalAppData::saveGameItemData() {
     m_Score += m_CurrScore - m_foldedScore;
     m_foldedKills = m_CurrKillNum;
     m_foldedScore = m_CurrScore;
-    store().setIntegerForKey("total_gold_num", m_Gold);
-    store().setIntegerForKey("total_sheild_num", m_Sheild);
-    store().setIntegerForKey("total_bomb_num", m_Bomb);
-    store().setIntegerForKey("total_score_num", m_Score);
-    store().setIntegerForKey("total_kill", m_KillNum);
+    SaveKeys::kTotalGold.write(store(), m_Gold);
+    SaveKeys::kTotalSheild.write(store(), m_Sheild);
+    SaveKeys::kTotalBomb.write(store(), m_Bomb);
+    SaveKeys::kTotalScore.write(store(), m_Score);
+    SaveKeys::kTotalKill.write(store(), m_KillNum);
     flush();
 }
 
@@ -96,8 +93,8 @@ void GlobalAppData::loadGameItemData() {
     m_CurrKillNum = 0;
     m_foldedScore = 0;
     m_foldedKills = 0;
-    m_KillNum = store().getIntegerForKey("total_kill", 0);
-    m_Score = store().getIntegerForKey("total_score_num", 0);
+    m_KillNum = SaveKeys::kTotalKill.read(store());
+    m_Score = SaveKeys::kTotalScore.read(store());
 }
 
 void GlobalAppData::onStartNewGame() {
@@ -111,25 +108,25 @@ void GlobalAppData::loadAllSaveData() {
 
 void GlobalAppData::loadLocalResult() {
     std::vector<std::string> fields;
-    parse(store().getStringForKey("shuzhi", "0,0,0,0,0,0"), ",", fields);
+    parse(SaveKeys::kShuZhi.read(store()), ",", fields);
     for (std::size_t i = 0; i < fields.size() && i < kShuZhiTypeCount; ++i) {
         m_levelData[i] = clampLevel(textToInt(fields[i]), static_cast<int>(i));
     }
-    m_FinishNovice = store().getBoolForKey("novice", true);
-    m_ShopNovice = store().getBoolForKey("shopnovice", true);
-    m_highestGate = store().getIntegerForKey("gate", 1);
+    m_FinishNovice = SaveKeys::kNovice.read(store());
+    m_ShopNovice = SaveKeys::kShopNovice.read(store());
+    m_highestGate = SaveKeys::kGate.read(store());
     if (m_highestGate < 1) {
         ROOKLOG("GlobalAppData: stored highest gate %d is invalid; using 1", m_highestGate);
         m_highestGate = 1;
     }
-    m_Gold = store().getIntegerForKey("total_gold_num", 500);
-    m_Sheild = store().getIntegerForKey("total_sheild_num", 1);
-    m_Bomb = store().getIntegerForKey("total_bomb_num", 1);
+    m_Gold = SaveKeys::kTotalGold.read(store());
+    m_Sheild = SaveKeys::kTotalSheild.read(store());
+    m_Bomb = SaveKeys::kTotalBomb.read(store());
     if (m_Bomb < 0) m_Bomb = 0;
 }
 
 bool GlobalAppData::getIsGateUnLocked(int gate) {
-    return store().getBoolForKey(lockKey(gate), false);
+    return SaveKeys::kGateLock.read(store(), gate);
 }
 
 void GlobalAppData::setGateFinished(int gate, bool finished) {
@@ -142,12 +139,12 @@ void GlobalAppData::setGateLocked(int gate, bool unlocked) {
         m_highestGate = gate;
         saveGate();
     }
-    store().setBoolForKey(lockKey(gate), unlocked);
+    SaveKeys::kGateLock.write(store(), gate, unlocked);
     flush();
 }
 
 void GlobalAppData::saveGate() {
-    store().setIntegerForKey("gate", m_highestGate);
+    SaveKeys::kGate.write(store(), m_highestGate);
     flush();
 }
 
@@ -158,7 +155,7 @@ void GlobalAppData::saveGameResultToLocal() {
 }
 
 int GlobalAppData::getCurrUsedPlaneID() {
-    int id = store().getIntegerForKey("curr_plane_id", 0);
+    int id = SaveKeys::kCurrPlaneId.read(store());
     if (getHeroById(id)) return id;
     if (m_heroList.empty()) {
         ROOKLOG("GlobalAppData: no hero records; keeping plane id %d", id);
@@ -168,7 +165,7 @@ int GlobalAppData::getCurrUsedPlaneID() {
 }
 
 void GlobalAppData::setCurrUsedPlaneID(int index) {
-    store().setIntegerForKey("curr_plane_id", index * 100 + 1000);
+    SaveKeys::kCurrPlaneId.write(store(), index * 100 + 1000);
     flush();
 }
 
@@ -188,7 +185,7 @@ void GlobalAppData::setLevelData(ShuZhiType type, int level) {
         if (i > 0) text += ",";
         text += std::to_string(m_levelData[i]);
     }
-    store().setStringForKey("shuzhi", text);
+    SaveKeys::kShuZhi.write(store(), text);
     flush();
 }
 
@@ -207,35 +204,35 @@ bool GlobalAppData::checkContinueLogin() {
     const int year = Common::getYear();
     const int month = Common::getMonth();
     const int day = Common::getDay();
-    bool first = store().getBoolForKey("KEY_FIRST_LOGIN_TODAY", false);
-    m_loginStreak = store().getIntegerForKey("KEY_CONTINUE_LOGIN_COUNT", -1);
-    store().setBoolForKey("KEY_FIRST_LOGIN_TODAY", false);
+    bool first = SaveKeys::kFirstLoginToday.read(store());
+    m_loginStreak = SaveKeys::kContinueLoginCount.read(store());
+    SaveKeys::kFirstLoginToday.write(store(), false);
 
     auto storeToday = [&] {
-        store().setIntegerForKey("KEY_LAST_LOGIN_YEAR", year);
-        store().setIntegerForKey("KEY_LAST_LOGIN_MONTH", month);
-        store().setIntegerForKey("KEY_LAST_LOGIN_DAY", day);
+        SaveKeys::kLastLoginYear.write(store(), year);
+        SaveKeys::kLastLoginMonth.write(store(), month);
+        SaveKeys::kLastLoginDay.write(store(), day);
     };
 
     if (m_loginStreak == -1) {
         storeToday();
-        store().setIntegerForKey("KEY_CONTINUE_LOGIN_COUNT", 1);
+        SaveKeys::kContinueLoginCount.write(store(), 1);
         m_loginStreak = 1;
         flush();
         return first;
     }
 
-    const int lastDay = store().getIntegerForKey("KEY_LAST_LOGIN_DAY", -1);
-    const int lastMonth = store().getIntegerForKey("KEY_LAST_LOGIN_MONTH", -1);
-    const int lastYear = store().getIntegerForKey("KEY_LAST_LOGIN_YEAR", -1);
+    const int lastDay = SaveKeys::kLastLoginDay.read(store());
+    const int lastMonth = SaveKeys::kLastLoginMonth.read(store());
+    const int lastYear = SaveKeys::kLastLoginYear.read(store());
     const std::tm yesterday = Common::getYesterday();
 
     if (lastDay == yesterday.tm_mday && lastMonth == yesterday.tm_mon + 1 &&
         lastYear == yesterday.tm_year + 1900) {
         storeToday();
         m_loginStreak += 1;
-        store().setIntegerForKey("KEY_CONTINUE_LOGIN_COUNT", m_loginStreak);
-        store().setBoolForKey("KEY_TODAY_LOGIN_REWARD", false);
+        SaveKeys::kContinueLoginCount.write(store(), m_loginStreak);
+        SaveKeys::kTodayLoginReward.write(store(), false);
         flush();
         return first;
     }
@@ -244,8 +241,8 @@ bool GlobalAppData::checkContinueLogin() {
         return false;
     }
     storeToday();
-    store().setIntegerForKey("KEY_CONTINUE_LOGIN_COUNT", 1);
-    store().setBoolForKey("KEY_TODAY_LOGIN_REWARD", false);
+    SaveKeys::kContinueLoginCount.write(store(), 1);
+    SaveKeys::kTodayLoginReward.write(store(), false);
     m_loginStreak = 1;
     flush();
     return first;

@@ -49,6 +49,7 @@ public:
     // Distance flown in the running battle.
     ZX_SYNTHESIZE(int, Meter)
 
+public:
     // Highest unlocked gate (stored under "gate").
     int getHighestGate() const { return m_highestGate; }
     // Consecutive-day login count as last computed by checkContinueLogin.

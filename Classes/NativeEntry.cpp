@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/AudioEngine.h"
-#include "engine/platform/JniHelper.h"
 
 extern "C" {
 int g_deviceScreenWidth = 480;
@@ -41,11 +40,6 @@ extern "C" void GameInit(int width, int height) {
     g_screenWidth = static_cast<int>(width * kContentScaleFactor);
     g_screenHeight = static_cast<int>(height * kContentScaleFactor);
     g_screenInitialised = 1;
-}
-
-jint libraryLoaded(JavaVM* vm) {
-    engine::JniHelper::setJavaVM(vm);
-    return JNI_VERSION_1_4;
 }
 
 void rendererNativeInit(int width, int height) {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <jni.h>
-
-// What the host calls, in the order a phone calls it: the library is loaded
-// (`libraryLoaded`), the renderer reports its surface (`rendererNativeInit`), which starts
-// the engine, and the windows report focus changes. The JNI exports are thin wrappers
-// around these; the desktop host calls them directly.
+// What the host calls, in the order a phone calls it: once the library is loaded (under a
+// VM, JNI_OnLoad hands the VM to the engine's JNI backend), the renderer reports its surface
+// (`rendererNativeInit`), which starts the engine, and the windows report focus changes.
+// The JNI exports are thin wrappers around these; the desktop host calls them directly.
 
 // The screen record: device and screen size in pixels, filled once by GameInit (the first
 // reported size wins). Readable by the host.
@@ -18,10 +16,6 @@ extern unsigned char g_screenInitialised;
 
 void GameInit(int width, int height);
 }
-
-// Keeps the VM (null on a host without one) for the JNI helper. Returns the JNI version
-// the library needs.
-jint libraryLoaded(JavaVM* vm);
 
 // The renderer's surface exists: records the size and, the first time, sizes the GL view,
 // creates the application object and runs it. A later call (the surface was re-created

@@ -3,6 +3,11 @@
 // Declares a record field `m_<name>` with the virtual accessor pair get<name>/set<name>.
 // The pairs are virtual so sprites that combine several records can refine them, and
 // their declaration order is part of each record's interface.
+//
+// The field is protected and the accessors public, so a use leaves the class in
+// `public:` whatever access it found. A run of uses is therefore always followed by an
+// explicit access label (or the end of the class): nothing declared after it changes
+// access unseen. To find where get<name> is declared, grep for ", <name>)".
 #define ZX_SYNTHESIZE(varType, funName)        \
 protected:                                     \
     varType m_##funName{};                     \

@@ -18,6 +18,7 @@
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Skill.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/CollisionNode.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
@@ -128,8 +129,8 @@ protected:
         } else {
             const Point w = frameToWorld(particlePosition(p));
             const float half = p.size * 0.5f;
-            if (w.x + half < 0 || w.x - half > kScreenWidth || w.y + half < 0 ||
-                w.y - half > kScreenHeight) {
+            if (w.x + half < 0 || w.x - half > kDesignWidth || w.y + half < 0 ||
+                w.y - half > kDesignHeight) {
                 ++culled;
             }
         }

@@ -16,11 +16,11 @@ namespace host {
 
 namespace {
 
-// Starts the game the way a phone does: the library is loaded (there is no VM here), the
-// Java side hands over identity and the asset listing, the surface reports its size (which
-// creates and launches the application) and the activity gains focus.
+// Starts the game the way a phone does (there is no VM here, so the Java side's calls go to
+// the handlers JavaSide registers): the Java side hands over identity and the asset listing,
+// the surface reports its size (which creates and launches the application) and the activity
+// gains focus.
 void startGame(const std::string& assetRoot) {
-    libraryLoaded(nullptr);
     JavaSide::start(assetRoot, ZX_VERSION);
     const engine::Size frame = engine::GLView::shared().getFrameSize();
     rendererNativeInit(static_cast<int>(frame.width), static_cast<int>(frame.height));

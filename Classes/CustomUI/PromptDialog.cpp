@@ -1,6 +1,7 @@
 #include "Classes/CustomUI/PromptDialog.h"
 
 #include "Classes/CreateFunctions.h"
+#include "Classes/GameConstants.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelTTF.h"
@@ -24,7 +25,8 @@ bool PromptDialog::init() {
     setZOrder(kZOrder);
     setTag(kZOrder);
 
-    engine::LayerColor* dim = engine::LayerColor::create({1, 1, 1, 128}, 540, 960);
+    engine::LayerColor* dim =
+        engine::LayerColor::create({1, 1, 1, 128}, kDesignWidth, kDesignHeight);
     dim->setPosition({0, 0});
     addChild(dim);
     engine::Sprite* panel = CREATE_SP(dim, "pause/bg.png", {270, 480}, 1.0f);

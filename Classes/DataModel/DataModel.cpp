@@ -11,6 +11,7 @@
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
+#include "Classes/SaveKeys.h"
 #include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
@@ -433,7 +434,7 @@ void DataModel::loadTasks() {
 }
 
 void DataModel::restoreTaskProgress() {
-    std::string stored = engine::KeyValueStore::shared().getStringForKey("taskProcess", "");
+    std::string stored = SaveKeys::kTaskProcess.read(engine::KeyValueStore::shared());
     if (stored.empty()) return;
     std::vector<std::string> records;
     parse(stored, ";", records);
@@ -512,7 +513,7 @@ void DataModel::saveTask() {
     if (text.empty()) return;
     text.pop_back();
     auto& store = engine::KeyValueStore::shared();
-    store.setStringForKey("taskProcess", text);
+    SaveKeys::kTaskProcess.write(store, text);
     store.flush();
 }
 

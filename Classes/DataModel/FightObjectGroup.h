@@ -25,6 +25,7 @@ public:
     ZX_SYNTHESIZE(float, DelayTime)
     ZX_SYNTHESIZE_PASS_BY_REF(engine::Point, StartPosition)
 
+public:
     // The wave's own score, stored apart from the inherited one (the accessors override).
     int getScore() const override { return m_groupScore; }
     void setScore(int value) override { m_groupScore = value; }
@@ -35,6 +36,7 @@ public:
 
     ZX_SYNTHESIZE_PASS_BY_REF(std::string, Special)
 
+public:
     // In ascending byte order of the item names; owned.
     virtual std::vector<DropItem*>& getDropItems() { return m_DropItems; }
     // Step 0 is the entry path; owned.

@@ -18,6 +18,7 @@ public:
     // "novice" for the tutorial map, otherwise empty.
     ZX_SYNTHESIZE_PASS_BY_REF(std::string, MapName)
 
+public:
     virtual std::vector<FightObjectGroup*>& getFightGroups() { return m_FightGroups; }
 
 protected:

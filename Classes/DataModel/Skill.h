@@ -27,6 +27,7 @@ public:
     ZX_SYNTHESIZE_PASS_BY_REF(std::string, SkillSound)
     ZX_SYNTHESIZE(float, SkillCercle)
 
+public:
     // The bullets one firing releases, in file order; owned. Valid as long as the skill.
     virtual std::vector<Effect*>& getEffects() { return m_Effects; }
 

@@ -1,6 +1,7 @@
 #include "Classes/GamePlay/GameTouchWorld.h"
 
 #include "Classes/Common.h"
+#include "Classes/GameConstants.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "engine/input/Touch.h"
 
@@ -67,7 +68,7 @@ void GameTouchWorld::OnTouchMoved(engine::Point p) {
     // rounding of the sine and cosine, so a drag onto the edge lands exactly on it.
     const engine::Point target(from.x + (p.x - m_LastTouchPoint.x),
                                from.y + (p.y - m_LastTouchPoint.y));
-    if (target.x < 0 || target.x > kScreenWidth || target.y < 0 || target.y > kScreenHeight) {
+    if (target.x < 0 || target.x > kDesignWidth || target.y < 0 || target.y > kDesignHeight) {
         OnTouchBegin(from);
     } else {
         m_PlaySpriteUnit->onUpdatePosition(target);

@@ -24,8 +24,6 @@ public:
     GameTouchWorld() = default;
     static constexpr int kTouchPriority = -1001;
     static constexpr float kNeutralDelay = 0.5f;
-    static constexpr float kScreenWidth = 540;
-    static constexpr float kScreenHeight = 960;
 
     static GameTouchWorld* create();
     bool init() override;

@@ -4,8 +4,10 @@
 
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/PassMapBase.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
+#include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
 #include "Classes/SpriteUnit/GameMapControler.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
@@ -48,7 +50,7 @@ engine::Scene* MainGameLayer::scene() {
     MainGameLayer* layer = create();
     if (!layer) return nullptr;
     engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer, kLayerZOrder);
+    scene->addChild(layer, kBattleLayerZOrder);
     return scene;
 }
 
@@ -72,14 +74,14 @@ bool MainGameLayer::init() {
     m_ReviveCount = 0;
     g_CurrMainGameLayer = this;
     setKeypadEnabled(true);
-    setZOrder(kLayerZOrder);
+    setZOrder(kBattleLayerZOrder);
     auto& centre = engine::NotificationCenter::shared();
     centre.addObserver(this, engine::callfuncO_selector(&MainGameLayer::pauseFireAll),
-                       "boss_transform_move");
+                       kBossTransformMove);
     centre.addObserver(this, engine::callfuncO_selector(&MainGameLayer::resumeFireAll),
-                       "boss_transform_end");
+                       kBossTransformEnd);
     centre.addObserver(this, engine::callfuncO_selector(&MainGameLayer::missionFailed),
-                       "boss_end_all_move");
+                       kBossEndAllMove);
     g_GlobalAppData.saveItem();
     return true;
 }
@@ -135,7 +137,7 @@ void MainGameLayer::loadEnemy() {
         map = g_GlobalAppData.getBossGameMapById(gate, g_GlobalAppData.getBossDifficulty());
     } else if (g_GlobalAppData.getFinishNovice() || g_GlobalAppData.getTempNovice()) {
         map = g_GlobalAppData.getNoviceMap();
-        engine::KeyValueStore::shared().setBoolForKey("novice", false);
+        SaveKeys::kNovice.write(engine::KeyValueStore::shared(), false);
         engine::KeyValueStore::shared().flush();
         m_IsNoviceMap = true;
     } else {
@@ -228,9 +230,9 @@ void MainGameLayer::makeLevelAndSheild() {
         addChild(item, 0);
         item->setUnBeatable(true);
     };
-    for (int i = 0; i < m_DiedFireLevel; ++i) drop("item_up");
+    for (int i = 0; i < m_DiedFireLevel; ++i) drop(kItemUp);
     m_DroppedBombCount = g_GlobalAppData.getBomb();
-    for (int i = 0; i < m_DroppedBombCount; ++i) drop("item_bomb");
+    for (int i = 0; i < m_DroppedBombCount; ++i) drop(kItemBomb);
 }
 
 void MainGameLayer::OnPlayerDied() {
@@ -299,7 +301,7 @@ void MainGameLayer::readyFinish() {
         {engine::DelayTime::create(3.0f),
          engine::CallFunc::create(this,
                                   engine::callfunc_selector(&MainGameLayer::playFinishMoveSound)),
-         engine::MoveBy::create(2.0f, engine::Point(0, 960)),
+         engine::MoveBy::create(2.0f, engine::Point(0, kDesignHeight)),
          engine::CallFunc::create(this,
                                   engine::callfunc_selector(&MainGameLayer::missionComplete))}));
     hero->stopFire();

@@ -25,10 +25,6 @@ public:
     // when that one is destroyed.
     static MainGameLayer* g_CurrMainGameLayer;
 
-    static constexpr int kLayerZOrder = 1024;
-    static constexpr int kHeroZOrder = 110;
-    static constexpr int kReviveTag = 102;
-    static constexpr int kTutorialTag = 108;
     static constexpr float kFinishDelay = 5.0f;
     static constexpr float kDeathDelay = 1.5f;
 

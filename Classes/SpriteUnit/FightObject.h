@@ -58,6 +58,7 @@ public:
     ZX_SYNTHESIZE_PASS_BY_REF(std::string, Story)
     ZX_SYNTHESIZE_PASS_BY_REF(std::string, Desc)
 
+public:
     // CurrLife := ConfigLife. Sprites call it again once their definition is copied in.
     void updateInitElement();
 

@@ -1,6 +1,7 @@
 #include "Classes/SpriteUnit/GameMapControler.h"
 
 #include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
@@ -26,7 +27,7 @@ bool GameMapControler::init(GameMap* map, MainGameLayer* layer) {
 void GameMapControler::onEnter() {
     engine::Node::onEnter();
     engine::NotificationCenter::shared().addObserver(
-        this, engine::callfuncO_selector(&GameMapControler::nextEndBoss), "boss_transform_move");
+        this, engine::callfuncO_selector(&GameMapControler::nextEndBoss), kBossTransformMove);
 }
 
 void GameMapControler::onExit() {

@@ -27,6 +27,8 @@ public:
 
     // Index of the next group to launch.
     ZX_SYNTHESIZE(int, CurrMoveStep)
+
+public:
     virtual GameMap* getcurrGameMap() const { return m_currGameMap; }
     virtual void setcurrGameMap(GameMap* map) { m_currGameMap = map; }
     ZX_SYNTHESIZE(MainGameLayer*, CollisionWorld)

@@ -22,6 +22,7 @@ public:
     ZX_SYNTHESIZE(UnitAction*, SuperAction)
     ZX_SYNTHESIZE(UnitAction*, TransformNormal)
 
+public:
     // Main-weapon skills per main fire level 0 to 5.
     std::vector<FightSkill*> m_MainSkills[kLevelCount];
     // Auxiliary-weapon skills per auxiliary level 0 to 5.

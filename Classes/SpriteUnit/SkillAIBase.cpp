@@ -7,6 +7,7 @@
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Skill.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/RookLog.h"
 #include "Classes/Sound.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kHeroEffectZOrder = 90;
-constexpr int kEffectZOrder = 100;
 constexpr float kAttachedOffsetX = 2;
 
 Skill* skillOf(FightSkill* fightSkill) {

@@ -7,6 +7,7 @@
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Skill.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GamePlay/tCollisionParticle.h"
 #include "Classes/RookLog.h"
@@ -96,7 +97,7 @@ void SkillEffectBase::turnEffectIntoGold() {
         const Point world = convertToWorldSpace(particlePosition(p));
         p.timeToLive = 0;
         if (!m_CollisionWorld) continue;
-        SpriteUnit* coin = createDropItem("coin_01");
+        SpriteUnit* coin = createDropItem(kCoinSmall);
         if (!coin) continue;
         coin->setPosition(m_CollisionWorld->convertToNodeSpace(world));
         m_CollisionWorld->addChildCollisionNode(coin);
@@ -156,8 +157,8 @@ void SkillEffectBase::update(float dt) {
         }
         const Point w = frame.toWorld.apply(drawPos);
         const float half = p.size * 0.5f;
-        const bool off = (w.x + half < 0) | (w.x - half > kScreenWidth) | (w.y + half < 0) |
-                         (w.y - half > kScreenHeight);
+        const bool off = (w.x + half < 0) | (w.x - half > kDesignWidth) | (w.y + half < 0) |
+                         (w.y - half > kDesignHeight);
         if (off) {
             p.timeToLive = 0;
             return;

@@ -34,10 +34,6 @@ class SkillEffectBase : public engine::ParticleEmitter {
 public:
     // Prefer create(); construction alone leaves the object uninitialised.
     SkillEffectBase() = default;
-    // The screen that bullets live on (design units).
-    static constexpr float kScreenWidth = 540;
-    static constexpr float kScreenHeight = 960;
-
     // Autoreleased, or null when the effect's particle file cannot be read.
     static SkillEffectBase* create(Effect* effect, SkillAIBase* controller, SpriteUnit* owner);
     ~SkillEffectBase() override;

@@ -1,6 +1,7 @@
 #include "Classes/SpriteUnit/SpriteBoss.h"
 
 #include "Classes/CreateFunctions.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/PlatformInterface.h"
 #include "Classes/RookLog.h"
@@ -40,9 +41,9 @@ bool SpriteBoss::init(int monsterId) {
     m_IsTransform = false;
     if (isFirstStage(monsterId)) {
         auto& centre = engine::NotificationCenter::shared();
-        centre.postNotification("boss_enter");
+        centre.postNotification(kBossEnter);
         centre.addObserver(this, engine::callfuncO_selector(&SpriteBoss::onNewStageCreated),
-                           "boss_new_create");
+                           kBossNewCreate);
         m_observing = true;
     } else {
         setCurrLife(getConfigLife() * 0.5f);
@@ -102,7 +103,7 @@ void SpriteBoss::onDestroyEffect() {
 }
 
 void SpriteBoss::MoveToTransform(float) {
-    engine::NotificationCenter::shared().postNotification("boss_transform_move");
+    engine::NotificationCenter::shared().postNotification(kBossTransformMove);
     engine::Point target;
     MainGameLayer* layer = battleLayerOf(this);
     if (layer && layer->getCurrGameMapControler()) {
@@ -125,7 +126,7 @@ void SpriteBoss::Transform() {
         animated =
             animation->isPlaying() && animation->getCurrentMovementID() == action->getActionName();
     }
-    engine::NotificationCenter::shared().postNotification("boss_transform_begin");
+    engine::NotificationCenter::shared().postNotification(kBossTransformBegin);
     if (!animated) {
         // Without an animation to wait for (none named, or the body lacks it), the
         // transformation ends at once rather than holding the next stage back for good.
@@ -145,7 +146,7 @@ void SpriteBoss::onActionFinished(engine::Armature* armature, engine::MovementEv
     }
     m_IsTransform = false;
     if (m_Armature) m_Armature->getAnimation()->stop();
-    engine::NotificationCenter::shared().postNotification("boss_transform_end");
+    engine::NotificationCenter::shared().postNotification(kBossTransformEnd);
 }
 
 void SpriteBoss::removeFromCollisionWorld() {
@@ -172,5 +173,5 @@ void SpriteBoss::onBossEndAllMove(float) {
     if (m_CollisionWorld) m_CollisionWorld->removeChildCollisionNode(this);
     dropAttachNode();
     removeFromParentAndCleanup(true);
-    engine::NotificationCenter::shared().postNotification("boss_end_all_move");
+    engine::NotificationCenter::shared().postNotification(kBossEndAllMove);
 }

@@ -6,11 +6,13 @@
 #include "Classes/CreateFunctions.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/FightSkill.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/PlatformInterface.h"
 #include "Classes/RookLog.h"
 #include "Classes/Sound.h"
+#include "Classes/SpriteUnit/BankingPicture.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "Classes/morvantstat/Statistics.h"
@@ -33,11 +35,6 @@ constexpr float kShotSoundInterval = 0.12f;
 constexpr float kShortShieldLimit = 5.0f;
 constexpr float kHighlightTime = 5.0f;
 
-std::string stemOf(const std::string& file) {
-    const std::size_t dot = file.rfind('.');
-    return dot == std::string::npos ? file : file.substr(0, dot);
-}
-
 bool isCompletion(engine::MovementEventType type) {
     return type == engine::MovementEventType::Complete ||
            type == engine::MovementEventType::LoopComplete;
@@ -50,7 +47,7 @@ MainGameLayer* battleLayerOf(CollisionNode* node) {
 }
 
 bool tutorialShowing(MainGameLayer* layer) {
-    return layer && layer->getChildByTag(SpriteHero::kTutorialLayerTag);
+    return layer && layer->getChildByTag(kTutorialLayerTag);
 }
 
 }  // namespace
@@ -185,7 +182,7 @@ void SpriteHero::ensureAttachNode() {
     if (m_AttachNode || !m_CollisionWorld) return;
     m_AttachNode = engine::Sprite::create();
     m_AttachNode->setPosition(getPosition());
-    m_CollisionWorld->addChild(m_AttachNode, kAttachZOrder);
+    m_CollisionWorld->addChild(m_AttachNode, kHeroAttachZOrder);
 }
 
 void SpriteHero::exeSkillMain() {
@@ -229,12 +226,12 @@ void SpriteHero::upgradeSkillMain() {
         m_CurrMainSkillLevel = kMaxMainLevel;
         exeSkillSuper();
         engine::NotificationCenter::shared().postNotification(
-            "additem", engine::String::create("game/label_fury.png"));
+            kAddItem, engine::String::create("game/label_fury.png"));
     } else {
         stopSkillMain();
         exeSkillMain();
         engine::NotificationCenter::shared().postNotification(
-            "additem", engine::String::create("game/lable_addLevel.png"));
+            kAddItem, engine::String::create("game/lable_addLevel.png"));
     }
 }
 
@@ -321,7 +318,7 @@ void SpriteHero::transformSuper() {
 void SpriteHero::onSuperTransformFinish(engine::Armature*, engine::MovementEventType type,
                                         const std::string&) {
     if (!isCompletion(type)) return;
-    engine::NotificationCenter::shared().postNotification("baozou");
+    engine::NotificationCenter::shared().postNotification(kBaoZou);
     stopSkillSuper();
     stopSkillMain();
     stopSkillAuxiliary();
@@ -528,23 +525,8 @@ void SpriteHero::showNormalStyle() {
 
 void SpriteHero::showAngleStyle(float angle) {
     if (m_IsSuperMode || !m_Armature) return;
-    double reduced = std::fmod(static_cast<double>(angle), 360.0);
-    if (reduced < 0) reduced += 360.0;
-    double c = std::cos(reduced * (3.14159265358979323846 / 180.0));
-    c = std::round(c * 1e9) / 1e9;
-    const std::string stem = stemOf(getModelName());
-    std::string movement;
-    if (c >= 0.8660254) {
-        movement = stem + "_30";
-    } else if (c <= -0.8660254) {
-        movement = stem + "_150";
-    } else if (c > -0.5 && c < 0.5) {
-        movement = stem;
-    } else if (c >= 0.5) {
-        movement = stem + "_60";
-    } else {
-        movement = stem + "_120";
-    }
+    const char* suffix = bankSuffix(angle);
+    const std::string movement = stemOf(getModelName()) + (suffix ? suffix : "");
     setMovementCallback(engine::movementEvent_selector(&SpriteHero::onAngleStyleFinish));
     // A bank already showing keeps playing rather than restarting on every finger move.
     engine::ArmatureAnimation* animation = m_Armature->getAnimation();

@@ -27,9 +27,7 @@ class FightSkill;
 class SpriteHero : public SpriteUnit, public Hero {
 public:
     static constexpr int kMaxMainLevel = Hero::kLevelCount - 1;
-    static constexpr int kTutorialLayerTag = 108;
     static constexpr int kHighlightTag = 110;
-    static constexpr int kAttachZOrder = 91;
     static constexpr float kShieldHitTime = 3.0f;
     static constexpr float kRebornTime = 5.0f;
     static constexpr int kVibrateMs = 500;

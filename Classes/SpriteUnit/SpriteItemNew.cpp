@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/Common.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
@@ -21,16 +22,13 @@
 
 namespace {
 
-constexpr float kFallHeight = 960;
 constexpr float kPopHeight = 200;
-constexpr float kScreenWidth = 540;
-constexpr float kScreenHeight = 960;
 constexpr float kWanderTopMargin = 200;
 constexpr float kFrameDelay = 0.15f;
 constexpr int kFallTag = 0x4641;
 
 bool isStillKind(const std::string& name) {
-    return name == "item_up" || name == "item_shield" || name == "item_bomb";
+    return name == kItemUp || name == kItemShield || name == kItemBomb;
 }
 
 GameTouchWorld* touchWorldOf(CollisionNode* node) {
@@ -97,7 +95,7 @@ bool SpriteItemNew::init(const char* name) {
 }
 
 bool SpriteItemNew::isWandering() const {
-    return m_ItemName == "item_up" || m_ItemName == "item_bomb";
+    return m_ItemName == kItemUp || m_ItemName == kItemBomb;
 }
 
 void SpriteItemNew::onEnter() {
@@ -135,12 +133,12 @@ void SpriteItemNew::MoveDown() {
     const float r = static_cast<float>(Common::random(30, 90));
     const int side = Common::random(0, 2);
     float x = side == 1 ? start.x - r : start.x + r;
-    if (x > kScreenWidth) x = start.x - r;
+    if (x > kDesignWidth) x = start.x - r;
     if (x < 0) x = start.x + r;
     engine::BezierConfig curve;
     curve.controlPoint1 = engine::Point(x, start.y + kPopHeight);
     curve.controlPoint2 = engine::Point(x, start.y);
-    curve.endPosition = engine::Point(x, start.y - kFallHeight);
+    curve.endPosition = engine::Point(x, start.y - kDesignHeight);
     engine::Action* fall =
         engine::Sequence::create({engine::BezierTo::create(kFallTime, curve),
                                   engine::CallFunc::create([this] { EndMove(); })});
@@ -184,8 +182,8 @@ void SpriteItemNew::releaseToFall() {
 
 engine::Point SpriteItemNew::randomScreenPoint() const {
     const float w = getContentSize().width;
-    return engine::Point(Common::random(0.0f, kScreenWidth - w) + w / 2,
-                         Common::random(0.0f, kScreenHeight - kWanderTopMargin));
+    return engine::Point(Common::random(0.0f, kDesignWidth - w) + w / 2,
+                         Common::random(0.0f, kDesignHeight - kWanderTopMargin));
 }
 
 void SpriteItemNew::MoveInScreen() {
@@ -253,15 +251,15 @@ void SpriteItemNew::OnCollisionedByUnit(CollisionNode*) {
 }
 
 void SpriteItemNew::applyEffect() {
-    if (m_ItemName == "coin_01" || m_ItemName == "coin_02") {
+    if (m_ItemName == kCoinSmall || m_ItemName == kCoinLarge) {
         Sound::playmp3("mp3/Item_gold.mp3");
-        g_GlobalAppData.addGold(m_ItemName == "coin_01" ? 5 : 20);
-    } else if (m_ItemName == "item_shield") {
+        g_GlobalAppData.addGold(m_ItemName == kCoinSmall ? 5 : 20);
+    } else if (m_ItemName == kItemShield) {
         Sound::playmp3("mp3/Item_shield.mp3");
         g_GlobalAppData.addSheildNum(1);
-    } else if (m_ItemName == "item_bomb") {
+    } else if (m_ItemName == kItemBomb) {
         g_GlobalAppData.addBombNum(1);
-    } else if (m_ItemName == "item_up") {
+    } else if (m_ItemName == kItemUp) {
         MainGameLayer* layer = MainGameLayer::g_CurrMainGameLayer;
         SpriteHero* hero = layer ? layer->getPlaySpriteUnit() : nullptr;
         if (!hero) return;

@@ -7,10 +7,12 @@
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Movement.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
 #include "Classes/Sound.h"
+#include "Classes/SpriteUnit/BankingPicture.h"
 #include "Classes/SpriteUnit/DropItemFactory.h"
 #include "Classes/SpriteUnit/MovementAIBase.h"
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
@@ -20,15 +22,6 @@
 #include "engine/core/Format.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/platform/TextureCache.h"
-
-namespace {
-
-std::string stemOf(const std::string& file) {
-    const std::size_t dot = file.rfind('.');
-    return dot == std::string::npos ? file : file.substr(0, dot);
-}
-
-}  // namespace
 
 SpriteMonster* SpriteMonster::create(int monsterId) {
     return engine::createWithInit<SpriteMonster>(monsterId);
@@ -67,7 +60,7 @@ bool SpriteMonster::init(int monsterId) {
     m_ActionStep = 0;
     if (getMoveAct() != 0) {
         const std::string stem = stemOf(getModelName());
-        for (const char* suffix : {"_30", "_60", "_120", "_150"}) {
+        for (const char* suffix : kBankSuffixes) {
             engine::TextureCache::shared().addImage(stem + suffix + ".png");
         }
     }

@@ -29,8 +29,6 @@ class SpriteMonsterGroup;
 // owned by the enemy.
 class SpriteMonster : public SpriteUnit, public Monster {
 public:
-    static constexpr int kDropZOrder = 92;
-
     // Prefer create(); construction alone leaves the object uninitialised.
     SpriteMonster() = default;
     // The enemy of definition `monsterId`, autoreleased, or null when the definition or

@@ -4,6 +4,7 @@
 
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/Movement.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/SpriteUnit/SpriteBoss.h"
@@ -69,7 +70,7 @@ bool SpriteMonsterGroup::init(FightObjectGroup* config) {
         stopSystem();
         engine::NotificationCenter::shared().addObserver(
             this, engine::callfuncO_selector(&SpriteMonsterGroup::startMovement),
-            "boss_transform_end");
+            kBossTransformEnd);
         m_observing = true;
     } else {
         scheduleOnce(engine::schedule_selector(&SpriteMonsterGroup::exeNextStep), m_CurrDelayTime);
@@ -84,7 +85,7 @@ void SpriteMonsterGroup::startMovement() {
 
 void SpriteMonsterGroup::startMovement(engine::Ref*) {
     // One transformation starts the wave once.
-    engine::NotificationCenter::shared().removeObserver(this, "boss_transform_end");
+    engine::NotificationCenter::shared().removeObserver(this, kBossTransformEnd);
     startMovement();
 }
 
@@ -117,8 +118,7 @@ void SpriteMonsterGroup::spawnOn(engine::Particle& p, const engine::Point& world
     ++m_CreateNum;
     const int id = m_GroupConfig->getMonsterID();
     SpriteMonster* enemy = id < 4000 ? SpriteMonster::create(id) : SpriteBoss::create(id);
-    if (isLaterBossStage(id))
-        engine::NotificationCenter::shared().postNotification("boss_new_create");
+    if (isLaterBossStage(id)) engine::NotificationCenter::shared().postNotification(kBossNewCreate);
     if (!enemy) {
         ROOKLOG("wave of monster %d: the enemy cannot be made", id);
         return;
@@ -137,7 +137,7 @@ void SpriteMonsterGroup::spawnOn(engine::Particle& p, const engine::Point& world
         m_CollisionWorld->addChildCollisionNode(enemy);
         engine::Sprite* attach = engine::Sprite::create();
         attach->setPosition(getPosition());
-        m_CollisionWorld->addChild(attach, kAttachZOrder);
+        m_CollisionWorld->addChild(attach, kWaveAttachZOrder);
         enemy->m_AttachNode = attach;
     }
     m_monsters->addObject(enemy);

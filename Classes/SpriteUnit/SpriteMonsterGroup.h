@@ -29,8 +29,6 @@ class SpriteMonster;
 // it carries.
 class SpriteMonsterGroup : public engine::ParticleEmitter {
 public:
-    static constexpr int kAttachZOrder = 101;
-
     // Prefer create(); construction alone leaves the object uninitialised.
     SpriteMonsterGroup();
     // Autoreleased, or null when the group has no steps or its entry path is missing.

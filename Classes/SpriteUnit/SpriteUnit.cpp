@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Classes/Common.h"
@@ -9,6 +10,7 @@
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
+#include "Classes/SpriteUnit/BankingPicture.h"
 #include "Classes/SpriteUnit/MovementAIBase.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "engine/core/Format.h"
@@ -17,21 +19,6 @@
 #include "engine/text/LabelTTF.h"
 
 namespace {
-
-// Pictures of the bank are chosen by the cosine of the direction of travel; the
-// boundaries themselves (60° and 120°) belong to the 60 and 120 pictures. The cosine is
-// rounded so that 120°, whose cosine comes out a hair above -0.5, is counted there too.
-// The bank a heading shows: 0 level (the model's own picture), then _30, _60, _120, _150.
-constexpr const char* kBankSuffixes[] = {nullptr, "_30", "_60", "_120", "_150"};
-
-int bankOf(float degrees) {
-    double c = std::cos(static_cast<double>(degrees) * (3.14159265358979323846 / 180.0));
-    c = std::round(c * 1e9) / 1e9;
-    if (c >= 0.8660254) return 1;
-    if (c <= -0.8660254) return 4;
-    if (c > -0.5 && c < 0.5) return 0;
-    return c > 0 ? 2 : 3;
-}
 
 float reduceDegrees(float degrees) {
     float r = std::fmod(degrees, 360.0f);
@@ -265,25 +252,26 @@ void SpriteUnit::showAngleStyle(float angle) {
     if (m_DebugLabel && m_DebugLabel->isVisible()) {
         m_DebugLabel->setString(engine::format("%.0f", reduced));
     }
-    if (engine::Texture2D* texture = bankPicture(bankOf(reduced))) setTexture(texture);
+    if (engine::Texture2D* texture = bankPicture(bankSuffix(reduced))) setTexture(texture);
 }
 
-engine::Texture2D* SpriteUnit::bankPicture(int bank) {
+engine::Texture2D* SpriteUnit::bankPicture(const char* suffix) {
     engine::TextureCache& textures = engine::TextureCache::shared();
     BankPictures& known = m_BankPictures;
     if (known.model != getModelName()) {
         known = BankPictures();
         known.model = getModelName();
     }
+    // Entry 0 is the model's own picture, then one per suffix (compared by text: a
+    // literal's address may differ from one object file to the next).
+    std::size_t bank = 0;
+    for (std::size_t i = 0; suffix && i < kBankSuffixes.size(); ++i) {
+        if (std::strcmp(kBankSuffixes[i], suffix) == 0) bank = i + 1;
+    }
     BankPictures::Entry& entry = known.banks[bank];
     // A picture not loaded yet is looked for again once the cache has grown.
     if (entry.texture || entry.textureCount == textures.count()) return entry.texture.get();
-    const std::string& model = known.model;
-    std::string picture = model;
-    if (const char* suffix = kBankSuffixes[bank]) {
-        const std::size_t dot = model.rfind('.');
-        picture = (dot == std::string::npos ? model : model.substr(0, dot)) + suffix + ".png";
-    }
+    const std::string picture = suffix ? stemOf(known.model) + suffix + ".png" : known.model;
     entry.texture = textures.textureForKey(picture);
     entry.textureCount = textures.count();
     return entry.texture.get();

@@ -123,8 +123,8 @@ protected:
 
 private:
     void initCommon();
-    // The picture of bank `bank` (0 level, 1 to 4 the banks from _30 to _150), or null.
-    engine::Texture2D* bankPicture(int bank);
+    // The picture for a bank suffix of bankSuffix (null: the model's own), or null.
+    engine::Texture2D* bankPicture(const char* suffix);
 
     // Bank pictures found for the model they were looked up for: moving units show them
     // on every frame, and a look-up by name builds strings.
@@ -134,7 +134,7 @@ private:
             std::size_t textureCount = static_cast<std::size_t>(-1);  // cache size when missed
         };
         std::string model;
-        Entry banks[5];
+        Entry banks[5];  // the model's own, then one per kBankSuffixes
     };
     BankPictures m_BankPictures;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/TweenEasing.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr double kFramesPerSecond = 60;
 // A long update may pass many wraps; beyond this many the extra ones are not reported.
 constexpr long long kMaxWrapsPerUpdate = 1000;
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // Frame counts are sums of float time steps; snapping values that are whole numbers up
 // to rounding keeps a keyframe or the end from being reached one update late.
@@ -229,7 +230,9 @@ ArmatureAnimation::Pose ArmatureAnimation::sample(std::size_t bone, double f, bo
     Pose pose{setup.setup, Color4F{}};
     if (timeline < 0) {
         if (withDiscrete) {
-            m_armature.setBoneDisplay(bone, setup.displayIndex);
+            // A bone the movement does not animate shows nothing while it plays: exports
+            // with one bone per action rely on it to hide the other actions' pictures.
+            m_armature.setBoneDisplay(bone, -1);
             m_armature.setBoneZ(bone, setup.z);
             b.blend = BlendFunc{};
         }

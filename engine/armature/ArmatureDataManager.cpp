@@ -81,19 +81,32 @@ void ArmatureDataManager::resolveDisplays(ExportJsonData& data) {
         for (BoneData& bone : armature.bones) {
             for (DisplayData& d : bone.displays) {
                 if (d.type != DisplayType::Sprite || d.name.empty()) continue;
-                auto pivotIt = data.pivots.find(withoutExtension(d.name));
-                const Point pivot =
-                    pivotIt == data.pivots.end() ? Point{0.5f, 0.5f} : pivotIt->second;
-                if (SpriteFrame* f = frames.find(d.name)) {
-                    placeImage(d.image, d.skin, pivot, f->getTexture(), f->getRect(),
+                // Old exports leave ".png" off the names; such a name that is not found as
+                // written is looked up with it.
+                std::vector<std::string> names{d.name};
+                if (!d.name.ends_with(".png")) names.push_back(d.name + ".png");
+                const auto pivotOf = [&](const std::string& name) {
+                    auto it = data.pivots.find(withoutExtension(name));
+                    return it == data.pivots.end() ? Point{0.5f, 0.5f} : it->second;
+                };
+                SpriteFrame* f = nullptr;
+                std::string name;
+                for (auto it = names.begin(); !f && it != names.end(); ++it) {
+                    f = frames.find(name = *it);
+                }
+                if (f) {
+                    placeImage(d.image, d.skin, pivotOf(name), f->getTexture(), f->getRect(),
                                f->isRotated(), f->getOffset(), f->getOriginalSize());
                     continue;
                 }
                 // Exports made as separate images name loose files instead of frames.
-                const std::string path = data.folder + d.name;
-                Texture2D* texture = FileUtils::shared().isFileExist(path)
-                                         ? TextureCache::shared().addImage(path)
-                                         : nullptr;
+                Texture2D* texture = nullptr;
+                for (auto it = names.begin(); !texture && it != names.end(); ++it) {
+                    name = *it;
+                    if (FileUtils::shared().isFileExist(data.folder + name)) {
+                        texture = TextureCache::shared().addImage(data.folder + name);
+                    }
+                }
                 if (!texture) {
                     log("armature: %s: armature %s, bone %s: no frame or image \"%s\"; the "
                         "display shows nothing",
@@ -102,8 +115,8 @@ void ArmatureDataManager::resolveDisplays(ExportJsonData& data) {
                     continue;
                 }
                 const Size size = texture->getContentSize();
-                placeImage(d.image, d.skin, pivot, texture, Rect{Point{}, size}, false, Point{},
-                           size);
+                placeImage(d.image, d.skin, pivotOf(name), texture, Rect{Point{}, size}, false,
+                           Point{}, size);
             }
         }
     }

@@ -39,9 +39,16 @@ bool parseNumbers(const std::string& text, float* out, int count) {
 
 bool number(const PlistValue& dict, const char* key, float& out) {
     const PlistValue* v = dict.find(key);
-    if (!v || !v->isNumber()) return false;
-    out = std::strtof(v->text.c_str(), nullptr);
+    double n = 0;
+    if (!v || !v->toNumber(n)) return false;
+    out = static_cast<float>(n);
     return true;
+}
+
+std::string metadataText(const PlistValue& atlas, const char* key) {
+    const PlistValue* meta = atlas.find("metadata");
+    const PlistValue* v = meta ? meta->find(key) : nullptr;
+    return v && v->type == PlistValue::Type::String ? v->text : std::string();
 }
 
 bool numbers(const PlistValue& dict, const char* key, float* out, int count) {
@@ -93,6 +100,27 @@ bool readFrame(const PlistValue& f, int format, FrameFields& out) {
 }
 
 }  // namespace
+
+ArmatureFrameTable::Sheet ArmatureFrameTable::findSheet(const std::string& exportFolder,
+                                                        const std::string& listed,
+                                                        const std::string& atlasPath,
+                                                        const PlistValue& atlas) {
+    FileUtils& files = FileUtils::shared();
+    if (!listed.empty() && files.isFileExist(exportFolder + listed)) {
+        return {exportFolder + listed, ""};
+    }
+    const std::string folder = folderOf(atlasPath);
+    const std::string base = atlasPath.substr(folder.size());
+    const std::pair<std::string, const char*> candidates[] = {
+        {metadataText(atlas, "textureFileName"), "its metadata textureFileName"},
+        {metadataText(atlas, "realTextureFileName"), "its metadata realTextureFileName"},
+        {base.substr(0, base.rfind('.')) + ".png", "the atlas's own name"},
+    };
+    for (const auto& [name, source] : candidates) {
+        if (!name.empty() && files.isFileExist(folder + name)) return {folder + name, source};
+    }
+    return {};
+}
 
 void ArmatureFrameTable::add(const std::string& name, SpriteFrame* frame,
                              const std::string& source) {
@@ -151,18 +179,24 @@ void ArmatureFrameTable::loadAtlases(const ExportJsonData& data) {
         }
         const PlistValue* frames = plist.find("frames");
         if (frames && frames->type == PlistValue::Type::Dict) {
-            std::string image;
-            if (i < data.configPngs.size() && !data.configPngs[i].empty()) {
-                image = data.folder + data.configPngs[i];
-            } else if (const PlistValue* meta = plist.find("metadata")) {
-                if (const PlistValue* tex = meta->find("textureFileName")) {
-                    image = folderOf(path) + tex->text;
-                }
+            const std::string listed = i < data.configPngs.size() ? data.configPngs[i] : "";
+            const Sheet sheet = findSheet(data.folder, listed, path, plist);
+            const std::string listing = listed.empty()
+                                            ? std::string("no config_png_path entry")
+                                            : "config_png_path \"" + listed + "\" names no file";
+            if (!sheet.fallback.empty()) {
+                log("armature: %s: atlas %s: %s; %s %s \"%s\"", data.file.c_str(), path.c_str(),
+                    listing.c_str(), kFallbackSheetNote, sheet.fallback.c_str(),
+                    sheet.path.substr(folderOf(path).size()).c_str());
             }
-            Texture2D* texture = image.empty() ? nullptr : TextureCache::shared().addImage(image);
+            Texture2D* texture =
+                sheet.path.empty() ? nullptr : TextureCache::shared().addImage(sheet.path);
             if (!texture) {
-                log("armature: %s: atlas %s has no readable image; its frames are skipped",
-                    data.file.c_str(), path.c_str());
+                log("armature: %s: atlas %s has no readable picture (%s); its frames are skipped",
+                    data.file.c_str(), path.c_str(),
+                    sheet.path.empty()
+                        ? (listing + ", nor does any name the atlas gives itself").c_str()
+                        : ("\"" + sheet.path + "\" does not decode").c_str());
                 continue;
             }
             addAtlas(plist, texture, path);

@@ -26,6 +26,22 @@ public:
     // Borrowed; null when the name is not in the table.
     SpriteFrame* find(const std::string& name) const;
 
+    // Where the sheet picture of an atlas comes from.
+    struct Sheet {
+        std::string path;      // "" when no candidate exists
+        std::string fallback;  // "" for the listed picture, else which name of the atlas gave it
+    };
+    // The sheet of the atlas at `atlasPath` (parsed as `atlas`): its `config_png_path`
+    // entry `listed`, relative to `exportFolder`; or, when that is empty or names no file,
+    // the first existing one of the names the atlas gives itself, relative to the atlas:
+    // metadata textureFileName, then realTextureFileName, then its own name with ".png".
+    // Exports are often moved without their pictures being renamed to match.
+    static Sheet findSheet(const std::string& exportFolder, const std::string& listed,
+                           const std::string& atlasPath, const PlistValue& atlas);
+    // Words of the log line that says a fallback gave an atlas its picture. The atlas
+    // draws; the content checker reports the line as a warning, not a fault.
+    static constexpr const char* kFallbackSheetNote = "picture taken from";
+
 private:
     void add(const std::string& name, SpriteFrame* frame, const std::string& source);
 

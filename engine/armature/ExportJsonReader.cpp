@@ -22,6 +22,25 @@ double clampValue(double v) {
     return std::clamp(v, -kValueLimit, kValueLimit);
 }
 
+// The parser reports each fault as "* Line L, Column C" and its reason on lines of their
+// own; the log takes the first fault on one line.
+std::string oneLine(const std::string& errors) {
+    std::string out;
+    std::size_t start = errors.find_first_not_of("* \n");
+    for (std::size_t i = start; i < errors.size(); ++i) {
+        if (errors[i] != '\n') {
+            out += errors[i];
+            continue;
+        }
+        if (errors.compare(i + 1, 2, "* ") == 0) break;  // the next fault
+        out += ':';
+        while (i + 1 < errors.size() && errors[i + 1] == ' ') ++i;
+        out += ' ';
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == ':')) out.pop_back();
+    return out;
+}
+
 class Reader {
 public:
     explicit Reader(const std::string& file) : m_file(file) {}
@@ -354,7 +373,7 @@ std::shared_ptr<ExportJsonData> Reader::read(const std::string& text) {
     std::string errors;
     if (!parser->parse(text.data(), text.data() + text.size(), &root, &errors)) {
         log("armature: %s is malformed (not JSON: %s); no armatures read", m_file.c_str(),
-            errors.c_str());
+            oneLine(errors).c_str());
         return data;
     }
     if (!root.isObject()) {

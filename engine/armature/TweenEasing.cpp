@@ -1,12 +1,13 @@
 #include "engine/armature/TweenEasing.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace engine::tween {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBackS = 1.70158f;
 
 float power(float t, int n) {

@@ -3,6 +3,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Array.h"
@@ -26,23 +28,37 @@ std::string trimmed(const char* s) {
     return std::string(b, e);
 }
 
-bool readValue(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error);
+// The text being read, so that faults can say on which line they are.
+struct Source {
+    const std::string& text;
 
-bool readDict(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
+    // " at line N" for the line `offset` (in bytes) lies on.
+    std::string lineAt(std::ptrdiff_t offset) const {
+        const auto end = text.begin() + std::clamp<std::ptrdiff_t>(offset, 0, text.size());
+        return " at line " + std::to_string(1 + std::count(text.begin(), end, '\n'));
+    }
+    std::string lineOf(const pugi::xml_node& node) const { return lineAt(node.offset_debug()); }
+};
+
+bool readValue(const Source& src, const pugi::xml_node& node, int depth, PlistValue& out,
+               std::string& error);
+
+bool readDict(const Source& src, const pugi::xml_node& node, int depth, PlistValue& out,
+              std::string& error) {
     out.type = PlistValue::Type::Dict;
     std::string pendingKey;
     bool haveKey = false;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) {
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-                error = "stray text inside a dict";
+                error = "stray text inside a dict" + src.lineOf(child);
                 return false;
             }
             continue;  // comments, processing instructions
         }
         if (std::strcmp(child.name(), "key") == 0) {
             if (haveKey) {
-                error = "key \"" + pendingKey + "\" has no value";
+                error = "key \"" + pendingKey + "\" has no value" + src.lineOf(child);
                 return false;
             }
             pendingKey = child.text().get();
@@ -50,11 +66,11 @@ bool readDict(const pugi::xml_node& node, int depth, PlistValue& out, std::strin
             continue;
         }
         if (!haveKey) {
-            error = std::string("a <") + child.name() + "> value has no key";
+            error = std::string("a <") + child.name() + "> value has no key" + src.lineOf(child);
             return false;
         }
         PlistValue value;
-        if (!readValue(child, depth + 1, value, error)) return false;
+        if (!readValue(src, child, depth + 1, value, error)) return false;
         auto same = std::find_if(out.entries.begin(), out.entries.end(),
                                  [&](const auto& entry) { return entry.first == pendingKey; });
         if (same != out.entries.end()) {
@@ -66,26 +82,27 @@ bool readDict(const pugi::xml_node& node, int depth, PlistValue& out, std::strin
         haveKey = false;
     }
     if (haveKey) {
-        error = "key \"" + pendingKey + "\" has no value";
+        error = "key \"" + pendingKey + "\" has no value" + src.lineOf(node.last_child());
         return false;
     }
     return true;
 }
 
-bool readValue(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
+bool readValue(const Source& src, const pugi::xml_node& node, int depth, PlistValue& out,
+               std::string& error) {
     if (depth > kMaxDepth) {
-        error = "nested too deeply";
+        error = "nested too deeply" + src.lineOf(node);
         return false;
     }
     const char* name = node.name();
     using Type = PlistValue::Type;
-    if (std::strcmp(name, "dict") == 0) return readDict(node, depth, out, error);
+    if (std::strcmp(name, "dict") == 0) return readDict(src, node, depth, out, error);
     if (std::strcmp(name, "array") == 0) {
         out.type = Type::Array;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             PlistValue item;
-            if (!readValue(child, depth + 1, item, error)) return false;
+            if (!readValue(src, child, depth + 1, item, error)) return false;
             out.items.push_back(std::move(item));
         }
         return true;
@@ -93,12 +110,14 @@ bool readValue(const pugi::xml_node& node, int depth, PlistValue& out, std::stri
     if (std::strcmp(name, "real") == 0 || std::strcmp(name, "integer") == 0) {
         out.type = name[0] == 'r' ? Type::Real : Type::Integer;
         out.text = trimmed(node.text().get());
-        if (out.text.empty()) out.text = "0";
+        // One-character texts are assigned as characters: copying a literal here sets off
+        // a false overlap warning (-Wrestrict) in optimised GCC builds.
+        if (out.text.empty()) out.text = '0';
         return true;
     }
     if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
         out.type = Type::Bool;
-        out.text = name[0] == 't' ? "1" : "0";
+        out.text = name[0] == 't' ? '1' : '0';
         return true;
     }
     if (std::strcmp(name, "string") == 0) {
@@ -118,6 +137,23 @@ bool readValue(const pugi::xml_node& node, int depth, PlistValue& out, std::stri
 
 }  // namespace
 
+bool PlistValue::toNumber(double& out) const {
+    if (type != Type::Real && type != Type::Integer && type != Type::Bool && type != Type::String) {
+        return false;
+    }
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (begin < end && blank(*begin)) ++begin;
+    while (end > begin && blank(end[-1])) --end;
+    if (begin < end && *begin == '+') ++begin;
+    double v = 0;
+    const auto [stop, ec] = std::from_chars(begin, end, v);
+    if (begin == end || ec != std::errc() || stop != end || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
 const PlistValue* PlistValue::find(const std::string& key) const {
     for (const auto& [k, v] : entries) {
         if (k == key) return &v;
@@ -131,11 +167,15 @@ bool PropertyList::parse(const std::string& text, PlistValue& out, std::string& 
         error = "binary property lists are not read";
         return false;
     }
+    // Editors leave padding, NUL bytes or stray markup after the list; none of it is
+    // part of the document.
+    const std::size_t close = text.rfind("</plist>");
+    const std::size_t length = close == std::string::npos ? text.size() : close + 8;
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), length);
+    const Source src{text};
     if (!parsed) {
-        error = std::string("not XML (") + parsed.description() + " at offset " +
-                std::to_string(parsed.offset) + ")";
+        error = std::string("not XML (") + parsed.description() + src.lineAt(parsed.offset) + ")";
         return false;
     }
     pugi::xml_node root = doc.document_element();
@@ -146,12 +186,12 @@ bool PropertyList::parse(const std::string& text, PlistValue& out, std::string& 
     pugi::xml_node value;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            error = "stray text inside <plist>";
+            error = "stray text inside <plist>" + src.lineOf(child);
             return false;
         }
         if (child.type() != pugi::node_element) continue;
         if (value) {
-            error = "more than one value inside <plist>";
+            error = "more than one value inside <plist>" + src.lineOf(child);
             return false;
         }
         value = child;
@@ -160,7 +200,7 @@ bool PropertyList::parse(const std::string& text, PlistValue& out, std::string& 
         error = "<plist> holds no value";
         return false;
     }
-    if (!readValue(value, 0, out, error)) {
+    if (!readValue(src, value, 0, out, error)) {
         out = PlistValue{};
         return false;
     }

@@ -22,6 +22,11 @@ struct PlistValue {
     std::vector<PlistValue> items;  // Array
 
     bool isNumber() const { return type == Type::Real || type == Type::Integer; }
+    // The value read as a number: a real, an integer, a boolean (1 or 0), or a string
+    // holding a decimal number with blanks around it allowed, because some editors write
+    // every value as a string. False (and `out` unchanged) for anything else, including
+    // numbers that are not finite.
+    bool toNumber(double& out) const;
     // Borrowed entry of a Dict, or null. Valid while this value lives unchanged.
     const PlistValue* find(const std::string& key) const;
 };
@@ -33,11 +38,13 @@ struct PlistValue::Entry {
 };
 
 // Reader for XML property lists (`plist` root holding one value). Binary property lists
-// and any other container are rejected.
+// and any other container are rejected. Whatever follows the closing </plist> (padding,
+// NUL bytes, an editor's leftovers) is ignored.
 class PropertyList {
 public:
-    // Parses `text`. On failure returns false and sets `error` to a reason that names
-    // what is wrong (not XML, no top-level value, broken key/value alternation, ...).
+    // Parses `text`. On failure returns false and sets `error` to one line that says what
+    // is wrong and where (not XML at line N, no top-level value, the key whose value is
+    // missing, ...).
     static bool parse(const std::string& text, PlistValue& out, std::string& error);
 
     // An engine dictionary of engine Strings (nested dictionaries and arrays where the

@@ -28,6 +28,15 @@ bool startsWith(const std::string& data, std::initializer_list<unsigned char> si
     }
     return true;
 }
+// A zlib stream opens with a deflate method byte (low nibble 8, 0x78 for the usual
+// window) and a check byte that makes the pair a multiple of 31. A PNG or TIFF never
+// does.
+bool isZlibHeader(const std::string& data) {
+    if (data.size() < 2) return false;
+    const auto cmf = static_cast<unsigned char>(data[0]);
+    const auto flg = static_cast<unsigned char>(data[1]);
+    return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0;
+}
 }  // namespace
 
 bool EmbeddedImage::base64Decode(const std::string& text, std::string& out) {
@@ -55,11 +64,12 @@ bool EmbeddedImage::base64Decode(const std::string& text, std::string& out) {
     return bits < 6;
 }
 
-bool EmbeddedImage::gunzip(const std::string& data, std::string& out, std::size_t limit) {
+bool EmbeddedImage::decompress(const std::string& data, std::string& out, std::size_t limit) {
     out.clear();
     z_stream zs;
     std::memset(&zs, 0, sizeof zs);
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) return false;
+    // 32 added to the window bits: zlib reads either header.
+    if (inflateInit2(&zs, 32 + MAX_WBITS) != Z_OK) return false;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     zs.avail_in = static_cast<uInt>(data.size());
     char buffer[16384];
@@ -91,10 +101,12 @@ bool EmbeddedImage::decode(const std::string& base64Text, Image& out, std::strin
         error = "embedded image is not valid base64";
         return false;
     }
-    if (startsWith(bytes, {0x1F, 0x8B})) {
+    const bool gzip = startsWith(bytes, {0x1F, 0x8B});
+    if (gzip || isZlibHeader(bytes)) {
         std::string inflated;
-        if (!gunzip(bytes, inflated, kMaxInflated)) {
-            error = "embedded image is not valid gzip data";
+        if (!decompress(bytes, inflated, kMaxInflated)) {
+            error = std::string("embedded image is not valid ") + (gzip ? "gzip" : "zlib") +
+                    " data (or inflates past " + std::to_string(kMaxInflated >> 20) + " MiB)";
             return false;
         }
         bytes.swap(inflated);

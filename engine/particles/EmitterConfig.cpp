@@ -1,7 +1,6 @@
 #include "engine/particles/EmitterConfig.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/core/Dictionary.h"
 #include "engine/core/Log.h"
@@ -18,31 +17,15 @@ namespace {
 // Far beyond any real effect; keeps a broken file from asking for gigabytes.
 constexpr double kMaxParticlesCap = 1 << 22;
 
-bool parseNumber(const std::string& text, double& out) {
-    const char* begin = text.c_str();
-    while (*begin == ' ' || *begin == '\t' || *begin == '\r' || *begin == '\n') ++begin;
-    if (*begin == '\0') return false;
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
-    if (*end != '\0' || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
 class Reader {
 public:
-    Reader(const PlistValue& dict, const std::string& source, bool typed)
-        : m_dict(dict), m_source(source), m_typed(typed) {}
+    Reader(const PlistValue& dict, const std::string& source) : m_dict(dict), m_source(source) {}
 
     double number(const char* key, double fallback) const {
         const PlistValue* v = m_dict.find(key);
         if (!v) return fallback;
-        using Type = PlistValue::Type;
-        const bool numeric = v->type == Type::Real || v->type == Type::Integer ||
-                             v->type == Type::Bool || (!m_typed && v->type == Type::String);
         double out = 0;
-        if (!numeric || !parseNumber(v->text, out)) {
+        if (!v->toNumber(out)) {
             log("particles \"%s\": key \"%s\" is not a number; using %g", m_source.c_str(), key,
                 fallback);
             return fallback;
@@ -76,7 +59,6 @@ public:
 private:
     const PlistValue& m_dict;
     const std::string& m_source;
-    bool m_typed;
 };
 
 Color4F colorOf(const Reader& r, const char* prefix) {
@@ -127,17 +109,17 @@ EmitterConfig EmitterConfig::empty(const std::string& source) {
 
 EmitterConfig EmitterConfig::fromDictionary(const Dictionary& dict, const std::string& baseDir,
                                             const std::string& source) {
-    return fromPlist(PropertyList::fromDictionary(dict), baseDir, source, false);
+    return fromPlist(PropertyList::fromDictionary(dict), baseDir, source);
 }
 
 EmitterConfig EmitterConfig::fromPlist(const PlistValue& dict, const std::string& baseDir,
-                                       const std::string& source, bool typed) {
+                                       const std::string& source) {
     EmitterConfig c = empty(source);
     if (dict.type != PlistValue::Type::Dict) {
         log("particles \"%s\": malformed: the top-level value is not a dict", source.c_str());
         return c;
     }
-    const Reader r(dict, c.source, typed);
+    const Reader r(dict, c.source);
     c.valid = true;
     c.configName = r.text("configName");
 

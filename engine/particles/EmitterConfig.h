@@ -70,11 +70,10 @@ struct EmitterConfig {
     RefPtr<Texture2D> texture;
 
     // Reads a parsed description. `baseDir` is the folder that texture file names are
-    // relative to ("" or ending in '/'). When `typed` is false the values all arrive as
-    // text (an engine dictionary) and numbers are read from it; otherwise a number key
-    // must hold a number element. Every fault is logged against `source`.
+    // relative to ("" or ending in '/'). A number key takes a number element or a string
+    // holding a number. Every fault is logged against `source`.
     static EmitterConfig fromPlist(const PlistValue& dict, const std::string& baseDir,
-                                   const std::string& source, bool typed);
+                                   const std::string& source);
     static EmitterConfig fromDictionary(const Dictionary& dict, const std::string& baseDir,
                                         const std::string& source);
     // An empty (never emitting) description for `source`.

@@ -31,7 +31,7 @@ std::shared_ptr<const EmitterConfig> EmitterConfigCache::load(const std::string&
     } else {
         const std::size_t slash = path.rfind('/');
         const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-        config = std::make_shared<EmitterConfig>(EmitterConfig::fromPlist(root, dir, file, true));
+        config = std::make_shared<EmitterConfig>(EmitterConfig::fromPlist(root, dir, file));
     }
     m_configs.emplace(path, config);
     return config;

@@ -1,144 +1,62 @@
 #include "engine/platform/JniHelper.h"
 
-#include <atomic>
 #include <map>
 #include <mutex>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 
-std::atomic<JavaVM*> g_vm{nullptr};
-
-std::mutex& handlerMutex() {
-    static std::mutex m;
-    return m;
-}
-
-std::map<std::string, JniHandler>& handlers() {
-    static std::map<std::string, JniHandler> h;
-    return h;
-}
-
-// Detaches a thread that this helper attached when the thread ends; a thread left attached
-// keeps the VM from shutting down.
-struct ThreadAttachment {
-    JavaVM* vm = nullptr;
-    ~ThreadAttachment() {
-        if (vm) vm->DetachCurrentThread();
-    }
+struct Calls {
+    std::mutex mutex;
+    JavaCaller caller;
+    std::map<std::string, JniHandler> handlers;
 };
-thread_local ThreadAttachment t_attachment;
 
-bool clearException(JNIEnv* env, const std::string& what) {
-    if (!env->ExceptionCheck()) return false;
-    env->ExceptionClear();
-    if (!what.empty()) log("JniHelper: %s threw; ignored", what.c_str());
-    return true;
+Calls& calls() {
+    static Calls c;
+    return c;
 }
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) {
-    g_vm = vm;
-}
-
-JavaVM* JniHelper::getJavaVM() {
-    return g_vm;
-}
-
-JNIEnv* JniHelper::getEnv() {
-    JavaVM* vm = g_vm;
-    if (!vm) return nullptr;
-    void* env = nullptr;
-    const jint got = vm->GetEnv(&env, JNI_VERSION_1_4);
-    if (got == JNI_OK) return static_cast<JNIEnv*>(env);
-    if (got != JNI_EDETACHED) {
-        log("JniHelper: no JNI environment (error %d)", static_cast<int>(got));
-        return nullptr;
-    }
-    JNIEnv* attached = nullptr;
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK) {
-        log("JniHelper: cannot attach this thread to the VM");
-        return nullptr;
-    }
-    t_attachment.vm = vm;
-    return attached;
-}
-
 bool JniHelper::callStaticVoidMethod(const std::string& className, const std::string& methodName,
                                      const std::string& signature,
                                      const std::vector<JniArg>& args) {
-    if (!g_vm) {
-        JniHandler handler;
-        {
-            std::lock_guard<std::mutex> lock(handlerMutex());
-            auto it = handlers().find(methodName);
-            if (it == handlers().end()) return false;
+    JavaCaller caller;
+    JniHandler handler;
+    {
+        // Copies run outside the lock: a Java method or a handler may call back in.
+        std::lock_guard<std::mutex> lock(calls().mutex);
+        caller = calls().caller;
+        if (!caller) {
+            auto it = calls().handlers.find(methodName);
+            if (it == calls().handlers.end()) return false;
             handler = it->second;
         }
-        handler(args);
-        return true;
     }
-    JNIEnv* env = getEnv();
-    if (!env) return false;
-    jclass cls = env->FindClass(className.c_str());
-    if (!cls) {
-        clearException(env, "");
-        return false;
-    }
-    jmethodID method = env->GetStaticMethodID(cls, methodName.c_str(), signature.c_str());
-    if (!method) {
-        clearException(env, "");
-        env->DeleteLocalRef(cls);
-        return false;
-    }
-    std::vector<jvalue> values(args.size());
-    std::vector<jstring> strings;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (const int* n = std::get_if<int>(&args[i])) {
-            values[i].i = *n;
-        } else if (const bool* b = std::get_if<bool>(&args[i])) {
-            values[i].z = *b ? JNI_TRUE : JNI_FALSE;
-        } else {
-            jstring s = env->NewStringUTF(std::get<std::string>(args[i]).c_str());
-            strings.push_back(s);
-            values[i].l = s;
-        }
-    }
-    env->CallStaticVoidMethodA(cls, method, values.data());
-    clearException(env, className + "." + methodName);
-    for (jstring s : strings) env->DeleteLocalRef(s);
-    env->DeleteLocalRef(cls);
+    if (caller) return caller(className, methodName, signature, args);
+    handler(args);
     return true;
 }
 
 void JniHelper::setHandler(const std::string& methodName, JniHandler handler) {
-    std::lock_guard<std::mutex> lock(handlerMutex());
+    std::lock_guard<std::mutex> lock(calls().mutex);
     if (handler) {
-        handlers()[methodName] = std::move(handler);
+        calls().handlers[methodName] = std::move(handler);
     } else {
-        handlers().erase(methodName);
+        calls().handlers.erase(methodName);
     }
 }
 
 void JniHelper::clearHandlers() {
-    std::lock_guard<std::mutex> lock(handlerMutex());
-    handlers().clear();
+    std::lock_guard<std::mutex> lock(calls().mutex);
+    calls().handlers.clear();
 }
 
-std::string JniHelper::toString(JNIEnv* env, jstring text) {
-    if (!env || !text) return {};
-    const char* utf = env->GetStringUTFChars(text, nullptr);
-    if (!utf) {
-        clearException(env, "");
-        return {};
-    }
-    std::string out(utf);
-    env->ReleaseStringUTFChars(text, utf);
-    return out;
+void JniHelper::setJavaCaller(JavaCaller caller) {
+    std::lock_guard<std::mutex> lock(calls().mutex);
+    calls().caller = std::move(caller);
 }
 
 }  // namespace engine

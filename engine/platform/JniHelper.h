@@ -1,7 +1,5 @@
 #pragma once
 
-#include <jni.h>
-
 #include <functional>
 #include <string>
 #include <variant>
@@ -16,28 +14,24 @@ using JniArg = std::variant<int, bool, std::string>;
 // Stands in for a Java static method on a host without a VM (the desktop program).
 using JniHandler = std::function<void(const std::vector<JniArg>& args)>;
 
-// The engine's door to the Java host: it keeps the process's VM, gives each thread its JNI
-// environment and calls static void Java methods by class, name and signature.
+// Reaches the VM: calls the static void method and returns true when it ran.
+using JavaCaller =
+    std::function<bool(const std::string& className, const std::string& methodName,
+                       const std::string& signature, const std::vector<JniArg>& args)>;
+
+// The engine's door to the Java host: static void Java methods called by class, name and
+// signature. The engine core needs no JDK: while a VM is present the JNI backend
+// (JniVm::setJavaVM) installs the caller that reaches it; without one the calls go to C++
+// handlers registered by method name instead, so a desktop host can play the Java side. A
+// call whose class, method or handler does not exist is skipped silently: the host decides
+// what it offers.
 //
-// Without a VM the calls go to C++ handlers registered by method name instead, so a
-// desktop host can play the Java side. A call whose class, method or handler does not
-// exist is skipped silently: the host decides what it offers.
-//
-// Safe from any thread; a thread that is not attached to the VM is attached on its first
-// call and detached when it ends.
+// Safe from any thread.
 class JniHelper {
 public:
-    // The VM of the process (borrowed; it lives as long as the process). Null: no VM.
-    static void setJavaVM(JavaVM* vm);
-    static JavaVM* getJavaVM();
-    // The calling thread's environment, attaching the thread when needed; null without a
-    // VM or when attaching fails.
-    static JNIEnv* getEnv();
-
     // Calls the static void method `methodName` with the JNI `signature` of the class
     // `className` ("org/example/Activity" form). `args` must match the signature. Returns
-    // true when a Java method or a handler ran; a Java exception it throws is logged and
-    // cleared.
+    // true when a Java method or a handler ran.
     static bool callStaticVoidMethod(const std::string& className, const std::string& methodName,
                                      const std::string& signature,
                                      const std::vector<JniArg>& args = {});
@@ -47,8 +41,9 @@ public:
     static void setHandler(const std::string& methodName, JniHandler handler);
     static void clearHandlers();
 
-    // Java string to UTF-8; empty for null.
-    static std::string toString(JNIEnv* env, jstring text);
+    // The way to the VM, or empty for none (then the handlers answer). Set by the JNI
+    // backend; nothing else needs it.
+    static void setJavaCaller(JavaCaller caller);
 };
 
 }  // namespace engine

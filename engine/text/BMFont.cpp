@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -106,9 +105,14 @@ bool validCodePoint(int id) {
     return id >= 0 && id <= 0x10FFFF;
 }
 
+// Bytes that are not UTF-8 are no reason: fonts exported on systems with a legacy code
+// page write the `face` name in it, and nothing reads that name.
 std::optional<std::string> malformedReason(const std::string& data) {
     if (data.compare(0, 3, "BMF") == 0) return "the binary variant is not read";
-    if (data.find('\0') != std::string::npos || !isValidUtf8(data)) return "it is not text";
+    if (const std::size_t nul = data.find('\0'); nul != std::string::npos) {
+        const auto line = 1 + std::count(data.begin(), data.begin() + static_cast<long>(nul), '\n');
+        return "line " + std::to_string(line) + " holds a NUL byte: it is not text";
+    }
     const std::size_t bom = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     const std::size_t first = data.find_first_not_of(" \t\r\n\f\v", bom);
     if (first != std::string::npos && data[first] == '<') return "the XML variant is not read";

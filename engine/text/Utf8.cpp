@@ -7,11 +7,10 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes the sequence at `i`, advancing it past what was consumed. Returns
-// kReplacement and sets `ok` to false for a malformed sequence.
-char32_t decodeOne(const std::string& s, std::size_t& i, bool& ok) {
+// kReplacement for a malformed sequence.
+char32_t decodeOne(const std::string& s, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b0 = byte(i);
-    ok = true;
     if (b0 < 0x80) {
         ++i;
         return b0;
@@ -26,7 +25,6 @@ char32_t decodeOne(const std::string& s, std::size_t& i, bool& ok) {
         extra = 3, cp = b0 & 0x07, min = 0x10000;
     } else {
         ++i;
-        ok = false;
         return kReplacement;
     }
     std::size_t k = i + 1;
@@ -34,16 +32,12 @@ char32_t decodeOne(const std::string& s, std::size_t& i, bool& ok) {
         if (k >= s.size() || (byte(k) & 0xC0) != 0x80) {
             // Resume at the byte that broke the sequence.
             i = k;
-            ok = false;
             return kReplacement;
         }
         cp = (cp << 6) | (byte(k) & 0x3F);
     }
     i = k;
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ok = false;
-        return kReplacement;
-    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
     return cp;
 }
 
@@ -52,18 +46,8 @@ char32_t decodeOne(const std::string& s, std::size_t& i, bool& ok) {
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
     out.reserve(text.size());
-    bool ok = true;
-    for (std::size_t i = 0; i < text.size();) out.push_back(decodeOne(text, i, ok));
+    for (std::size_t i = 0; i < text.size();) out.push_back(decodeOne(text, i));
     return out;
-}
-
-bool isValidUtf8(const std::string& text) {
-    bool ok = true;
-    for (std::size_t i = 0; i < text.size();) {
-        decodeOne(text, i, ok);
-        if (!ok) return false;
-    }
-    return true;
 }
 
 }  // namespace engine

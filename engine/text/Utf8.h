@@ -8,7 +8,4 @@ namespace engine {
 // forms, surrogates, truncated sequences) each become U+FFFD, so any byte string decodes.
 std::u32string decodeUtf8(const std::string& text);
 
-// True when `text` is well-formed UTF-8.
-bool isValidUtf8(const std::string& text);
-
 }  // namespace engine

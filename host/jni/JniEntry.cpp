@@ -17,16 +17,17 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
-#include "engine/platform/JniHelper.h"
+#include "engine/platform/JniVm.h"
 
-using engine::JniHelper;
+using engine::JniVm;
 
 extern "C" {
 
 // Loaded by a VM, the library is the phone's: the host activity ends the process itself.
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     engine::Application::setTargetPlatform(engine::Application::Platform::Android);
-    return libraryLoaded(vm);
+    JniVm::setJavaVM(vm);
+    return JNI_VERSION_1_4;
 }
 
 JNIEXPORT void JNICALL Java_org_zephyrix_host_EngineRenderer_nativeInit(JNIEnv*, jclass, jint w,
@@ -69,28 +70,27 @@ JNIEXPORT void JNICALL Java_org_zephyrix_host_TextInputDialog_nativeOnWindowFocu
 
 JNIEXPORT void JNICALL Java_org_zephyrix_host_NativeBridge_setDeviceID(JNIEnv* env, jclass,
                                                                        jstring id) {
-    PlatformInterface::setDeviceId(JniHelper::toString(env, id).c_str());
+    PlatformInterface::setDeviceId(JniVm::toString(env, id).c_str());
 }
 
 JNIEXPORT void JNICALL Java_org_zephyrix_host_NativeBridge_setSDPath(JNIEnv* env, jclass,
                                                                      jstring path) {
-    PlatformInterface::setSDPath(JniHelper::toString(env, path).c_str());
+    PlatformInterface::setSDPath(JniVm::toString(env, path).c_str());
 }
 
 JNIEXPORT void JNICALL Java_org_zephyrix_host_NativeBridge_setAppIdentity(JNIEnv* env, jclass,
                                                                           jstring appId,
                                                                           jstring channel,
                                                                           jstring version) {
-    PlatformInterface::setAppIdentity(JniHelper::toString(env, appId).c_str(),
-                                      JniHelper::toString(env, channel).c_str(),
-                                      JniHelper::toString(env, version).c_str());
+    PlatformInterface::setAppIdentity(JniVm::toString(env, appId).c_str(),
+                                      JniVm::toString(env, channel).c_str(),
+                                      JniVm::toString(env, version).c_str());
 }
 
 JNIEXPORT void JNICALL Java_org_zephyrix_host_NativeBridge_setResource(JNIEnv* env, jclass,
                                                                        jstring folder,
                                                                        jstring files) {
-    ResourceLoadingLayer::setResource(JniHelper::toString(env, folder),
-                                      JniHelper::toString(env, files));
+    ResourceLoadingLayer::setResource(JniVm::toString(env, folder), JniVm::toString(env, files));
 }
 
 JNIEXPORT void JNICALL Java_org_zephyrix_host_NativeBridge_resForeachEnd(JNIEnv*, jclass) {

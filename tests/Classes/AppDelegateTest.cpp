@@ -9,6 +9,7 @@
 #include "Classes/GameStartUpScene.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
+#include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -42,8 +43,8 @@ TEST_F(AppDelegateTest, LaunchConfiguresTheEngineInOrder) {
     engine::GLView::shared().setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
     // The save data says both tutorials are still open; until the start-up scene loads
     // it, the flags must read as finished.
-    engine::KeyValueStore::shared().setBoolForKey("novice", false);
-    engine::KeyValueStore::shared().setBoolForKey("shopnovice", false);
+    engine::KeyValueStore::shared().setBoolForKey(SaveKeys::kNovice.name, false);
+    engine::KeyValueStore::shared().setBoolForKey(SaveKeys::kShopNovice.name, false);
     launch();
 
     engine::GLView& view = engine::GLView::shared();

@@ -4,6 +4,7 @@
 
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/MenuPlaceholderLayer.h"
+#include "Classes/SaveKeys.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -24,7 +25,7 @@ protected:
 };
 
 TEST_F(GameStartUpSceneTest, SaveDataLoadsOnTheFirstTickThenTheNextSceneFollows) {
-    engine::KeyValueStore::shared().setBoolForKey("novice", false);
+    engine::KeyValueStore::shared().setBoolForKey(SaveKeys::kNovice.name, false);
     g_GlobalAppData.setFinishNovice(true);
     engine::Scene* scene = GameStartUpScene::scene();
     ASSERT_EQ(scene->getChildren().size(), 1u);

@@ -6,6 +6,7 @@
 
 #include "Classes/Common.h"
 #include "Classes/DataModel/DataModel.h"
+#include "Classes/SaveKeys.h"
 #include "engine/platform/KeyValueStore.h"
 #include "tests/Classes/DataFixture.h"
 
@@ -43,13 +44,9 @@ TEST_F(GlobalAppDataTest, FreshInstallDefaults) {
     EXPECT_FALSE(data.getTempNovice());
     for (int gate = 1; gate <= 7; ++gate) EXPECT_FALSE(data.getIsGateUnLocked(gate));
 
-    // Defaults of the keys other parts of the game read, on the same empty store.
-    EXPECT_TRUE(kv().getBoolForKey("sound", true));
-    EXPECT_EQ(kv().getStringForKey("taskProcess", ""), "");
-    EXPECT_EQ(kv().getIntegerForKey("curr_plane_id", 0), 0);
-    EXPECT_FALSE(kv().getBoolForKey("KEY_TODAY_LOGIN_REWARD", false));
     // Loading writes nothing.
-    for (const char* key : {"total_gold_num", "shuzhi", "gate", "novice", "total_kill"}) {
+    for (const char* key : {SaveKeys::kTotalGold.name, SaveKeys::kShuZhi.name, SaveKeys::kGate.name,
+                            SaveKeys::kNovice.name, SaveKeys::kTotalKill.name}) {
         EXPECT_FALSE(kv().hasKey(key)) << key;
     }
 }
@@ -70,7 +67,7 @@ TEST_F(GlobalAppDataTest, ItemsAndTotalsRoundTrip) {
     EXPECT_EQ(data.getSheild(), 3);
     EXPECT_EQ(data.getBomb(), 0);
 
-    kv().setIntegerForKey("total_bomb_num", -4);
+    kv().setIntegerForKey(SaveKeys::kTotalBomb.name, -4);
     data.loadLocalResult();
     EXPECT_EQ(data.getBomb(), 0);
 }
@@ -88,8 +85,8 @@ TEST_F(GlobalAppDataTest, BattleTotalsAreFoldedInOnce) {
     EXPECT_EQ(data.getCurrScore(), 300);  // still shown by the result screen
     data.addScore(50);                    // what arrives after a save still counts
     data.saveGameItemData();
-    EXPECT_EQ(kv().getIntegerForKey("total_score_num"), 350);
-    EXPECT_EQ(kv().getIntegerForKey("total_kill"), 4);
+    EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kTotalScore.name), 350);
+    EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kTotalKill.name), 4);
 
     data.onStartNewGame();
     EXPECT_EQ(data.getCurrScore(), 0);
@@ -109,11 +106,11 @@ TEST_F(GlobalAppDataTest, UpgradeLevelsAndTheShuzhiString) {
     GlobalAppData data;
     data.loadAllSaveData();
     data.setLevelData(ShuZhiGongji, 3);
-    EXPECT_EQ(kv().getStringForKey("shuzhi"), "0,0,3,0,0,0");
+    EXPECT_EQ(kv().getStringForKey(SaveKeys::kShuZhi.name), "0,0,3,0,0,0");
     data.addLevelData(ShuZhiGongji, 1);
     EXPECT_EQ(data.getLevelData(ShuZhiGongji), 4);
     data.addLevelData(ShuZhiGongji, 4);  // kept within 0..5
-    EXPECT_EQ(kv().getStringForKey("shuzhi"), "0,0,5,0,0,0");
+    EXPECT_EQ(kv().getStringForKey(SaveKeys::kShuZhi.name), "0,0,5,0,0,0");
 
     struct Case {
         const char* stored;
@@ -126,7 +123,7 @@ TEST_F(GlobalAppDataTest, UpgradeLevelsAndTheShuzhiString) {
         {"9,-2,x,3,,1", {5, 0, 0, 3, 0, 1}},      // out of range and junk
     };
     for (const auto& c : cases) {
-        kv().setStringForKey("shuzhi", c.stored);
+        kv().setStringForKey(SaveKeys::kShuZhi.name, c.stored);
         data.loadLocalResult();
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(data.getLevelData(static_cast<ShuZhiType>(i)), c.levels[i])
@@ -144,11 +141,11 @@ TEST_F(GlobalAppDataTest, UpgradeLevelsAndTheShuzhiString) {
 TEST_F(GlobalAppDataTest, PlaneIdRoundTrip) {
     useDataSet("catalogue");
     g_GlobalAppData.setCurrUsedPlaneID(2);
-    EXPECT_EQ(kv().getIntegerForKey("curr_plane_id"), 1200);
+    EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kCurrPlaneId.name), 1200);
     EXPECT_EQ(g_GlobalAppData.getCurrUsedPlaneID(), 1200);
     g_GlobalAppData.setCurrUsedPlaneID(3);  // no hero 1300: the first hero
     EXPECT_EQ(g_GlobalAppData.getCurrUsedPlaneID(), 1000);
-    kv().removeKey("curr_plane_id");
+    kv().removeKey(SaveKeys::kCurrPlaneId.name);
     EXPECT_EQ(g_GlobalAppData.getCurrUsedPlaneID(), 1000);
 }
 
@@ -165,26 +162,26 @@ TEST_F(GlobalAppDataTest, WinningAGateOpensTheNextAndReportsProgress) {
     data.saveGameResultToLocal();
     EXPECT_EQ(gateTask().getProgress(), 0);
     EXPECT_TRUE(data.getIsGateUnLocked(2));
-    EXPECT_EQ(kv().getIntegerForKey("gate"), 2);
+    EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kGate.name), 2);
     EXPECT_EQ(data.getHighestGate(), 2);
 
     // Gate 3, unlocked: type-0 progress advances by 4, gate 4 opens.
     data.setGateLocked(3, true);
-    EXPECT_EQ(kv().getIntegerForKey("gate"), 3);
+    EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kGate.name), 3);
     data.setGateIndex(3);
     data.saveGameResultToLocal();
     EXPECT_EQ(gateTask().getProgress(), 4);
     EXPECT_EQ(gateTask().getState(), Task::kStateCompleted);
-    EXPECT_TRUE(kv().getBoolForKey("gate_4_lock"));
-    EXPECT_EQ(kv().getIntegerForKey("gate"), 4);
+    EXPECT_TRUE(SaveKeys::kGateLock.read(kv(), 4));
+    EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kGate.name), 4);
 
     // Winning an earlier gate again never lowers the highest gate.
     data.setGateIndex(2);
     data.saveGameResultToLocal();
-    EXPECT_EQ(kv().getIntegerForKey("gate"), 4);
+    EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kGate.name), 4);
     data.setGateFinished(5, true);  // locked: nothing
     data.setGateFinished(4, false);
-    EXPECT_EQ(kv().getStringForKey("taskProcess"), "4,4,1");
+    EXPECT_EQ(kv().getStringForKey(SaveKeys::kTaskProcess.name), "4,4,1");
 
     restartStore();
     GlobalAppData again;
@@ -228,36 +225,36 @@ TEST_F(LoginStreakTest, CountsConsecutiveDaysAcrossMonthsAndYears) {
         setToday(s.year, s.month, s.day);
         m_data.checkContinueLogin();
         EXPECT_EQ(m_data.getLoginStreak(), s.streak) << s.year << "-" << s.month << "-" << s.day;
-        EXPECT_EQ(kv().getIntegerForKey("KEY_CONTINUE_LOGIN_COUNT"), s.streak);
-        EXPECT_EQ(kv().getIntegerForKey("KEY_LAST_LOGIN_YEAR"), s.year);
-        EXPECT_EQ(kv().getIntegerForKey("KEY_LAST_LOGIN_MONTH"), s.month);
-        EXPECT_EQ(kv().getIntegerForKey("KEY_LAST_LOGIN_DAY"), s.day);
+        EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kContinueLoginCount.name), s.streak);
+        EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kLastLoginYear.name), s.year);
+        EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kLastLoginMonth.name), s.month);
+        EXPECT_EQ(kv().getIntegerForKey(SaveKeys::kLastLoginDay.name), s.day);
     }
 }
 
 TEST_F(LoginStreakTest, RewardFlagResetsOnANewDayOnly) {
     setToday(2029, 6, 10);
     EXPECT_FALSE(m_data.checkContinueLogin());
-    EXPECT_FALSE(kv().hasKey("KEY_TODAY_LOGIN_REWARD"));  // the first run leaves it alone
+    EXPECT_FALSE(kv().hasKey(SaveKeys::kTodayLoginReward.name));  // the first run leaves it alone
 
-    kv().setBoolForKey("KEY_TODAY_LOGIN_REWARD", true);
-    kv().setBoolForKey("KEY_FIRST_LOGIN_TODAY", true);
+    kv().setBoolForKey(SaveKeys::kTodayLoginReward.name, true);
+    kv().setBoolForKey(SaveKeys::kFirstLoginToday.name, true);
     EXPECT_FALSE(m_data.checkContinueLogin());  // the same day always answers false
     EXPECT_EQ(m_data.getLoginStreak(), 1);
-    EXPECT_TRUE(kv().getBoolForKey("KEY_TODAY_LOGIN_REWARD"));
-    EXPECT_FALSE(kv().getBoolForKey("KEY_FIRST_LOGIN_TODAY", true));
+    EXPECT_TRUE(kv().getBoolForKey(SaveKeys::kTodayLoginReward.name));
+    EXPECT_FALSE(kv().getBoolForKey(SaveKeys::kFirstLoginToday.name, true));
 
     setToday(2029, 6, 11);
-    kv().setBoolForKey("KEY_FIRST_LOGIN_TODAY", true);
+    kv().setBoolForKey(SaveKeys::kFirstLoginToday.name, true);
     EXPECT_TRUE(m_data.checkContinueLogin());  // hands back the stored flag once
-    EXPECT_FALSE(kv().getBoolForKey("KEY_TODAY_LOGIN_REWARD", true));
+    EXPECT_FALSE(kv().getBoolForKey(SaveKeys::kTodayLoginReward.name, true));
     EXPECT_EQ(m_data.getLoginStreak(), 2);
 
-    kv().setBoolForKey("KEY_TODAY_LOGIN_REWARD", true);
+    kv().setBoolForKey(SaveKeys::kTodayLoginReward.name, true);
     setToday(2029, 6, 9);  // clock set back
     EXPECT_FALSE(m_data.checkContinueLogin());
     EXPECT_EQ(m_data.getLoginStreak(), 1);
-    EXPECT_FALSE(kv().getBoolForKey("KEY_TODAY_LOGIN_REWARD", true));
+    EXPECT_FALSE(kv().getBoolForKey(SaveKeys::kTodayLoginReward.name, true));
 }
 
 TEST_F(LoginStreakTest, StreakSurvivesARestart) {

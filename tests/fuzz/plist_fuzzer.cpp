@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.empty() || !root.entries.empty()) __builtin_trap();
         return 0;
     }
-    const engine::EmitterConfig fromFile =
-        engine::EmitterConfig::fromPlist(root, "", "fuzz.plist", true);
+    const engine::EmitterConfig fromFile = engine::EmitterConfig::fromPlist(root, "", "fuzz.plist");
     if (root.type != engine::PlistValue::Type::Dict) {
         if (fromFile.valid) __builtin_trap();
         return 0;

@@ -17,6 +17,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/JniVm.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -29,7 +30,7 @@ extern "C" {
 
 JNIEXPORT jstring JNICALL Java_org_zephyrix_host_Probe_identity(JNIEnv* env, jclass,
                                                                 jstring which) {
-    const std::string w = engine::JniHelper::toString(env, which);
+    const std::string w = engine::JniVm::toString(env, which);
     if (w == "deviceId") return str(env, PlatformInterface::getDeviceId());
     if (w == "appId") return str(env, PlatformInterface::getAppId());
     if (w == "channel") return str(env, PlatformInterface::getChannel());
@@ -42,7 +43,7 @@ JNIEXPORT jstring JNICALL Java_org_zephyrix_host_Probe_identity(JNIEnv* env, jcl
 
 JNIEXPORT jstring JNICALL Java_org_zephyrix_host_Probe_resources(JNIEnv* env, jclass,
                                                                  jstring folder) {
-    return str(env, ResourceLoadingLayer::resourcesOf(engine::JniHelper::toString(env, folder)));
+    return str(env, ResourceLoadingLayer::resourcesOf(engine::JniVm::toString(env, folder)));
 }
 
 JNIEXPORT jint JNICALL Java_org_zephyrix_host_Probe_folderCount(JNIEnv*, jclass) {
@@ -87,7 +88,7 @@ JNIEXPORT jboolean JNICALL Java_org_zephyrix_host_Probe_playMusic(JNIEnv* env, j
                                                                   jstring file) {
     engine::AudioEngine& audio = engine::AudioEngine::shared();
     if (!audio.isAvailable()) return JNI_FALSE;
-    audio.playBackgroundMusic(engine::JniHelper::toString(env, file), true);
+    audio.playBackgroundMusic(engine::JniVm::toString(env, file), true);
     return audio.isBackgroundMusicPlaying() ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -111,9 +112,9 @@ JNIEXPORT void JNICALL Java_org_zephyrix_host_Probe_exitGame(JNIEnv*, jclass) {
 
 JNIEXPORT jboolean JNICALL Java_org_zephyrix_host_Probe_callMissing(JNIEnv*, jclass, jstring cls,
                                                                     jstring method) {
-    JNIEnv* env = engine::JniHelper::getEnv();
+    JNIEnv* env = engine::JniVm::getEnv();
     const bool called = engine::JniHelper::callStaticVoidMethod(
-        engine::JniHelper::toString(env, cls), engine::JniHelper::toString(env, method), "()V");
+        engine::JniVm::toString(env, cls), engine::JniVm::toString(env, method), "()V");
     return called ? JNI_TRUE : JNI_FALSE;
 }
 

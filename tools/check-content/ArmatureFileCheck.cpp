@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/ArmatureFrameTable.h"
 #include "engine/core/Format.h"
 #include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
@@ -70,6 +71,8 @@ private:
     std::vector<std::pair<std::string, std::string>> m_nested;  // where, armature named
     // Per armature: bone name -> number of displays.
     std::map<std::string, std::map<std::string, int>> m_bones;
+    // Per armature: the bones that show a display in the setup pose.
+    std::map<std::string, std::set<std::string>> m_shown;
 };
 
 const Json::Value* RawArmature::number(const Json::Value& object, const char* key,
@@ -243,9 +246,14 @@ void RawArmature::checkAtlas(const std::string& plist, const std::string& png) {
         return;  // neither atlas nor emitter: the loader's log said so
     }
     engine::Image sheet;
-    std::string sheetName = png.empty() ? "" : m_folder + png;
+    const auto found = engine::ArmatureFrameTable::findSheet(m_folder, png, path, root);
+    const std::string& sheetName = found.path;
     if (sheetName.empty()) {
-        problem(where, "no config_png_path entry for the atlas");
+        problem(where, png.empty() ? "no config_png_path entry for the atlas, and no picture "
+                                     "by any name the atlas gives itself"
+                                   : format("sheet \"%s\": missing, and no picture by any name "
+                                            "the atlas gives itself",
+                                            (m_folder + png).c_str()));
         return;
     }
     if (!sheet.loadFile(sheetName, &error)) {
@@ -314,6 +322,8 @@ void RawArmature::checkArmature(const Json::Value& armature, const std::string& 
             if (shown->asInt() < -1 || shown->asInt() >= count) {
                 problem(at,
                         format("dI %d is not -1 or one of its %d displays", shown->asInt(), count));
+            } else if (shown->asInt() >= 0) {
+                m_shown[name].insert(boneName->asString());
             }
         }
         for (int k = 0; k < count; ++k) {
@@ -403,12 +413,14 @@ void RawArmature::checkMovement(const Json::Value& movement, const std::string& 
     if (!timelines) return;
     auto bones = m_bones.find(armature);
     int lastFrame = -1;
+    std::set<std::string> hidden = m_shown[armature];
     for (const Json::Value& timeline : *timelines) {
         const Json::Value* bone = timeline.isObject() ? text(timeline, "name", where) : nullptr;
         if (!bone) {
             problem(where, "a bone timeline without a bone name");
             continue;
         }
+        hidden.erase(bone->asString());
         std::string at = where + " bone \"" + bone->asString() + "\"";
         int displays = 0;
         if (bones == m_bones.end() || !bones->second.count(bone->asString())) {
@@ -436,7 +448,8 @@ void RawArmature::checkMovement(const Json::Value& movement, const std::string& 
             f = format("%s keyframe %d", at.c_str(), index);
             if (index < 0) problem(f, "frame index below 0");
             if (index < previous) problem(f, format("comes after keyframe %d", previous));
-            if (duration >= 0 && index >= duration) {
+            // A movement of one frame or none is a single pose showing keyframe 0.
+            if (duration >= 0 && index >= std::max(duration, 1)) {
                 problem(f, format("lies at or beyond the movement's end (dr %d); never reached",
                                   duration));
             }
@@ -484,6 +497,11 @@ void RawArmature::checkMovement(const Json::Value& movement, const std::string& 
             }
         }
     }
+    for (const std::string& bone : hidden) {
+        warning(where + " bone \"" + bone + "\"",
+                "shows a display in the setup pose but has no timeline, so the movement hides "
+                "it; the generator writes a still keyframe for every bone meant to show");
+    }
     if (duration >= 0 && lastFrame >= 0 && duration != lastFrame + 1) {
         warning(where, format("dr %d; the generator writes the last keyframe + 1 (%d)", duration,
                               lastFrame + 1));
@@ -503,7 +521,14 @@ void ArmatureFileCheck::checkLoaded(
     auto& manager = engine::ArmatureDataManager::shared();
     m_log.take();
     bool loaded = manager.addArmatureFileInfo(file);
-    for (const auto& line : m_log.take()) m_report.problem(file, "loader: " + line);
+    for (const auto& line : m_log.take()) {
+        // An atlas whose picture a fallback name gave draws all the same.
+        if (line.find(engine::ArmatureFrameTable::kFallbackSheetNote) != std::string::npos) {
+            m_report.warning(file, "loader: " + line);
+        } else {
+            m_report.problem(file, "loader: " + line);
+        }
+    }
     if (!loaded) {
         m_report.problem(file, "no armatures (malformed or empty)");
         return;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/formats/PropertyList.h"
+#include "engine/particles/EmbeddedImage.h"
 #include "engine/particles/EmitterConfigCache.h"
 #include "engine/platform/FileUtils.h"
 #include "tools/check-content/ContentReport.h"
@@ -156,15 +157,18 @@ void ParticleFileCheck::check(const std::string& file, const std::string& oneSho
             continue;
         }
         bool flag = value.type == PlistValue::Type::Bool;
-        if (!value.isNumber() && !(kind == Kind::Flag && flag)) {
+        double number = 0;
+        if ((!value.isNumber() && !(kind == Kind::Flag && flag) &&
+             value.type != PlistValue::Type::String) ||
+            !value.toNumber(number)) {
             m_report.problem(
                 file, format("key \"%s\" is %s, not a number", key.c_str(), typeName(value.type)));
             continue;
         }
-        double number = std::strtod(value.text.c_str(), nullptr);
-        if (!std::isfinite(number)) {
-            m_report.problem(file, format("key \"%s\" is not a finite number", key.c_str()));
-            continue;
+        if (value.type == PlistValue::Type::String) {
+            m_report.warning(file, format("key \"%s\" is a number written as a string; the "
+                                          "generator writes number elements",
+                                          key.c_str()));
         }
         numbers[key] = number;
         if (kind == Kind::Whole && number != std::floor(number)) {
@@ -239,6 +243,10 @@ void ParticleFileCheck::check(const std::string& file, const std::string& oneSho
     const PlistValue* embedded = root.find("textureImageData");
     if (embedded && !embedded->text.empty()) {
         m_report.warning(file, "embedded picture; the generator writes a PNG file beside it");
+        engine::Image image;
+        // The engine draws a usable embedded picture and never looks at the file; one that
+        // does not decode has been reported by the loader.
+        if (engine::EmbeddedImage::decode(embedded->text, image, error)) return;
     }
     const PlistValue* picture = root.find("textureFileName");
     std::string name = picture ? picture->text : "";

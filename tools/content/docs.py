@@ -154,6 +154,9 @@ fire large golden flares up the screen while it lasts.
   bottom centre, dragging right carries every planet one slot to the right.
 - Animated units also have a picture under their model name (their idle pose), so every
   model name is a real file.
+- Every movement has a timeline for each bone that shows a display in its setup pose; a
+  bone the movement leaves alone gets one still keyframe at frame 0, because the engine
+  hides bones without a timeline while a movement plays.
 - Sounds are mono 22.05 kHz (32 kbit/s mp3 for effects, 48 for music; Vorbis q −1/0);
   music loops seamlessly (note tails are folded onto the start).
 - The main menu preloads "test_sound_1.mp3" to "_3" by bare name; copies sit at the root

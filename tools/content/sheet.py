@@ -58,6 +58,8 @@ def pose(path, movement=None, scale=1.0, size=None):
         z = b.get("z", 0)
         alpha = 255
         fr = _frame0(mov, b["name"]) if mov else None
+        if mov and not fr:
+            di = -1  # a bone the movement does not animate shows nothing while it plays
         if fr:
             lb["x"] = b["x"] + fr.get("x", 0)
             lb["y"] = b["y"] + fr.get("y", 0)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/DataModel/DataModel.h"
+#include "Classes/SaveKeys.h"
 #include "engine/platform/KeyValueStore.h"
 #include "tests/Classes/DataFixture.h"
 
@@ -45,14 +46,14 @@ TEST_F(TaskTest, DefinitionsLoadOpen) {
         EXPECT_EQ(task.getProgress(), 0);
     }
     // Nothing completed yet: nothing stored.
-    EXPECT_FALSE(KeyValueStore::shared().hasKey("taskProcess"));
+    EXPECT_FALSE(KeyValueStore::shared().hasKey(SaveKeys::kTaskProcess.name));
 }
 
 TEST_F(TaskTest, ProgressSurvivesARestartOnlyForCompletedTasks) {
     useDataSet("catalogue");
     DataModel* data = DataModel::sharedInstance();
     data->finishTask(TaskUpgradeBought, 1);
-    EXPECT_EQ(KeyValueStore::shared().getStringForKey("taskProcess"), "1,1,1");
+    EXPECT_EQ(KeyValueStore::shared().getStringForKey(SaveKeys::kTaskProcess.name), "1,1,1");
     for (int i = 0; i < 4; ++i) data->finishTask(TaskUpgradeBought, 1);
 
     auto tasks = data->getTaskList();
@@ -63,12 +64,13 @@ TEST_F(TaskTest, ProgressSurvivesARestartOnlyForCompletedTasks) {
     EXPECT_EQ(findTask(tasks, 3)->getState(), Task::kStateOpen);
     EXPECT_EQ(findTask(tasks, 3)->getProgress(), 5);
     EXPECT_EQ(findTask(tasks, 4)->getProgress(), 0);  // other type untouched
-    EXPECT_EQ(KeyValueStore::shared().getStringForKey("taskProcess"), "1,1,1;2,5,1");
+    EXPECT_EQ(KeyValueStore::shared().getStringForKey(SaveKeys::kTaskProcess.name), "1,1,1;2,5,1");
 
     data->getTaskReward(1);
-    EXPECT_EQ(KeyValueStore::shared().getStringForKey("taskProcess"), "1,1,2;2,5,1");
+    EXPECT_EQ(KeyValueStore::shared().getStringForKey(SaveKeys::kTaskProcess.name), "1,1,2;2,5,1");
     data->finishTask(TaskGateFinished, 4);
-    EXPECT_EQ(KeyValueStore::shared().getStringForKey("taskProcess"), "1,1,2;2,5,1;4,4,1");
+    EXPECT_EQ(KeyValueStore::shared().getStringForKey(SaveKeys::kTaskProcess.name),
+              "1,1,2;2,5,1;4,4,1");
 
     data = restart();
     tasks = data->getTaskList();
@@ -90,7 +92,8 @@ TEST_F(TaskTest, ProgressSurvivesARestartOnlyForCompletedTasks) {
 }
 
 TEST_F(TaskTest, StoredRecordsThatDoNotFitAreSkipped) {
-    KeyValueStore::shared().setStringForKey("taskProcess", "99,5,1;2,3;3,7,1;4,2,9;;junk");
+    KeyValueStore::shared().setStringForKey(SaveKeys::kTaskProcess.name,
+                                            "99,5,1;2,3;3,7,1;4,2,9;;junk");
     useDataSet("catalogue");
     auto tasks = DataModel::sharedInstance()->getTaskList();
     EXPECT_EQ(findTask(tasks, 2)->getProgress(), 0);  // too few fields
@@ -101,12 +104,12 @@ TEST_F(TaskTest, StoredRecordsThatDoNotFitAreSkipped) {
 }
 
 TEST_F(TaskTest, ReportsOnlyStoreWhenSomethingChanged) {
-    KeyValueStore::shared().setStringForKey("taskProcess", "previous");
+    KeyValueStore::shared().setStringForKey(SaveKeys::kTaskProcess.name, "previous");
     useDataSet("catalogue");
     DataModel* data = DataModel::sharedInstance();
     data->finishTask(static_cast<TaskType>(3), 1);  // no task of that type
-    EXPECT_EQ(KeyValueStore::shared().getStringForKey("taskProcess"), "previous");
+    EXPECT_EQ(KeyValueStore::shared().getStringForKey(SaveKeys::kTaskProcess.name), "previous");
     data->finishTask(TaskUpgradeBought, 1);
     data->finishTask(TaskUpgradeBought, 1);
-    EXPECT_EQ(KeyValueStore::shared().getStringForKey("taskProcess"), "1,1,1");
+    EXPECT_EQ(KeyValueStore::shared().getStringForKey(SaveKeys::kTaskProcess.name), "1,1,1");
 }

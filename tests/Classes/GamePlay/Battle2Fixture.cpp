@@ -6,6 +6,7 @@
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/GameMap.h"
 #include "Classes/DataModel/Movement.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
@@ -70,7 +71,7 @@ SpriteHero* Battle2Test::addHero(engine::Point pos, bool fire, int heroId) {
     hero->setPosition(pos);
     hero->setIsStartFire(fire);
     hero->setCollisionWorld(m_layer);
-    m_layer->addChild(hero, MainGameLayer::kHeroZOrder);
+    m_layer->addChild(hero, kHeroZOrder);
     m_layer->setPlaySpriteUnit(hero);
     return hero;
 }

@@ -1,6 +1,7 @@
 #include <map>
 #include <string>
 
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/GameMapControler.h"
 #include "Classes/SpriteUnit/SpriteBoss.h"
@@ -14,12 +15,12 @@ namespace {
 class BossListener : public engine::Ref {
 public:
     BossListener() {
-        listen("boss_enter", &BossListener::enter);
-        listen("boss_transform_move", &BossListener::move);
-        listen("boss_transform_begin", &BossListener::begin);
-        listen("boss_transform_end", &BossListener::end);
-        listen("boss_new_create", &BossListener::created);
-        listen("boss_end_all_move", &BossListener::away);
+        listen(kBossEnter, &BossListener::enter);
+        listen(kBossTransformMove, &BossListener::move);
+        listen(kBossTransformBegin, &BossListener::begin);
+        listen(kBossTransformEnd, &BossListener::end);
+        listen(kBossNewCreate, &BossListener::created);
+        listen(kBossEndAllMove, &BossListener::away);
     }
     ~BossListener() override { engine::NotificationCenter::shared().removeAllObservers(this); }
     std::map<std::string, int> counts;
@@ -29,12 +30,12 @@ private:
         engine::NotificationCenter::shared().addObserver(this, engine::callfuncO_selector(heard),
                                                          name);
     }
-    void enter(engine::Ref*) { ++counts["boss_enter"]; }
-    void move(engine::Ref*) { ++counts["boss_transform_move"]; }
-    void begin(engine::Ref*) { ++counts["boss_transform_begin"]; }
-    void end(engine::Ref*) { ++counts["boss_transform_end"]; }
-    void created(engine::Ref*) { ++counts["boss_new_create"]; }
-    void away(engine::Ref*) { ++counts["boss_end_all_move"]; }
+    void enter(engine::Ref*) { ++counts[kBossEnter]; }
+    void move(engine::Ref*) { ++counts[kBossTransformMove]; }
+    void begin(engine::Ref*) { ++counts[kBossTransformBegin]; }
+    void end(engine::Ref*) { ++counts[kBossTransformEnd]; }
+    void created(engine::Ref*) { ++counts[kBossNewCreate]; }
+    void away(engine::Ref*) { ++counts[kBossEndAllMove]; }
 };
 
 class SpriteBossTest : public BattleFixtureTablesTest {
@@ -75,21 +76,21 @@ TEST_F(SpriteBossTest, TheSecondStageTakesOverAtHalfLifeAndDiesForReal) {
     run(0.5f);
     engine::RefPtr<SpriteBoss> first(boss(4000));
     ASSERT_NE(first.get(), nullptr);
-    EXPECT_EQ(listener.counts["boss_enter"], 1);
+    EXPECT_EQ(listener.counts[kBossEnter], 1);
 
     first->BeAttacked(80);
     EXPECT_FLOAT_EQ(first->getCurrLife(), 50);
     run(2.9f);
-    EXPECT_EQ(listener.counts["boss_transform_move"], 0);
+    EXPECT_EQ(listener.counts[kBossTransformMove], 0);
     run(0.2f);
-    EXPECT_EQ(listener.counts["boss_transform_move"], 1);
+    EXPECT_EQ(listener.counts[kBossTransformMove], 1);
     // The next stage's group is launched and waits; the first stage flies to its start.
-    EXPECT_EQ(listener.counts["boss_new_create"], 0);
+    EXPECT_EQ(listener.counts[kBossNewCreate], 0);
     run(2.2f);
-    EXPECT_EQ(listener.counts["boss_transform_begin"], 1);
-    EXPECT_EQ(listener.counts["boss_transform_end"], 1);
+    EXPECT_EQ(listener.counts[kBossTransformBegin], 1);
+    EXPECT_EQ(listener.counts[kBossTransformEnd], 1);
     run(0.2f);
-    EXPECT_EQ(listener.counts["boss_new_create"], 1);
+    EXPECT_EQ(listener.counts[kBossNewCreate], 1);
     EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_FALSE(m_layer->isHaveChild(first.get()));
 
@@ -108,7 +109,7 @@ TEST_F(SpriteBossTest, TheSecondStageTakesOverAtHalfLifeAndDiesForReal) {
     EXPECT_EQ(second->getParent(), m_layer);
     run(3.1f);
     EXPECT_EQ(second->getParent(), nullptr);
-    EXPECT_EQ(listener.counts["boss_end_all_move"], 0);
+    EXPECT_EQ(listener.counts[kBossEndAllMove], 0);
 }
 
 TEST_F(SpriteBossTest, ABodyWithoutItsTransformationStillHandsOverToTheNextStage) {
@@ -124,8 +125,8 @@ TEST_F(SpriteBossTest, ABodyWithoutItsTransformationStillHandsOverToTheNextStage
     ASSERT_NE(first->getArmature(), nullptr);
     first->BeAttacked(80);
     run(5.3f);
-    EXPECT_EQ(listener.counts["boss_transform_begin"], 1);
-    EXPECT_EQ(listener.counts["boss_transform_end"], 1);
+    EXPECT_EQ(listener.counts[kBossTransformBegin], 1);
+    EXPECT_EQ(listener.counts[kBossTransformEnd], 1);
     EXPECT_NE(boss(4100), nullptr);
 }
 
@@ -135,15 +136,15 @@ TEST_F(SpriteBossTest, ABossThatOutlivesItsWaveGetsAwayAndFailsTheMission) {
     GameMapControler* controller = GameMapControler::create(map(), m_layer);
     m_layer->addChild(controller);
     step(2);
-    engine::NotificationCenter::shared().postNotification("boss_transform_end");
+    engine::NotificationCenter::shared().postNotification(kBossTransformEnd);
     run(0.3f);
     engine::RefPtr<SpriteBoss> second(boss(4100));
     ASSERT_NE(second.get(), nullptr);
     run(1.5f);
-    EXPECT_EQ(listener.counts["boss_end_all_move"], 0);
+    EXPECT_EQ(listener.counts[kBossEndAllMove], 0);
     EXPECT_EQ(second->getParent(), m_layer);
     run(0.3f);
-    EXPECT_EQ(listener.counts["boss_end_all_move"], 1);
+    EXPECT_EQ(listener.counts[kBossEndAllMove], 1);
     EXPECT_EQ(second->getParent(), nullptr);
     EXPECT_EQ(g_GlobalAppData.getCurrScore(), 0);
 }

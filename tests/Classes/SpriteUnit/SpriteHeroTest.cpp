@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
@@ -77,14 +78,14 @@ TEST_F(SpriteHeroTest, TutorialLayerMakesHitsAndBombsFree) {
     g_GlobalAppData.setSheild(3);
     g_GlobalAppData.setBomb(2);
     SpriteHero* hero = addHero({270, 200});
-    m_layer->addChild(engine::Layer::create(), 130, SpriteHero::kTutorialLayerTag);
+    m_layer->addChild(engine::Layer::create(), 130, kTutorialLayerTag);
     hero->BeAttacked(1);
     EXPECT_TRUE(hero->IsAlive());
     EXPECT_EQ(g_GlobalAppData.getSheild(), 3);
     hero->releaseBomb();
     EXPECT_EQ(g_GlobalAppData.getBomb(), 2);
 
-    m_layer->removeChildByTag(SpriteHero::kTutorialLayerTag);
+    m_layer->removeChildByTag(kTutorialLayerTag);
     run(6);
     hero->releaseBomb();
     EXPECT_EQ(g_GlobalAppData.getBomb(), 1);
@@ -226,7 +227,7 @@ class FuryListener : public engine::Ref {
 public:
     FuryListener() {
         engine::NotificationCenter::shared().addObserver(
-            this, engine::callfuncO_selector(&FuryListener::heard), "baozou");
+            this, engine::callfuncO_selector(&FuryListener::heard), kBaoZou);
     }
     ~FuryListener() override { engine::NotificationCenter::shared().removeAllObservers(this); }
     void heard(engine::Ref*) { ++count; }

@@ -1,4 +1,5 @@
 #include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/GameMapControler.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
@@ -104,7 +105,7 @@ TEST_F(SpriteMonsterGroupTest, ALaterBossStageEmitsNothingUntilTheTransformation
     run(2);
     EXPECT_EQ(w->getParticleCount(), 0u);
     EXPECT_EQ(units(GroupMonster), 0u);
-    engine::NotificationCenter::shared().postNotification("boss_transform_end");
+    engine::NotificationCenter::shared().postNotification(kBossTransformEnd);
     run(0.2f);
     ASSERT_EQ(units(GroupMonster), 1u);
     auto* boss =

@@ -1,6 +1,7 @@
 #include "Classes/DataModel/DropItem.h"
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/Movement.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteItemNew.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
@@ -94,7 +95,7 @@ TEST_F(SpriteMonsterTest, EveryDropEntryOfTheWaveFallsWhereTheEnemyDied) {
         auto* item = static_cast<SpriteItemNew*>(ref);
         coins += item->getItemName() == "coin_01";
         EXPECT_EQ(item->getParent(), m_layer);
-        EXPECT_EQ(item->getZOrder(), SpriteMonster::kDropZOrder);
+        EXPECT_EQ(item->getZOrder(), kDropZOrder);
         EXPECT_NEAR(item->getPositionY(), where.y, 60) << item->getItemName();
     }
     EXPECT_EQ(coins, 2);

@@ -51,7 +51,8 @@ TEST_F(ArmatureDataManagerTest, BadInputGivesAnEmptyArmature) {
     };
     const Case cases[] = {
         {"nowhere.ExportJson", "nowhere", "cannot read"},
-        {"notjson.ExportJson", "broken", "not JSON"},
+        // The parser's report, which spans lines, is logged on one.
+        {"notjson.ExportJson", "broken", "not JSON: Line 1, Column"},
         {"array.ExportJson", "array", "root is not an object"},
         {"cycle.ExportJson", "cycle", "form a cycle"},
         {"hierarchy.ExportJson", "nobody", "no armature \"nobody\" is registered"},
@@ -61,6 +62,9 @@ TEST_F(ArmatureDataManagerTest, BadInputGivesAnEmptyArmature) {
         engine::testing::ArmatureLog log;
         Armature* a = load(c.file, c.armature);
         EXPECT_GE(log.count(c.logged), 1);
+        for (const std::string& line : log.lines) {
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        }
         EXPECT_EQ(a->getArmatureData(), nullptr);
         EXPECT_TRUE(a->getBones().empty());
         a->getAnimation()->play("walk");

@@ -17,28 +17,12 @@ namespace {
 
 constexpr float kTol = 1e-3f;
 
-DrawList drawn(Armature* a) {
-    DrawList list;
-    a->visit(list, AffineTransform::identity(), 255, colors::white);
-    return list;
-}
-
 float centreX(const Quad& q) {
     return (q.bl.x + q.tr.x) / 2;
 }
 
-// The picture file each quad of the list samples, by file name.
-std::vector<std::string> pictures(const DrawList& list) {
-    std::vector<std::string> out;
-    for (const DrawCommand& c : list.commands()) {
-        if (c.type != DrawCommand::Type::Quads) continue;
-        const std::string& name = c.texture->getName();
-        for (std::uint32_t i = 0; i < c.quadCount; ++i) {
-            out.push_back(name.substr(name.rfind('/') + 1));
-        }
-    }
-    return out;
-}
+using engine::testing::drawn;
+using engine::testing::pictures;
 
 class ArmatureNodeTest : public engine::testing::ArmatureTest {};
 

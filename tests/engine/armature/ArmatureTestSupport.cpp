@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -29,6 +30,24 @@ Image solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 
 }  // namespace
+
+DrawList drawn(Armature* armature) {
+    DrawList list;
+    armature->visit(list, AffineTransform::identity(), 255, colors::white);
+    return list;
+}
+
+std::vector<std::string> pictures(const DrawList& list) {
+    std::vector<std::string> out;
+    for (const DrawCommand& c : list.commands()) {
+        if (c.type != DrawCommand::Type::Quads) continue;
+        const std::string& name = c.texture->getName();
+        for (std::uint32_t i = 0; i < c.quadCount; ++i) {
+            out.push_back(name.substr(name.rfind('/') + 1));
+        }
+    }
+    return out;
+}
 
 ArmatureLog::ArmatureLog() {
     setLogSink([this](const std::string& line) { lines.push_back(line); });

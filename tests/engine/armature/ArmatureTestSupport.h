@@ -5,9 +5,15 @@
 
 #include "engine/armature/Armature.h"
 #include "engine/core/Ref.h"
+#include "engine/render/DrawList.h"
 #include "tests/support/SceneTest.h"
 
 namespace engine::testing {
+
+// What `armature` draws on its own, placed in its parent's space.
+DrawList drawn(Armature* armature);
+// The picture (file name) each quad of `list` samples, in drawing order.
+std::vector<std::string> pictures(const DrawList& list);
 
 // Collects engine log lines while alive.
 class ArmatureLog {

@@ -66,6 +66,58 @@ TEST_F(PropertyListTest, RejectsMalformedContainers) {
     }
 }
 
+TEST_F(PropertyListTest, IgnoresWhatFollowsTheClosingTag) {
+    const std::string list = "<plist><dict><key>a</key><integer>4</integer></dict></plist>";
+    for (const std::string& tail : {std::string("\n\n"), std::string(3, '\0'), std::string("<"),
+                                    std::string("</dict>"), std::string("<!-- cut")}) {
+        PlistValue v;
+        std::string error;
+        EXPECT_TRUE(PropertyList::parse(list + tail, v, error)) << error;
+        ASSERT_NE(v.find("a"), nullptr);
+        EXPECT_EQ(v.find("a")->text, "4");
+    }
+    // A fault inside the list is reported with its line.
+    PlistValue v;
+    std::string error;
+    EXPECT_FALSE(
+        PropertyList::parse("<plist>\n<dict>\n<key>a</key><real>1</rea>\n</dict>\n"
+                            "</plist>",
+                            v, error));
+    EXPECT_NE(error.find("at line 3"), std::string::npos) << error;
+    EXPECT_FALSE(
+        PropertyList::parse("<plist>\n<dict>\n<key>a</key>\n<key>b</key>\n</dict>\n"
+                            "</plist>",
+                            v, error));
+    EXPECT_NE(error.find("key \"a\" has no value at line 4"), std::string::npos) << error;
+}
+
+TEST_F(PropertyListTest, ReadsNumbersFromNumberElementsAndFromStrings) {
+    using Type = PlistValue::Type;
+    struct Case {
+        Type type;
+        const char* text;
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        {Type::Real, "2.5", true, 2.5},    {Type::Integer, "-7", true, -7},
+        {Type::Bool, "1", true, 1},        {Type::String, " 3 \n", true, 3},
+        {Type::String, "+4", true, 4},     {Type::String, "-1.5e2", true, -150},
+        {Type::String, "", false, 0},      {Type::String, "0x10", false, 0},
+        {Type::String, "12px", false, 0},  {Type::String, "nan", false, 0},
+        {Type::String, "1e999", false, 0}, {Type::Real, "inf", false, 0},
+        {Type::Dict, "", false, 0},        {Type::Data, "AAAA", false, 0},
+    };
+    for (const Case& c : cases) {
+        PlistValue v;
+        v.type = c.type;
+        v.text = c.text;
+        double out = -99;
+        EXPECT_EQ(v.toNumber(out), c.number) << c.text;
+        EXPECT_EQ(out, c.number ? c.value : -99) << c.text;
+    }
+}
+
 TEST_F(PropertyListTest, RefusesHostileNesting) {
     std::string deep = "<plist>";
     for (int i = 0; i < 200; ++i) deep += "<array>";

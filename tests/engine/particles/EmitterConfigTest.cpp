@@ -50,10 +50,12 @@ std::string pngBytes(const std::string& dir, int w, int h) {
     return readFile(path);
 }
 
-std::string gzip(const std::string& data) {
+// Compressed as gzip, or as a bare zlib stream when `zlibHeader` is set.
+std::string gzip(const std::string& data, bool zlibHeader = false) {
     z_stream zs;
     std::memset(&zs, 0, sizeof zs);
-    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, zlibHeader ? MAX_WBITS : 16 + MAX_WBITS, 8,
+                 Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&zs, data.size()) + 32, '\0');
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     zs.avail_in = static_cast<uInt>(data.size());
@@ -257,7 +259,11 @@ TEST_F(EmitterConfigTest, WrongValuesFallBackAndAreLogged) {
         std::function<bool(const EmitterConfig&)> check;
     };
     const Case cases[] = {
-        {"maxParticles", str("5"), "not a number", [](auto& c) { return c.maxParticles == 0; }},
+        // Some editors write every value as a string.
+        {"maxParticles", str("5"), nullptr, [](auto& c) { return c.maxParticles == 5; }},
+        {"speed", str(" -2.5e1\n"), nullptr, [](auto& c) { return c.speed == -25; }},
+        {"rotationIsDir", str("1"), nullptr, [](auto& c) { return c.rotationIsDir; }},
+        {"speed", str("0x10"), "not a number", [](auto& c) { return c.speed == 0; }},
         {"maxParticles", real(-3), "out of range", [](auto& c) { return c.maxParticles == 0; }},
         {"duration", str("soon"), "not a number", [](auto& c) { return c.duration == -1; }},
         {"duration", "<real></real>", nullptr, [](auto& c) { return c.duration == 0; }},
@@ -313,6 +319,9 @@ TEST_F(EmitterConfigTest, EmbeddedPictureWinsOverTheFile) {
     const Case cases[] = {
         {wrapped, 2, nullptr},
         {base64(png), 2, nullptr},  // not compressed
+        {base64(gzip(png, true)), 2, nullptr},
+        // Far more than any picture: refused before it is all in memory.
+        {base64(gzip(std::string(40u << 20, '\0'), true)), 4, "inflates past 32 MiB"},
         {base64(gzip(std::string("II*\0rest-of-a-tiff", 18))), 4, "TIFF"},
         {base64("GIF89a..."), 4, "not a PNG"},
         {"@@not base64@@", 4, "not valid base64"},

@@ -14,8 +14,6 @@ protected:
 };
 
 TEST_F(JniHelperTest, WithoutAVmHandlersStandInByMethodName) {
-    ASSERT_EQ(engine::JniHelper::getJavaVM(), nullptr);
-    EXPECT_EQ(engine::JniHelper::getEnv(), nullptr);
     std::vector<std::vector<engine::JniArg>> calls;
     engine::JniHelper::setHandler(
         "displayVibrate", [&](const std::vector<engine::JniArg>& a) { calls.push_back(a); });

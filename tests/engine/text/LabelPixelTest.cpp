@@ -82,5 +82,24 @@ TEST_F(LabelPixelTest, BitmapGlyphsSampleTheirPageRegion) {
     BMFontCache::shared().removeAll();
 }
 
+TEST_F(LabelPixelTest, FontWithALegacyCodePageFaceDrawsItsGlyphs) {
+    // Its face name is in GBK, which no reader of the file needs.
+    auto* label =
+        LabelBMFont::create("AB", sourcePath("tests/fixtures/other-tools/legacy_face.fnt"));
+    label->setAnchorPoint({0, 0});
+    label->setPosition(100, 100);
+    label->setScale(8);
+    Scene* scene = Scene::create();
+    scene->addChild(label);
+    const Image img = renderScene(scene);
+    constexpr Color4B kWhite{255, 255, 255, 255};
+    // A (x 1..13, y 4..20 in the label) shows its filled triangle, B (from pen 14 − 3)
+    // its stem; left of A's offset is empty.
+    EXPECT_TRUE(colorNear(pixelAt(img, 100 + 7.5f * 8, 100 + 7.5f * 8), kWhite));
+    EXPECT_TRUE(colorNear(pixelAt(img, 100 + 12.5f * 8, 100 + 11.5f * 8), kWhite));
+    EXPECT_TRUE(colorNear(pixelAt(img, 100 + 0.5f * 8, 100 + 12 * 8), kBlack));
+    BMFontCache::shared().removeAll();
+}
+
 }  // namespace
 }  // namespace engine::testing

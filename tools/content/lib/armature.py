@@ -2,6 +2,10 @@
 
 Authoring units: x, y in design units (y up), rotations in degrees clockwise, scales as
 factors, colours 0-255. The writer converts rotations to the kX = θ, kY = -θ radian pair.
+
+Every movement holds a timeline for every bone that shows a display in its setup pose: the
+engine hides a bone the playing movement does not animate, so bones a movement leaves alone
+are written as one still keyframe at frame 0.
 """
 
 import json
@@ -56,7 +60,11 @@ class Movement:
         bones = []
         for bone in self.arm.order:
             if bone not in self.tracks:
-                continue
+                if self.arm.bones[bone]["dI"] < 0:
+                    continue
+                # A bone without a timeline shows nothing while the movement plays, so one
+                # that the movement means to show in its setup pose gets a still keyframe.
+                self.key(bone, 0)
             byfi = {}
             for f in self.tracks[bone]:
                 byfi[f["fi"]] = f  # a later key at the same frame replaces the earlier
