@@ -175,6 +175,13 @@ void Director::step() {
     const std::uint64_t statsAllocations = allocationsOnThisThread() - allocationsBeforeStats;
     m_renderer->render(m_drawList);
     AutoreleasePool::shared().drain();
+    // A task may ask for another: that one waits for the next frame's end.
+    if (!m_frameEndTasks.empty()) {
+        std::vector<std::function<void()>> tasks;
+        tasks.swap(m_frameEndTasks);
+        for (auto& task : tasks) task();
+        AutoreleasePool::shared().drain();
+    }
     ++m_frames;
 
     FrameSample frame;
@@ -193,6 +200,10 @@ Size Director::getWinSize() const {
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     m_renderer = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+void Director::runAtFrameEnd(std::function<void()> task) {
+    m_frameEndTasks.push_back(std::move(task));
 }
 
 void Director::addFrameStartHook(std::function<void()> hook) {

@@ -28,7 +28,7 @@ class Renderer;
 //     gets its exit hooks (and cleanup unless it was pushed), the arriving scene its
 //     enter hooks;
 //  4. the running scene is visited into the frame's draw list and the renderer draws it;
-//  5. the autorelease pool is drained.
+//  5. the autorelease pool is drained, then the tasks asked for with runAtFrameEnd run.
 // Every frame's cost is added to the frame statistics (getFrameStats); with display stats
 // on, a corner of the screen shows them, drawn over the scene.
 // Scene changes requested during a frame therefore never tear down a scene while its
@@ -90,6 +90,10 @@ public:
     // Called at the start of every frame, in the order added (input dispatch). A hook added
     // by a hook first runs at the next frame.
     void addFrameStartHook(std::function<void()> hook);
+    // Runs `task` once, after the current frame has been drawn and its pool drained (or
+    // at the end of the next frame when called outside one): work that gameplay asks for
+    // in the middle of a frame but that must not run there, such as writing a save.
+    void runAtFrameEnd(std::function<void()> task);
 
 private:
     Director();
@@ -104,6 +108,7 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     DrawList m_drawList;
     std::vector<std::function<void()>> m_frameStartHooks;
+    std::vector<std::function<void()>> m_frameEndTasks;
 
     std::vector<Scene*> m_stack;      // retained
     std::vector<Scene*> m_leaving;    // retained: removed from the stack, not yet exited

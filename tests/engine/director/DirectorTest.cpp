@@ -352,6 +352,39 @@ TEST_F(DirectorTest, FrameStatisticsCountWhatEachFrameDid) {
     director.setDisplayStats(false);
 }
 
+// Work asked for during a frame runs once, after the frame drew; asked for by such work,
+// at the end of the next frame.
+TEST_F(DirectorTest, FrameEndTasksRunOnceAfterTheFrameDrew) {
+    struct Asker : Node {
+        Journal* journal = nullptr;
+        bool ask = true;
+        void update(float) override {
+            journal->push_back("update");
+            if (!ask) return;
+            ask = false;
+            Director::shared().runAtFrameEnd([this] {
+                journal->push_back("end of frame");
+                Director::shared().runAtFrameEnd([this] { journal->push_back("next end"); });
+            });
+        }
+        void draw(DrawList&, const AffineTransform&, std::uint8_t, const Color3B&) override {
+            journal->push_back("draw");
+        }
+    };
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    auto* asker = new Asker();
+    Journal log;
+    asker->journal = &log;
+    a->addChild(asker);
+    asker->release();
+    asker->scheduleUpdate();
+    director.runWithScene(a.get());
+    step(3);
+    // The first frame only enters the scene.
+    EXPECT_EQ(log,
+              (Journal{"draw", "update", "draw", "end of frame", "update", "draw", "next end"}));
+}
+
 TEST(FrameStatsTest, PeaksMeansAndTheSettledFramesGoIntoOneLine) {
     FrameStats stats;
     for (std::uint64_t f = 0; f < FrameStats::kSettleFrames + 10; ++f) {
