@@ -15,6 +15,7 @@
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "engine/core/Format.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/text/LabelTTF.h"
 
@@ -258,9 +259,10 @@ void SpriteUnit::showAngleStyle(float angle) {
 engine::Texture2D* SpriteUnit::bankPicture(const char* suffix) {
     engine::TextureCache& textures = engine::TextureCache::shared();
     BankPictures& known = m_BankPictures;
-    if (known.model != getModelName()) {
+    // The member, not the getter: the getter returns a copy, on every move.
+    if (known.model != m_ModelName) {
         known = BankPictures();
-        known.model = getModelName();
+        known.model = m_ModelName;
     }
     // Entry 0 is the model's own picture, then one per suffix (compared by text: a
     // literal's address may differ from one object file to the next).
@@ -269,11 +271,15 @@ engine::Texture2D* SpriteUnit::bankPicture(const char* suffix) {
         if (std::strcmp(kBankSuffixes[i], suffix) == 0) bank = i + 1;
     }
     BankPictures::Entry& entry = known.banks[bank];
-    // A picture not loaded yet is looked for again once the cache has grown.
-    if (entry.texture || entry.textureCount == textures.count()) return entry.texture.get();
+    // A picture not loaded yet is looked for again once the cache has grown; one that
+    // no file provides, never.
+    if (entry.texture || entry.absent || entry.textureCount == textures.count()) {
+        return entry.texture.get();
+    }
     const std::string picture = suffix ? stemOf(known.model) + suffix + ".png" : known.model;
     entry.texture = textures.textureForKey(picture);
     entry.textureCount = textures.count();
+    entry.absent = !entry.texture && !engine::FileUtils::shared().isFileExist(picture);
     return entry.texture.get();
 }
 

@@ -132,6 +132,7 @@ private:
         struct Entry {
             engine::RefPtr<engine::Texture2D> texture;
             std::size_t textureCount = static_cast<std::size_t>(-1);  // cache size when missed
+            bool absent = false;                                      // no such file
         };
         std::string model;
         Entry banks[5];  // the model's own, then one per kBankSuffixes
