@@ -94,7 +94,8 @@ private:
     Bounds m_extent{};
     // Reused by every rebuild: the cache is rebuilt on most frames of a battle.
     std::vector<std::uint8_t> m_scratchLoose;
-    std::vector<std::uint32_t> m_scratchFill;  // of the finite boxes; empty (min > max) when there are none
+    std::vector<std::uint32_t>
+        m_scratchFill;  // of the finite boxes; empty (min > max) when there are none
     bool m_valid = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -135,7 +136,7 @@ private:
             bool absent = false;                                      // no such file
         };
         std::string model;
-        Entry banks[5];  // the model's own, then one per kBankSuffixes
+        std::array<Entry, 5> banks;  // the model's own, then one per kBankSuffixes
     };
     BankPictures m_BankPictures;
 };

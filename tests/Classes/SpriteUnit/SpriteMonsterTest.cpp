@@ -56,14 +56,24 @@ TEST_F(SpriteMonsterTest, ADeadEnemyScoresAndCountsOnce) {
     EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 1);
 }
 
+namespace {
+
+// The fixture's straight path down at 100 units/s, lasting `seconds`.
+Movement downwardLeg(float seconds) {
+    Movement leg;
+    leg.setPlistName("path/leg");
+    leg.setDelayTime(seconds);
+    leg.setStartSpeed(100);
+    leg.setStartAngle(-90);
+    return leg;
+}
+
+}  // namespace
+
 TEST_F(SpriteMonsterTest, AnEnemyAtTheEndOfItsOwnPathLeavesWithoutScoreOrDrops) {
     engine::RefPtr<SpriteMonster> unit(enemy(101, {270, 600}));
     step();
-    Movement leg;
-    leg.setPlistName("path/leg");
-    leg.setDelayTime(0.5f);
-    leg.setStartSpeed(100);
-    leg.setStartAngle(-90);
+    Movement leg = downwardLeg(0.5f);
     unit->exeMovementAI(&leg);
     run(0.3f);
     EXPECT_LT(unit->getPositionY(), 600);
@@ -81,11 +91,7 @@ TEST_F(SpriteMonsterTest, AnEnemyAtTheEndOfItsOwnPathLeavesWithoutScoreOrDrops) 
 TEST_F(SpriteMonsterTest, AnEnemyLeavingAliveTakesItsPathAlong) {
     engine::RefPtr<SpriteMonster> unit(enemy(101, {270, 600}));
     step();
-    Movement leg;
-    leg.setPlistName("path/leg");
-    leg.setDelayTime(30);
-    leg.setStartSpeed(100);
-    leg.setStartAngle(-90);
+    Movement leg = downwardLeg(30);
     unit->exeMovementAI(&leg);
     auto paths = [this] {
         std::size_t n = 0;
