@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "Classes/CreateFunctions.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
-#include "Classes/MenuScene/MenuPlaceholderLayer.h"
+#include "Classes/MenuScene/DailyRewardsLayer.h"
+#include "Classes/MenuScene/GameMenuLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/morvantstat/Statistics.h"
 #include "engine/director/Application.h"
@@ -27,7 +29,7 @@ GameStartUpScene* GameStartUpScene::create() {
 bool GameStartUpScene::init() {
     if (!KeyPadCCLayer::init()) return false;
     setTouchEnabled(true);
-    setZOrder(1000);
+    setZOrder(kStartUpLayerZOrder);
     CREATE_SP(this, "bg.jpg", {270, 480}, 1.0f);
     // The save data loads on the first tick, not during set-up.
     runAction(engine::Sequence::create(
@@ -39,14 +41,22 @@ bool GameStartUpScene::init() {
 
 void GameStartUpScene::playIntroVideo() {
     g_GlobalAppData.loadAllSaveData();
-    // The daily reward panel is not built yet: whether it is due or not, the game goes on
-    // to the next scene (the streak is updated all the same).
-    g_GlobalAppData.checkContinueLogin();
-    nextScene();
+    if (!g_GlobalAppData.checkContinueLogin()) {
+        nextScene();
+        return;
+    }
+    DailyRewardsLayer* panel = DailyRewardsLayer::create();
+    if (!panel) {
+        nextScene();
+        return;
+    }
+    panel->setPosition({0, 0});
+    panel->setConfirmTarget(this, engine::callfunc_selector(&GameStartUpScene::nextScene));
+    addChild(panel);
 }
 
 void GameStartUpScene::nextScene() {
-    engine::Director::shared().replaceScene(MenuPlaceholderLayer::scene());
+    engine::Director::shared().replaceScene(GameMenuLayer::scene());
 }
 
 void GameStartUpScene::keyBackClicked() {

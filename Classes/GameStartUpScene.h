@@ -7,7 +7,8 @@ class Scene;
 }
 
 // The first scene: the background picture while the saved player state loads on the
-// first tick, then on to the next screen. The back key ends the program.
+// first tick, then the main menu (after the daily confirmation panel when the login check
+// asks for it). The back key ends the program.
 class GameStartUpScene : public KeyPadCCLayer {
 public:
     // Autoreleased scene holding a new start-up layer.
@@ -16,8 +17,10 @@ public:
     static GameStartUpScene* create();
     bool init() override;
 
-    // Loads the save data and updates the login streak (it plays no video).
+    // Loads the save data and updates the login streak (it plays no video), then moves on
+    // or shows the daily confirmation panel, whose button moves on.
     void playIntroVideo();
+    // Replaces the scene with the main menu.
     void nextScene();
     void keyBackClicked() override;
 

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/AudioEngine.h"
@@ -24,7 +25,8 @@ std::atomic<int> g_focusCount{0};
 void applyFocus() {
     engine::AudioEngine& audio = engine::AudioEngine::shared();
     if (g_focusCount.load() > 0) {
-        audio.resumeBackgroundMusic();
+        // Music the player switched off stays off.
+        Sound::resumeMusic();
         audio.resumeAllEffects();
     } else {
         audio.pauseBackgroundMusic();

@@ -97,6 +97,10 @@ inline constexpr BoolKey kNeedOpenShop{"needOpenShop", false};  // hangar opens 
 inline constexpr BoolKey kContinuePlay{"continuePlay", false};  // hangar opens level select
 inline constexpr GateFlagKey kFirstPass{"firstPass_%d", true};  // first-clear reward still due
 
+// --- Settings ---
+// The support contact the help screen shows under "客服电话："; nothing shown when empty.
+inline constexpr TextKey kServiceContact{"service_contact", ""};
+
 // The whole table, for tests and tools that walk every key.
 inline constexpr BoolKey kAllBoolKeys[] = {kNovice,          kShopNovice,       kSound,
                                            kFirstLoginToday, kTodayLoginReward, kNeedOpenShop,
@@ -105,7 +109,7 @@ inline constexpr IntKey kAllIntKeys[] = {kTotalGold,      kTotalSheild,        k
                                          kTotalKill,      kTotalScore,         kGate,
                                          kCurrPlaneId,    kContinueLoginCount, kLastLoginYear,
                                          kLastLoginMonth, kLastLoginDay,       kPlaneDefault};
-inline constexpr TextKey kAllTextKeys[] = {kShuZhi, kTaskProcess};
+inline constexpr TextKey kAllTextKeys[] = {kShuZhi, kTaskProcess, kServiceContact};
 inline constexpr GateFlagKey kAllGateFlagKeys[] = {kGateLock, kFirstPass};
 
 }  // namespace SaveKeys

@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "Classes/DataModel/DataModel.h"
-#include "Classes/GamePlay/BattleAutopilot.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
+#include "dev/BattleAutopilot.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "Classes/DataModel/DataModel.h"
-#include "Classes/GamePlay/BattleAutopilot.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/Sound.h"
+#include "dev/BattleAutopilot.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 

@@ -116,6 +116,14 @@ bool DesktopWindow::pumpEvents() {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         notifyFocus(false);
                         break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        notifyVisibility(false);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        notifyVisibility(true);
+                        break;
                     case SDL_WINDOWEVENT_CLOSE:
                         open = false;
                         break;

@@ -20,7 +20,8 @@ namespace host {
 //   * the left mouse button is one finger (id 0); touch-screen fingers are more (ids 1 up);
 //   * Escape, Backspace and the Android back key are the back key, queued for the next
 //     frame; the menu key is the menu key;
-//   * focus changes go to `notifyFocus` (host/Focus.h);
+//   * focus changes go to `notifyFocus`, minimising, hiding and restoring it to
+//     `notifyVisibility` (host/Focus.h);
 //   * closing the window asks the program to end.
 // Main thread only.
 class DesktopWindow {

@@ -9,6 +9,17 @@ FocusHandler& handler() {
     static FocusHandler h;
     return h;
 }
+
+VisibilityHandler& visibilityHandler() {
+    static VisibilityHandler h;
+    return h;
+}
+
+// A window starts out shown.
+bool& shown() {
+    static bool s = true;
+    return s;
+}
 }  // namespace
 
 void setFocusHandler(FocusHandler h) {
@@ -17,6 +28,16 @@ void setFocusHandler(FocusHandler h) {
 
 void notifyFocus(bool hasFocus) {
     if (handler()) handler()(hasFocus);
+}
+
+void setVisibilityHandler(VisibilityHandler h) {
+    visibilityHandler() = std::move(h);
+}
+
+void notifyVisibility(bool visible) {
+    if (visible == shown()) return;
+    shown() = visible;
+    if (visibilityHandler()) visibilityHandler()(visible);
 }
 
 }  // namespace host

@@ -12,4 +12,13 @@ void setFocusHandler(FocusHandler handler);
 // Called by the window on every focus change.
 void notifyFocus(bool hasFocus);
 
+// The window was minimised or hidden (false) or shown again (true): on the desktop that
+// is a phone app going to the background and coming back. The shell connects this to
+// the application's background and foreground hooks. Repeated reports of the same state
+// (a window hidden and then minimised) reach the handler once.
+using VisibilityHandler = std::function<void(bool visible)>;
+void setVisibilityHandler(VisibilityHandler handler);
+// Called by the window when it is minimised, hidden, restored or shown.
+void notifyVisibility(bool visible);
+
 }  // namespace host

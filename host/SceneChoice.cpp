@@ -1,6 +1,7 @@
 #include "host/SceneChoice.h"
 
 #include "Classes/NativeEntry.h"
+#include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
@@ -19,13 +20,23 @@ namespace {
 // Starts the game the way a phone does (there is no VM here, so the Java side's calls go to
 // the handlers JavaSide registers): the Java side hands over identity and the asset listing,
 // the surface reports its size (which creates and launches the application) and the activity
-// gains focus.
+// gains focus. Minimising the window sends the application to the background, restoring it
+// brings it back.
 void startGame(const std::string& assetRoot) {
     JavaSide::start(assetRoot, ZX_VERSION);
     const engine::Size frame = engine::GLView::shared().getFrameSize();
     rendererNativeInit(static_cast<int>(frame.width), static_cast<int>(frame.height));
     setFocusHandler(activityWindowFocusChanged);
     activityWindowFocusChanged(true);
+    setVisibilityHandler([](bool visible) {
+        engine::Application* app = engine::Application::shared();
+        if (!app) return;
+        if (visible) {
+            app->applicationWillEnterForeground();
+        } else {
+            app->applicationDidEnterBackground();
+        }
+    });
 }
 
 bool run(engine::Scene* scene) {

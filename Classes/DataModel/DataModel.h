@@ -10,6 +10,7 @@
 #include "Classes/DataModel/PassMapBase.h"
 #include "Classes/DataModel/ShuZhi.h"
 #include "Classes/DataModel/Task.h"
+#include "engine/core/Callbacks.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/String.h"
 
@@ -21,6 +22,11 @@ class Hero;
 class Monster;
 class Movement;
 class Skill;
+namespace engine {
+class Dictionary;
+class MenuItem;
+class Node;
+}  // namespace engine
 
 // The data catalogue: reads every JSON table once, at start-up, through the file
 // utilities' search paths. Skill, hero and monster records go into the lists of
@@ -94,6 +100,21 @@ public:
     // record ("hero 1000: skill \"laser\""), in load order. For the data checker.
     const std::vector<std::string>& getLoadProblems() const { return m_loadProblems; }
     const std::vector<std::string>& getUnresolvedNames() const { return m_unresolvedNames; }
+
+    // Builds the sprites, progress bars and buttons of the UI animation script `fileName`
+    // on `node` and starts their actions. Every button calls `callback` on `target` with
+    // itself as the sender and carries the tag the script gives it; the buttons go into
+    // one menu at (0, 0) on `node` and are returned, in script order (empty when the
+    // script made none). Particle descriptions in the script emit on `node` at their
+    // interval. A missing or broken script, or an element whose picture cannot be loaded,
+    // is logged and adds nothing; the other elements keep their places.
+    std::vector<engine::MenuItem*> playAnimate(engine::Node* node, engine::Ref* target,
+                                               engine::SEL_MenuHandler callback,
+                                               const char* fileName);
+    // Adds one emitter made from `description` at its "x", "y" to `node` (z-order 200,
+    // removed when finished) and does it again every "interval" seconds for as long as
+    // `node` runs its actions, which keep the description alive meanwhile.
+    static void particleInterval(engine::Node* node, engine::Dictionary* description);
 
     // Reads a whole data file along the search paths and returns its root member `key`;
     // logs (and records) a missing file, invalid JSON or a missing member.

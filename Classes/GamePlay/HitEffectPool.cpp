@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleUpdate.h"
@@ -53,7 +52,6 @@ engine::ParticleEmitter* HitEffectPool::obtain(const std::string& name) {
         delete e;
         return nullptr;
     }
-    e->setRandom(&engine::Random::cosmetic());
     e->setAutoRemoveOnFinish(true);
     m_all.push_back(e);  // keeps the reference `new` gave
     return e;

@@ -46,6 +46,10 @@ std::vector<engine::RefPtr<SpriteUnit>> unitsOf(engine::Array* registry) {
 
 MainGameLayer* MainGameLayer::g_CurrMainGameLayer = nullptr;
 
+BattleLayerInterface* BattleLayerInterface::current() {
+    return MainGameLayer::g_CurrMainGameLayer;
+}
+
 engine::Scene* MainGameLayer::scene() {
     MainGameLayer* layer = create();
     if (!layer) return nullptr;
@@ -200,6 +204,21 @@ void MainGameLayer::turnMonsterFireToGold() {
 
 void MainGameLayer::turnMonsterFireToGold(float) {
     turnMonsterFireToGold();
+}
+
+void MainGameLayer::turnMonsterFireToGoldNextFrame() {
+    scheduleOnce(engine::schedule_selector(&MainGameLayer::turnMonsterFireToGold), 0);
+}
+
+void MainGameLayer::onPowerUpPickedUp() {
+    SpriteHero* hero = getPlaySpriteUnit();
+    if (!hero) return;
+    hero->setCurrMainSkillLevel(hero->getCurrMainSkillLevel() + 1);
+    hero->scheduleOnce(engine::schedule_selector(&SpriteHero::upgradeSkillMain), 0);
+}
+
+bool MainGameLayer::isDialogueShowing() const {
+    return getChildByTag(kTutorialLayerTag) != nullptr;
 }
 
 // --- death ---

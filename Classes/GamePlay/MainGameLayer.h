@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/GamePlay/BattleLayerInterface.h"
 #include "Classes/GamePlay/GameTouchWorld.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class GameMapControler;
 //
 // The result and the revive offer are the overlays' business: calcResult computes the
 // stars and coins of the battle and keeps them for the result screen.
-class MainGameLayer : public GameTouchWorld {
+class MainGameLayer : public GameTouchWorld, public BattleLayerInterface {
 public:
     // Prefer create(); construction alone leaves the object uninitialised.
     MainGameLayer() = default;
@@ -45,7 +46,10 @@ public:
     ZX_SYNTHESIZE(bool, IsLoadEnemy)
 
 public:
-    bool getIsPlayerDead() const { return m_IsPlayerDead; }
+    bool getIsPlayerDead() const override { return m_IsPlayerDead; }
+    bool isDialogueShowing() const override;
+    void turnMonsterFireToGoldNextFrame() override;
+    void onPowerUpPickedUp() override;
     bool getIsFinishScheduled() const { return m_IsFinishScheduled; }
     bool getIsNoviceMap() const { return m_IsNoviceMap; }
     int getDiedFireLevel() const { return m_DiedFireLevel; }
@@ -71,14 +75,14 @@ public:
 
     // The plane died: its power is dropped, it leaves the world, and 1.5 s later the
     // battle pauses for the revive offer.
-    void playDiedEffect();
+    void playDiedEffect() override;
     void makeLevelAndSheild();
     void OnPlayerDied(float dt);
 
     // The finishing wave has left: the end of the level is scheduled once.
-    void onMonsterGroupFinish();
+    void onMonsterGroupFinish() override;
     // The level script is through: the controller is removed.
-    void onMapControlerFinish();
+    void onMapControlerFinish() override;
     void readyToNovice(float dt);
     void readyFinish();
     void playFinishMoveSound();

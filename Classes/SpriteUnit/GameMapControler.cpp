@@ -2,22 +2,23 @@
 
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/GameConstants.h"
-#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GamePlay/BattleLayerInterface.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/RookLog.h"
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
 #include "engine/input/NotificationCenter.h"
 
-GameMapControler* GameMapControler::create(GameMap* map, MainGameLayer* layer) {
-    return engine::createWithInit<GameMapControler>(map, layer);
+GameMapControler* GameMapControler::create(GameMap* map, GameCollisionWorld* world) {
+    return engine::createWithInit<GameMapControler>(map, world);
 }
 
 GameMapControler::~GameMapControler() {
     engine::NotificationCenter::shared().removeAllObservers(this);
 }
 
-bool GameMapControler::init(GameMap* map, MainGameLayer* layer) {
-    if (!map || !layer || !engine::Node::init()) return false;
-    m_CollisionWorld = layer;
+bool GameMapControler::init(GameMap* map, GameCollisionWorld* world) {
+    if (!map || !world || !engine::Node::init()) return false;
+    m_CollisionWorld = world;
     m_currGameMap = map;
     m_CurrMoveStep = 0;
     startEnemyGroup();
@@ -56,7 +57,7 @@ void GameMapControler::launch(int index) {
     SpriteMonsterGroup* wave = SpriteMonsterGroup::create(group);
     if (!wave) {
         ROOKLOG("group %d (monster %d) cannot start", index, group->getMonsterID());
-        if (group->getisFinish() && m_CollisionWorld) m_CollisionWorld->onMonsterGroupFinish();
+        if (group->getisFinish()) reportToBattle(&BattleLayerInterface::onMonsterGroupFinish);
         return;
     }
     wave->setCollisionWorld(m_CollisionWorld);
@@ -95,9 +96,13 @@ void GameMapControler::onEnemyGroupFinish(float) {
     }
 }
 
+void GameMapControler::reportToBattle(void (BattleLayerInterface::*event)()) {
+    if (BattleLayerInterface* battle = BattleLayerInterface::current()) (battle->*event)();
+}
+
 void GameMapControler::onAllGroupFinish() {
     engine::RefPtr<GameMapControler> keep(this);
-    if (m_CollisionWorld) m_CollisionWorld->onMapControlerFinish();
+    reportToBattle(&BattleLayerInterface::onMapControlerFinish);
 }
 
 void GameMapControler::nextEndBoss(engine::Ref*) {

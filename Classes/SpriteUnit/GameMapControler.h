@@ -5,25 +5,27 @@
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
 
-class MainGameLayer;
+class BattleLayerInterface;
+class GameCollisionWorld;
 
 // Runs a level script: launches each group of the map as a wave at its own time from the
 // start of the level (whether or not earlier waves are still on screen), and tells the
-// battle layer once the list is through. A first-stage boss's "boss_transform_move"
+// battle once the list is through. A first-stage boss's "boss_transform_move"
 // launches the next boss group at once.
 //
 // currGameMap and CollisionWorld are borrowed; the inherited GameMap stays empty. A
 // group that cannot become a wave is skipped (logged); when it is the finishing group,
-// the battle layer hears the end of the level at once.
+// the battle hears the end of the level at once. Waves are added to the collision world
+// given at creation; the events go to the battle alive now (BattleLayerInterface).
 class GameMapControler : public engine::Node, public GameMap {
 public:
     // Prefer create(); construction alone leaves the object uninitialised.
     GameMapControler() = default;
-    // Autoreleased, or null for a null map or layer.
-    static GameMapControler* create(GameMap* map, MainGameLayer* layer);
+    // Autoreleased, or null for a null map or world.
+    static GameMapControler* create(GameMap* map, GameCollisionWorld* world);
     ~GameMapControler() override;
     using engine::Node::init;
-    virtual bool init(GameMap* map, MainGameLayer* layer);
+    virtual bool init(GameMap* map, GameCollisionWorld* world);
 
     // Index of the next group to launch.
     ZX_SYNTHESIZE(int, CurrMoveStep)
@@ -31,7 +33,7 @@ public:
 public:
     virtual GameMap* getcurrGameMap() const { return m_currGameMap; }
     virtual void setcurrGameMap(GameMap* map) { m_currGameMap = map; }
-    ZX_SYNTHESIZE(MainGameLayer*, CollisionWorld)
+    ZX_SYNTHESIZE(GameCollisionWorld*, CollisionWorld)
 
 public:
     void onEnter() override;
@@ -49,6 +51,8 @@ public:
 private:
     bool validIndex(int index) const;
     void launch(int index);
+    // Tells the running battle, if any, of `event`.
+    void reportToBattle(void (BattleLayerInterface::*event)());
 
     GameMap* m_currGameMap = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Classes/SpriteUnit/MovementAIBase.h"
 
 #include "Classes/SpriteUnit/MovementDelegate.h"
+#include "engine/core/Random.h"
 
 MovementAIBase* MovementAIBase::create(const char* file) {
     return engine::createWithInit<MovementAIBase>(file);
@@ -8,6 +9,7 @@ MovementAIBase* MovementAIBase::create(const char* file) {
 
 bool MovementAIBase::init(const char* file) {
     if (!file || !initWithFile(file)) return false;
+    setRandom(&engine::Random::shared());
     setTotalParticles(1);
     setStartSize(1.0f);
     setEndSize(1.0f);

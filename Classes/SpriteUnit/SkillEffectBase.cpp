@@ -16,6 +16,7 @@
 #include "Classes/SpriteUnit/SpriteDebug.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
+#include "engine/core/Random.h"
 #include "engine/particles/ParticleUpdate.h"
 #include "engine/platform/TextureCache.h"
 
@@ -43,6 +44,7 @@ bool SkillEffectBase::init(Effect* effect, SkillAIBase* controller, SpriteUnit* 
         ROOKLOG("bullet file %s cannot be read", file.c_str());
         return false;
     }
+    setRandom(&engine::Random::shared());
     m_ParentSkillNode = controller;
     m_CurrEffect = effect;
     FightSkill* fightSkill = controller ? controller->getCurrFightSkill() : nullptr;

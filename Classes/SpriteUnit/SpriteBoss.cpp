@@ -2,7 +2,8 @@
 
 #include "Classes/CreateFunctions.h"
 #include "Classes/GameConstants.h"
-#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GamePlay/BattleLayerInterface.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/PlatformInterface.h"
 #include "Classes/RookLog.h"
 #include "Classes/Sound.h"
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr int kVibrateMs = 500;
-
-MainGameLayer* battleLayerOf(CollisionNode* node) {
-    if (auto* layer = dynamic_cast<MainGameLayer*>(node->getCollisionWorld())) return layer;
-    return MainGameLayer::g_CurrMainGameLayer;
-}
 
 }  // namespace
 
@@ -63,8 +59,8 @@ void SpriteBoss::removeSkillAI(FightSkill* skill) {
 
 void SpriteBoss::BeAttacked(float damage) {
     if (getUnBeatable()) return;
-    MainGameLayer* layer = battleLayerOf(this);
-    if (layer && layer->getIsPlayerDead()) return;
+    BattleLayerInterface* battle = BattleLayerInterface::current();
+    if (battle && battle->getIsPlayerDead()) return;
     const float half = getConfigLife() * 0.5f;
     if (getCurrLife() > half && getCurrLife() - damage <= half && isFirstStage(getObjectID())) {
         m_IsFirstFailed = true;
@@ -105,9 +101,9 @@ void SpriteBoss::onDestroyEffect() {
 void SpriteBoss::MoveToTransform(float) {
     engine::NotificationCenter::shared().postNotification(kBossTransformMove);
     engine::Point target;
-    MainGameLayer* layer = battleLayerOf(this);
-    if (layer && layer->getCurrGameMapControler()) {
-        target = layer->getCurrGameMapControler()->getNextGroupPos();
+    BattleLayerInterface* battle = BattleLayerInterface::current();
+    if (battle && battle->getCurrGameMapControler()) {
+        target = battle->getCurrGameMapControler()->getNextGroupPos();
     }
     runAction(engine::Sequence::create(
         {engine::MoveTo::create(kTransformMoveTime, target),

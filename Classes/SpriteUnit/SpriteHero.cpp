@@ -7,7 +7,8 @@
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/GameConstants.h"
-#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GamePlay/BattleLayerInterface.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/PlatformInterface.h"
 #include "Classes/RookLog.h"
@@ -40,14 +41,8 @@ bool isCompletion(engine::MovementEventType type) {
            type == engine::MovementEventType::LoopComplete;
 }
 
-// The battle layer the plane fights in, or null (the hangar demonstration has none).
-MainGameLayer* battleLayerOf(CollisionNode* node) {
-    if (auto* layer = dynamic_cast<MainGameLayer*>(node->getCollisionWorld())) return layer;
-    return MainGameLayer::g_CurrMainGameLayer;
-}
-
-bool tutorialShowing(MainGameLayer* layer) {
-    return layer && layer->getChildByTag(kTutorialLayerTag);
+bool tutorialShowing(const BattleLayerInterface* battle) {
+    return battle && battle->isDialogueShowing();
 }
 
 }  // namespace
@@ -81,12 +76,12 @@ bool SpriteHero::init(int heroId) {
     m_NeedPlayShutSound = true;
     m_AttachNode = nullptr;
 
-    buildShield();
-
-    // The visible body is the skeletal animation; the sprite keeps a blank picture.
+    // The visible body is the skeletal animation; the sprite keeps a blank picture. What
+    // sits on the plane is laid out after the swap, around the blank picture's centre.
     if (engine::Texture2D* blank = engine::TextureCache::shared().addImage("001.png")) {
         setTexture(blank);
     }
+    buildShield();
 
     const std::string armatureFile = getTransArmatureFile();
     if (!armatureFile.empty()) {
@@ -382,8 +377,7 @@ void SpriteHero::onNormalTransformFinish(engine::Armature*, engine::MovementEven
 
 void SpriteHero::releaseBomb() {
     if (getCurrLife() <= 0) return;
-    MainGameLayer* layer = battleLayerOf(this);
-    if (!tutorialShowing(layer)) {
+    if (!tutorialShowing(BattleLayerInterface::current())) {
         g_GlobalAppData.addBombNum(-1);
         Statistics::onUseItem("必杀", 1, "",
                               engine::format("第%d关使用", g_GlobalAppData.getGateIndex()).c_str());
@@ -461,16 +455,16 @@ void SpriteHero::OnCollisionedByUnit(CollisionNode* other) {
 void SpriteHero::spendShield() {
     setUnbeatableForTime(kShieldHitTime);
     PlatformInterface::displayVibrate(kVibrateMs);
-    if (MainGameLayer* layer = battleLayerOf(this)) {
-        layer->scheduleOnce(engine::schedule_selector(&MainGameLayer::turnMonsterFireToGold), 0);
+    if (BattleLayerInterface* battle = BattleLayerInterface::current()) {
+        battle->turnMonsterFireToGoldNextFrame();
     }
 }
 
 void SpriteHero::BeAttacked(float damage) {
     if (damage <= 0 || getCurrLife() <= 0 || getUnBeatable()) return;
     removeChildByTag(kHighlightTag);
-    MainGameLayer* layer = battleLayerOf(this);
-    if (tutorialShowing(layer)) {
+    BattleLayerInterface* battle = BattleLayerInterface::current();
+    if (tutorialShowing(battle)) {
         spendShield();
         return;
     }
@@ -490,7 +484,7 @@ void SpriteHero::BeAttacked(float damage) {
     stopSkillSuper();
     showNormalStyle();
     setMovementCallback(nullptr);
-    if (layer) layer->playDiedEffect();
+    if (battle) battle->playDiedEffect();
 }
 
 void SpriteHero::onReborn() {

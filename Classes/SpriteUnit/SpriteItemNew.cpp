@@ -5,7 +5,8 @@
 
 #include "Classes/Common.h"
 #include "Classes/GameConstants.h"
-#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GamePlay/BattleLayerInterface.h"
+#include "Classes/GamePlay/GameTouchWorld.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
 #include "Classes/Sound.h"
@@ -219,8 +220,8 @@ void SpriteItemNew::updateMoveToTarget(float dt) {
         EndMove();
         return;
     }
-    auto* layer = dynamic_cast<MainGameLayer*>(world);
-    if (layer && layer->getIsPlayerDead()) {
+    const BattleLayerInterface* battle = BattleLayerInterface::current();
+    if (battle && battle->getIsPlayerDead()) {
         releaseToFall();
         return;
     }
@@ -260,11 +261,9 @@ void SpriteItemNew::applyEffect() {
     } else if (m_ItemName == kItemBomb) {
         g_GlobalAppData.addBombNum(1);
     } else if (m_ItemName == kItemUp) {
-        MainGameLayer* layer = MainGameLayer::g_CurrMainGameLayer;
-        SpriteHero* hero = layer ? layer->getPlaySpriteUnit() : nullptr;
-        if (!hero) return;
-        hero->setCurrMainSkillLevel(hero->getCurrMainSkillLevel() + 1);
-        hero->scheduleOnce(engine::schedule_selector(&SpriteHero::upgradeSkillMain), 0);
+        if (BattleLayerInterface* battle = BattleLayerInterface::current()) {
+            battle->onPowerUpPickedUp();
+        }
     } else {
         Sound::playmp3("mp3/Item_gold.mp3");
         g_GlobalAppData.addGold(100);

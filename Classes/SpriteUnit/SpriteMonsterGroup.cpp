@@ -5,12 +5,14 @@
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/Movement.h"
 #include "Classes/GameConstants.h"
-#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GamePlay/BattleLayerInterface.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/RookLog.h"
 #include "Classes/SpriteUnit/SpriteBoss.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
 #include "engine/core/Array.h"
 #include "engine/core/Format.h"
+#include "engine/core/Random.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/render/Texture2D.h"
 
@@ -55,6 +57,7 @@ bool SpriteMonsterGroup::init(FightObjectGroup* config) {
                 entry->getPlistName().c_str());
         return false;
     }
+    setRandom(&engine::Random::shared());
     setStartSize(1.0f);
     setEndSize(1.0f);
     m_CreateNum = 0;
@@ -207,8 +210,8 @@ void SpriteMonsterGroup::onExit() {
         enemy->removeFromCollisionWorld();
     }
     if (m_GroupConfig && m_GroupConfig->getisFinish()) {
-        if (auto* layer = dynamic_cast<MainGameLayer*>(m_CollisionWorld)) {
-            layer->onMonsterGroupFinish();
+        if (BattleLayerInterface* battle = BattleLayerInterface::current()) {
+            battle->onMonsterGroupFinish();
         }
     }
     if (m_CollisionWorld) m_CollisionWorld->removeMonsterGroup(this);

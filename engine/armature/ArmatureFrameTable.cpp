@@ -1,10 +1,10 @@
 #include "engine/armature/ArmatureFrameTable.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "engine/armature/ArmatureData.h"
 #include "engine/core/Log.h"
+#include "engine/formats/AtlasFrames.h"
 #include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
@@ -18,85 +18,10 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The numbers of a "{{x,y},{w,h}}", "{x,y}" or "{w,h}" string; false unless there are
-// exactly `count` of them and nothing but braces, commas and spaces around them.
-bool parseNumbers(const std::string& text, float* out, int count) {
-    int found = 0;
-    const char* s = text.c_str();
-    while (*s) {
-        if (*s == '{' || *s == '}' || *s == ',' || *s == ' ' || *s == '\t') {
-            ++s;
-            continue;
-        }
-        char* end = nullptr;
-        const double v = std::strtod(s, &end);
-        if (end == s || found == count) return false;
-        out[found++] = static_cast<float>(v);
-        s = end;
-    }
-    return found == count;
-}
-
-bool number(const PlistValue& dict, const char* key, float& out) {
-    const PlistValue* v = dict.find(key);
-    double n = 0;
-    if (!v || !v->toNumber(n)) return false;
-    out = static_cast<float>(n);
-    return true;
-}
-
 std::string metadataText(const PlistValue& atlas, const char* key) {
     const PlistValue* meta = atlas.find("metadata");
     const PlistValue* v = meta ? meta->find(key) : nullptr;
     return v && v->type == PlistValue::Type::String ? v->text : std::string();
-}
-
-bool numbers(const PlistValue& dict, const char* key, float* out, int count) {
-    const PlistValue* v = dict.find(key);
-    return v && v->type == PlistValue::Type::String && parseNumbers(v->text, out, count);
-}
-
-bool flag(const PlistValue& dict, const char* key) {
-    const PlistValue* v = dict.find(key);
-    return v && v->text != "0" && v->text != "" && v->text != "false";
-}
-
-struct FrameFields {
-    Rect rect;
-    Point offset;
-    Size original;
-    bool rotated = false;
-};
-
-// Reads one frame entry in the layout of the atlas format; false when a required field
-// is missing or unreadable.
-bool readFrame(const PlistValue& f, int format, FrameFields& out) {
-    float r[4] = {0, 0, 0, 0}, o[2] = {0, 0}, s[2] = {0, 0};
-    bool ok = true;
-    if (format == 0) {
-        ok = number(f, "x", r[0]) && number(f, "y", r[1]) && number(f, "width", r[2]) &&
-             number(f, "height", r[3]);
-        number(f, "offsetX", o[0]);
-        number(f, "offsetY", o[1]);
-        number(f, "originalWidth", s[0]);
-        number(f, "originalHeight", s[1]);
-    } else if (format == 1 || format == 2) {
-        ok = numbers(f, "frame", r, 4);
-        numbers(f, "offset", o, 2);
-        numbers(f, "sourceSize", s, 2);
-        out.rotated = format == 2 && flag(f, "rotated");
-    } else {
-        ok = numbers(f, "textureRect", r, 4);
-        numbers(f, "spriteOffset", o, 2);
-        numbers(f, "spriteSourceSize", s, 2);
-        out.rotated = flag(f, "textureRotated");
-    }
-    if (!ok || r[2] < 0 || r[3] < 0) return false;
-    out.rect = Rect{r[0], r[1], r[2], r[3]};
-    out.offset = Point{o[0], o[1]};
-    // An atlas that omits the untrimmed size is taken as untrimmed.
-    out.original = (s[0] > 0 && s[1] > 0) ? Size{s[0], s[1]} : Size{r[2], r[3]};
-    return true;
 }
 
 }  // namespace
@@ -132,31 +57,19 @@ void ArmatureFrameTable::add(const std::string& name, SpriteFrame* frame,
 
 void ArmatureFrameTable::addAtlas(const PlistValue& atlas, Texture2D* texture,
                                   const std::string& source) {
-    const PlistValue* frames = atlas.find("frames");
-    if (!frames || frames->type != PlistValue::Type::Dict) return;
-    int format = 0;
-    if (const PlistValue* meta = atlas.find("metadata")) {
-        float f = 0;
-        if (number(*meta, "format", f)) format = static_cast<int>(f);
-    }
-    if (format < 0 || format > 3) {
-        log("armature: %s: unknown atlas format %d; no frames read", source.c_str(), format);
+    AtlasFrames frames;
+    std::string error;
+    if (!AtlasFrames::read(atlas, frames, error)) {
+        log("armature: %s: %s; no frames read", source.c_str(), error.c_str());
         return;
     }
-    for (const auto& [name, entry] : frames->entries) {
-        FrameFields fields;
-        if (entry.type != PlistValue::Type::Dict || !readFrame(entry, format, fields)) {
-            log("armature: %s: frame %s is unreadable; skipped", source.c_str(), name.c_str());
-            continue;
-        }
-        SpriteFrame* frame = SpriteFrame::create(texture, fields.rect, fields.rotated,
-                                                 fields.offset, fields.original);
-        add(name, frame, source);
-        if (const PlistValue* aliases = entry.find("aliases")) {
-            for (const PlistValue& alias : aliases->items) {
-                if (alias.type == PlistValue::Type::String) add(alias.text, frame, source);
-            }
-        }
+    for (const std::string& skipped : frames.skipped) {
+        log("armature: %s: frame %s; skipped", source.c_str(), skipped.c_str());
+    }
+    for (const AtlasFrame& f : frames.frames) {
+        SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original);
+        add(f.name, frame, source);
+        for (const std::string& alias : f.aliases) add(alias, frame, source);
     }
 }
 

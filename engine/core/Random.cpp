@@ -1,5 +1,8 @@
 #include "engine/core/Random.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -12,8 +15,20 @@ std::uint64_t splitmix64(std::uint64_t& x) {
 }  // namespace
 
 Random& Random::shared() {
-    static Random gameplay;
+    static Random gameplay = [] {
+        Random r;
+        r.m_gameplay = true;
+        return r;
+    }();
     return gameplay;
+}
+
+void Random::failGameplayDrawWhileDrawing() {
+    std::fprintf(stderr,
+                 "engine: the gameplay random stream was drawn from while the scene is "
+                 "visited or drawn; draw decoration from Random::cosmetic() and gameplay in "
+                 "updates\n");
+    std::abort();
 }
 
 Random& Random::cosmetic() {

@@ -11,6 +11,11 @@ namespace engine {
 // decorative randomness (background sparkles, hit flashes). Both start from fixed seeds,
 // so a headless run is repeatable; the host re-seeds them from its seed option. Neither
 // is thread-safe: use them on the main thread only.
+//
+// Drawing must not change how a battle plays (a frame drawn twice, or skipped, would), so
+// nothing may draw from the gameplay stream while a scene is visited or drawn: the director
+// holds a DrawScope around both. Builds with ZX_DEBUG_CHECKS (debug and sanitizer builds)
+// abort with a message on such a draw; decoration takes the cosmetic stream.
 class Random {
 public:
     static constexpr std::uint64_t kDefaultSeed = 0x5A45504859524958ull;
@@ -20,10 +25,23 @@ public:
     static Random& shared();
     static Random& cosmetic();
 
+    // Marks the scene as being visited or drawn for as long as it lives (scopes nest).
+    class DrawScope {
+    public:
+        DrawScope() { ++s_drawScopes; }
+        ~DrawScope() { --s_drawScopes; }
+        DrawScope(const DrawScope&) = delete;
+        DrawScope& operator=(const DrawScope&) = delete;
+    };
+    static bool isDrawing() { return s_drawScopes > 0; }
+
     // Restarts the sequence; equal seeds give equal sequences.
     void seed(std::uint64_t seed);
 
     std::uint32_t nextU32() {
+#ifdef ZX_DEBUG_CHECKS
+        if (m_gameplay && s_drawScopes > 0) failGameplayDrawWhileDrawing();
+#endif
         const std::uint32_t result = m_s[0] + m_s[3];
         const std::uint32_t t = m_s[1] << 9;
         m_s[2] ^= m_s[0];
@@ -35,7 +53,9 @@ public:
         return result;
     }
     // Uniform in [0, 1), 24 bits of resolution.
-    float next01() { return static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f); }
+    float next01() {
+        return static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f);
+    }
     // Uniform in [-1, 1].
     float nextMinus1To1() {
         return static_cast<float>(nextU32() >> 8) * (2.0f / 16777215.0f) - 1.0f;
@@ -44,7 +64,11 @@ public:
     int nextInt(int lo, int hi);
 
 private:
+    [[noreturn]] static void failGameplayDrawWhileDrawing();
+
+    static inline int s_drawScopes = 0;
     std::uint32_t m_s[4];
+    bool m_gameplay = false;  // the shared() stream
 };
 
 }  // namespace engine

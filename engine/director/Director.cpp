@@ -6,6 +6,7 @@
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/director/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -166,14 +167,18 @@ void Director::step() {
         m_ended = true;
     }
     m_drawList.clear();
-    if (m_runningScene) {
-        m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
+    std::uint64_t statsAllocations = 0;
+    {
+        const Random::DrawScope drawing;
+        if (m_runningScene) {
+            m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
+        }
+        // What the statistics themselves allocate is not the frame's.
+        const std::uint64_t allocationsBeforeStats = allocationsOnThisThread();
+        if (m_displayStats) drawStats();
+        statsAllocations = allocationsOnThisThread() - allocationsBeforeStats;
+        m_renderer->render(m_drawList);
     }
-    // What the statistics themselves allocate is not the frame's.
-    const std::uint64_t allocationsBeforeStats = allocationsOnThisThread();
-    if (m_displayStats) drawStats();
-    const std::uint64_t statsAllocations = allocationsOnThisThread() - allocationsBeforeStats;
-    m_renderer->render(m_drawList);
     AutoreleasePool::shared().drain();
     // A task may ask for another: that one waits for the next frame's end.
     if (!m_frameEndTasks.empty()) {

@@ -374,7 +374,7 @@ void ParticleEmitter::endParticle(std::size_t index, bool hooks) {
 void ParticleEmitter::beginUpdate(float dt) {
     m_inUpdate = true;
     m_endHooks = typeid(*this) != typeid(ParticleEmitter);
-    if (!m_random) m_random = m_endHooks ? &Random::shared() : &Random::cosmetic();
+    if (!m_random) m_random = &Random::cosmetic();
 
     m_frameNodeToWorld = nodeToWorldTransform();
     const AffineTransform toFrame =

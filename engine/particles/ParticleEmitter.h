@@ -47,9 +47,9 @@ class Texture2D;
 // converted into the emitter's current space plus the offset, so a free particle keeps
 // its world position when the emitter moves, and a relative one follows the parent.
 //
-// Randomness comes from the engine's seeded generator: the gameplay stream for
-// subclasses (bullets, paths, waves), the cosmetic stream for plain emitters, unless
-// chosen with `setRandom`.
+// Randomness comes from the engine's seeded generator: the cosmetic stream unless another
+// is chosen with `setRandom`. Emitters that drive gameplay (bullets, paths, waves) choose
+// the gameplay stream, Random::shared(), themselves.
 //
 // Subclasses override the hooks. A plain ParticleEmitter makes no per-particle virtual
 // call at all, and a subclass whose per-particle work is hot can make none either: its
@@ -206,7 +206,7 @@ public:
     void setAutoRemoveOnFinish(bool on) { m_autoRemoveOnFinish = on; }
     bool isAutoRemoveOnFinish() const { return m_autoRemoveOnFinish; }
     // Borrowed generator for this emitter's variances (must outlive it); null restores
-    // the default stream choice.
+    // the cosmetic stream.
     void setRandom(Random* random) { m_random = random; }
 
     // The description this emitter was made from (its settings may have changed since).

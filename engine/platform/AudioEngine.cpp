@@ -13,8 +13,9 @@ namespace engine {
 
 namespace {
 
+// Rounded down, so the shared budget is never exceeded.
 int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+    return static_cast<int>(std::floor(volume * MIX_MAX_VOLUME));
 }
 
 bool usableVolume(float& volume) {
@@ -59,8 +60,9 @@ bool AudioEngine::ready() {
     }
     Mix_AllocateChannels(kChannels);
     m_channelIds.assign(kChannels, 0);
-    Mix_VolumeMusic(mixerVolume(m_musicVolume));
-    Mix_Volume(-1, mixerVolume(m_effectsVolume));
+    Mix_VolumeMusic(mixerVolume(m_musicVolume * kMusicLevel));
+    m_effectGain = kEffectLevel;
+    Mix_Volume(-1, mixerVolume(m_effectsVolume * m_effectGain));
     m_state = State::Open;
     return true;
 }
@@ -147,7 +149,7 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     if (!usableVolume(volume)) return;
     m_musicVolume = volume;
-    if (m_state == State::Open) Mix_VolumeMusic(mixerVolume(volume));
+    if (m_state == State::Open) Mix_VolumeMusic(mixerVolume(volume * kMusicLevel));
 }
 
 // --- effects ---
@@ -174,6 +176,10 @@ unsigned int AudioEngine::playEffect(const std::string& file, bool loop) {
     if (!ready()) return 0;
     Mix_Chunk* chunk = chunkFor(file);
     if (!chunk) return 0;
+    limitVoices(chunk);
+    // The gains drop before the new voice sounds, so no mixed buffer ever has too many
+    // voices at the old gain.
+    shareEffectsBudget(Mix_Playing(-1) + 1);
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(m_channelIds.size())) {
         log("audio: no free channel for \"%s\"; effect dropped", file.c_str());
@@ -184,6 +190,25 @@ unsigned int AudioEngine::playEffect(const std::string& file, bool loop) {
     if (m_nextId == 0) m_nextId = 1;
     m_channelIds[static_cast<std::size_t>(channel)] = id;
     return id;
+}
+
+void AudioEngine::limitVoices(Mix_Chunk* chunk) {
+    int voices = 0;
+    int oldest = -1;
+    for (int channel = 0; channel < static_cast<int>(m_channelIds.size()); ++channel) {
+        if (!Mix_Playing(channel) || Mix_GetChunk(channel) != chunk) continue;
+        ++voices;
+        const auto index = static_cast<std::size_t>(channel);
+        if (oldest < 0 || m_channelIds[index] < m_channelIds[static_cast<std::size_t>(oldest)]) {
+            oldest = channel;
+        }
+    }
+    if (voices >= kVoicesPerEffect) Mix_HaltChannel(oldest);
+}
+
+void AudioEngine::shareEffectsBudget(int voices) {
+    m_effectGain = std::min(kEffectLevel, kEffectsBudget / static_cast<float>(std::max(1, voices)));
+    Mix_Volume(-1, mixerVolume(m_effectsVolume * m_effectGain));
 }
 
 int AudioEngine::channelOf(unsigned int id) const {
@@ -242,7 +267,7 @@ void AudioEngine::unloadEffect(const std::string& file) {
 void AudioEngine::setEffectsVolume(float volume) {
     if (!usableVolume(volume)) return;
     m_effectsVolume = volume;
-    if (m_state == State::Open) Mix_Volume(-1, mixerVolume(volume));
+    if (m_state == State::Open) Mix_Volume(-1, mixerVolume(volume * m_effectGain));
 }
 
 }  // namespace engine

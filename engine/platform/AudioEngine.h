@@ -18,6 +18,13 @@ namespace engine {
 // One piece of music plays at a time; effects mix on up to kChannels channels, and an
 // effect that finds no free channel is dropped (logged). Volumes are 0..1.
 //
+// Headroom: the mixer adds every voice and clips the sum, so a burst of explosions over
+// the music would clip. The music plays at kMusicLevel of its volume; an effect alone at
+// kEffectLevel; when more play at once they share kEffectsBudget between them (the gain
+// is set as each one starts). The gains therefore never add up to more than full scale,
+// and even full-scale recordings cannot clip. One effect sounds at most kVoicesPerEffect
+// times at once: a further start stops its oldest playback.
+//
 // Main thread only, except that the four pause/resume calls may come from any thread (the
 // host's focus callbacks run on its own threads); they never open the device.
 class AudioEngine {
@@ -25,6 +32,10 @@ public:
     static AudioEngine& shared();
 
     static constexpr int kChannels = 32;
+    static constexpr float kMusicLevel = 0.3f;
+    static constexpr float kEffectLevel = 0.5f;
+    static constexpr float kEffectsBudget = 0.65f;
+    static constexpr int kVoicesPerEffect = 2;
 
     // --- background music ---
     // Decodes the file now so that playing it later does not stall.
@@ -70,6 +81,10 @@ private:
     Mix_Chunk* chunkFor(const std::string& file);
     _Mix_Music* musicFor(const std::string& file);
     int channelOf(unsigned int id) const;
+    // Stops the oldest playback of `chunk` when it already sounds kVoicesPerEffect times.
+    void limitVoices(Mix_Chunk* chunk);
+    // Sets every channel's gain for `voices` effects sounding at once.
+    void shareEffectsBudget(int voices);
 
     enum class State { Closed, Open, Failed };
     std::atomic<State> m_state{State::Closed};
@@ -80,6 +95,7 @@ private:
     unsigned int m_nextId = 1;
     float m_musicVolume = 1;
     float m_effectsVolume = 1;
+    float m_effectGain = kEffectLevel;  // per voice, before the effects volume
 };
 
 }  // namespace engine

@@ -8,20 +8,12 @@ namespace engine {
 
 class SpriteFrame;
 class Texture2D;
-struct PlistValue;
 
 // Sprite frames by name. The cache retains its frames. Main thread only.
 //
-// Atlases are property lists whose `frames` dict maps frame names (with sub-folders and
-// extension) to frame data in one of four layouts chosen by `metadata.format`:
-//   0: `x`, `y`, `width`, `height`, `offsetX`, `offsetY`, `originalWidth`, `originalHeight`;
-//   1: `frame`, `offset`, `sourceSize`; 2: the same plus `rotated`;
-//   3: `textureRect`, `spriteOffset`, `spriteSourceSize`, `textureRotated`, `aliases`.
-// Rectangles, points and sizes are strings like "{{x,y},{w,h}}", "{x,y}", "{w,h}" (spaces,
-// negative and fractional numbers allowed). The rectangle is y-down on the sheet with the
-// sprite's upright size; a rotated frame is stored turned 90° clockwise (h wide, w tall
-// from the rectangle's origin). Offsets are y-up. Texture coordinates use the loaded
-// picture's real size. Aliases (format 3) register the same frame under more names.
+// Atlases are read by AtlasFrames (engine/formats/AtlasFrames.h), which describes their
+// four layouts. Texture coordinates use the loaded picture's real size. Aliases (format
+// 3) register the same frame under more names.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& shared();
@@ -53,8 +45,6 @@ public:
 
 private:
     int load(const std::string& plist, Texture2D* texture, const std::string& textureFile);
-    int registerFrames(const PlistValue& frames, int format, Texture2D* texture,
-                       const std::string& plist, std::vector<std::string>& names);
     bool registerNew(SpriteFrame* frame, const std::string& name, const std::string& plist);
 
     std::map<std::string, SpriteFrame*> m_frames;               // retained

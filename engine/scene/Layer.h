@@ -22,7 +22,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    void setTouchEnabled(bool enabled);
+    virtual void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return m_touchEnabled; }
     // Lower priorities are served first. Changing it re-registers a running layer.
     void setTouchPriority(int priority);

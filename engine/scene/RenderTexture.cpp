@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -71,6 +72,7 @@ void RenderTexture::visitNode(Node* node) {
         log("render texture: visitNode outside begin/end ignored");
         return;
     }
+    const Random::DrawScope drawing;
     if (node) node->visit(m_list, AffineTransform::identity(), 255, colors::white);
 }
 
@@ -81,6 +83,7 @@ void RenderTexture::end() {
     }
     m_drawing = false;
     m_list.addCommand(DrawCommand::Type::EndTarget);
+    const Random::DrawScope drawing;
     Director::shared().getRenderer().renderOffscreen(m_list);
     m_list.clear();
 }

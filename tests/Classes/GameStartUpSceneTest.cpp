@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
-#include "Classes/MenuScene/MenuPlaceholderLayer.h"
+#include "Classes/MenuScene/DailyRewardsLayer.h"
+#include "Classes/MenuScene/GameMenuLayer.h"
 #include "Classes/SaveKeys.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "tests/Classes/ShellFixture.h"
@@ -42,7 +45,33 @@ TEST_F(GameStartUpSceneTest, SaveDataLoadsOnTheFirstTickThenTheNextSceneFollows)
     EXPECT_TRUE(g_GlobalAppData.getFinishNovice());
     step();  // first tick: load, streak, and the scene change
     EXPECT_FALSE(g_GlobalAppData.getFinishNovice());
-    EXPECT_NE(runningLayer<MenuPlaceholderLayer>(), nullptr);
+    EXPECT_NE(runningLayer<GameMenuLayer>(), nullptr);
+}
+
+TEST_F(GameStartUpSceneTest, ALoginCheckAskingForThePanelWaitsForItsButton) {
+    SaveKeys::kFirstLoginToday.write(engine::KeyValueStore::shared(), true);
+    engine::KeyValueStore::shared().flush();
+    engine::Director::shared().replaceScene(GameStartUpScene::scene());
+    step(3);
+    GameStartUpScene* layer = runningLayer<GameStartUpScene>();
+    ASSERT_NE(layer, nullptr);
+    auto* panel = dynamic_cast<DailyRewardsLayer*>(layer->getChildByTag(kDailyRewardsTag));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getZOrder(), kDailyRewardsTag);
+
+    // Touches anywhere are the panel's; the back key does nothing.
+    engine::TouchDispatcher::shared().touchBegan(0, {30, 900});
+    engine::TouchDispatcher::shared().touchEnded(0, {30, 900});
+    engine::KeypadDispatcher::shared().dispatchKey(engine::KeypadDispatcher::Key::Back);
+    step(3);
+    EXPECT_FALSE(engine::Director::shared().isEnded());
+    EXPECT_EQ(runningLayer<GameStartUpScene>(), layer);
+
+    // "领取" sits at the centre of the screen.
+    engine::TouchDispatcher::shared().touchBegan(0, {270, 480});
+    engine::TouchDispatcher::shared().touchEnded(0, {270, 480});
+    step();
+    EXPECT_NE(runningLayer<GameMenuLayer>(), nullptr);
 }
 
 TEST_F(GameStartUpSceneTest, BackKeyEndsTheDirector) {

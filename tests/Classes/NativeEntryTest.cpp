@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/GameStartUpScene.h"
+#include "Classes/Sound.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -72,13 +73,20 @@ TEST_F(NativeEntryTest, FocusCounterPausesAndResumesAudio) {
     if (!audio.isAvailable()) GTEST_SKIP() << "no audio device";
     const struct {
         const char* name;
+        bool musicOn;
         std::vector<FocusStep> steps;
     } cases[] = {
         {"activity lost twice then gained",
+         true,
          {{'A', false, -1, false}, {'A', false, -2, false}, {'A', true, 1, true}}},
+        {"music switched off: focus back leaves it paused",
+         false,
+         {{'A', false, -1, false}, {'A', true, 1, false}, {'T', true, 2, false}}},
         {"dialog over a focused activity",
+         true,
          {{'A', true, 1, true}, {'T', true, 2, true}, {'T', false, 1, true}}},
         {"activity loses focus to the dialog and gets it back",
+         true,
          {{'A', true, 1, true},
           {'A', false, 0, false},
           {'T', true, 1, true},
@@ -88,6 +96,7 @@ TEST_F(NativeEntryTest, FocusCounterPausesAndResumesAudio) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetNativeEntry();
+        Sound::setIsMusic(c.musicOn);
         audio.playBackgroundMusic("mp3/Bgm_normal.mp3", true);
         ASSERT_TRUE(audio.isBackgroundMusicPlaying());
         EXPECT_EQ(windowFocusCount(), 0);

@@ -40,6 +40,7 @@ const std::map<std::string, Value> kStored = {
     {"needOpenShop", false},
     {"continuePlay", false},
     {"firstPass_%d", true},
+    {"service_contact", std::string("")},
 };
 
 class SaveKeysTest : public ::testing::Test {

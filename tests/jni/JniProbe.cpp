@@ -8,7 +8,7 @@
 
 #include "Classes/CustomUI/ResourceLoadingLayer.h"
 #include "Classes/GameStartUpScene.h"
-#include "Classes/MenuScene/MenuPlaceholderLayer.h"
+#include "Classes/MenuScene/GameMenuLayer.h"
 #include "Classes/NativeEntry.h"
 #include "Classes/PlatformInterface.h"
 #include "Classes/morvantstat/MorvantStats.h"
@@ -80,7 +80,7 @@ JNIEXPORT jstring JNICALL Java_org_zephyrix_host_Probe_runningLayer(JNIEnv* env,
     if (scene->getChildren().empty()) return str(env, "empty");
     engine::Node* layer = scene->getChildren().front();
     if (dynamic_cast<GameStartUpScene*>(layer)) return str(env, "GameStartUpScene");
-    if (dynamic_cast<MenuPlaceholderLayer*>(layer)) return str(env, "MenuPlaceholderLayer");
+    if (dynamic_cast<GameMenuLayer*>(layer)) return str(env, "GameMenuLayer");
     return str(env, "other");
 }
 

@@ -9,6 +9,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/ArmatureFrameTable.h"
 #include "engine/core/Format.h"
+#include "engine/formats/AtlasFrames.h"
 #include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -261,27 +262,25 @@ void RawArmature::checkAtlas(const std::string& plist, const std::string& png) {
                               files.isFileExist(sheetName) ? error.c_str() : "missing"));
         return;
     }
-    int format0 = -1;
-    if (const PlistValue* meta = root.find("metadata")) {
-        if (const PlistValue* f = meta->find("format")) format0 = std::atoi(f->text.c_str());
+    engine::AtlasFrames atlas;
+    if (!engine::AtlasFrames::read(root, atlas, error)) {
+        problem(where, error);
+        return;
     }
-    if (format0 != 0) {
-        warning(where, format("atlas format %d; the generator writes format 0", format0));
-        return;  // the bounds below are read in format 0's terms
+    if (atlas.format != 0) {
+        warning(where, format("atlas format %d; the generator writes format 0", atlas.format));
     }
-    for (const auto& [name, frame] : frames->entries) {
-        auto get = [&](const char* key) {
-            const PlistValue* v = frame.find(key);
-            return v && v->isNumber() ? std::strtod(v->text.c_str(), nullptr) : NAN;
-        };
-        double x = get("x"), y = get("y"), w = get("width"), h = get("height");
-        if (std::isnan(x) || std::isnan(y) || std::isnan(w) || std::isnan(h)) {
-            problem(where,
-                    format("frame \"%s\" lacks a numeric x, y, width or height", name.c_str()));
-        } else if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > sheet.width ||
-                   y + h > sheet.height) {
+    for (const std::string& skipped : atlas.skipped) problem(where, "frame " + skipped);
+    for (const engine::AtlasFrame& frame : atlas.frames) {
+        const engine::Rect& r = frame.rect;
+        // A rotated frame is stored turned: its upright height wide, its width tall.
+        const float w = frame.rotated ? r.size.height : r.size.width;
+        const float h = frame.rotated ? r.size.width : r.size.height;
+        if (r.origin.x < 0 || r.origin.y < 0 || r.origin.x + w > sheet.width ||
+            r.origin.y + h > sheet.height) {
             problem(where, format("frame \"%s\" (%g, %g, %g × %g) lies outside the %d × %d sheet",
-                                  name.c_str(), x, y, w, h, sheet.width, sheet.height));
+                                  frame.name.c_str(), r.origin.x, r.origin.y, w, h, sheet.width,
+                                  sheet.height));
         }
     }
 }

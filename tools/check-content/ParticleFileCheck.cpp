@@ -116,7 +116,15 @@ void ParticleFileCheck::check(const std::string& file, const std::string& oneSho
     auto& files = engine::FileUtils::shared();
     m_log.take();
     auto config = engine::EmitterConfigCache::shared().load(file);
-    for (const auto& line : m_log.take()) m_report.problem(file, "loader: " + line);
+    for (const auto& line : m_log.take()) {
+        // An embedded picture the engine cannot use (the TIFF some editors embed, say) is
+        // no fault while the picture file beside the emitter is drawn instead.
+        if (config && config->texture && line.find(": embedded ") != std::string::npos) {
+            m_report.warning(file, "loader: " + line + "; the picture file is drawn instead");
+        } else {
+            m_report.problem(file, "loader: " + line);
+        }
+    }
     if (!config || !config->valid) {
         m_report.problem(file, "malformed; the emitter never emits");
         return;

@@ -32,11 +32,13 @@ constexpr int kCountdownFrom = 3;  // the pause layer counts 3, 2, 1, 0
 constexpr int kLoginDays = 7;
 const char32_t* const kDigits = U"0123456789";
 
-// The main menu dispatches its script's buttons by tag; without these the game cannot be
-// started or upgraded.
+// The main menu dispatches its script's buttons by tag; a tag missing from the script is a
+// screen or switch the player cannot reach.
 const char* const kMenuScript = "base/mainAniamte.json";
 const std::pair<int, const char*> kMenuButtons[] = {
-    {1, "mission mode"}, {2, "endless mode"}, {3, "shop"}};
+    {1, "mission mode"}, {2, "endless mode"},  {3, "shop"},     {4, "help"},
+    {5, "sound switch"}, {6, "mission board"}, {7, "roulette"}, {8, "about"},
+    {9, "music switch"}, {10, "achievements"}};
 constexpr int kSoundButtonTag = 5;
 
 // Names in one screen or part of the game, separated by white space.

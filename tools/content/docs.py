@@ -170,8 +170,28 @@ fire large golden flares up the screen while it lasts.
 """
 
 
+MENU_SCRIPTS = """
+## The menu scripts
+
+`base/loginAniamte.json` (the title's decoration, played into a layer scaled to 1.1) and
+`base/mainAniamte.json` (the main menu) are lists of elements: type 1 sprites and progress
+bars with one of the action types 1 to 11, type 2 buttons (a plain button with an
+optional disabled picture "icon2", or a two-state toggle with "toggle"), and type 3
+particle descriptions, which the game spawns again every "interval" seconds for as long as
+their screen runs (their texture is looked up in `spine/`). Buttons never hide at the end
+of their moves.
+
+The main menu tells its buttons apart by tag, and the checker wants all ten: 1 mission
+mode, 2 boss mode and 3 shop (these two want a disabled picture: they stay locked until
+the tutorial battle is flown), 4 and 8 help, 5 the sound toggle (its second state is
+"off"), 6 mission board, 7 roulette, 9 music, 10 achievements. The shop's first-visit hint cuts
+its hole from the shop button's place as the script creates it, so that button should be
+placed where it ends (scale it in rather than move it).
+"""
+
+
 def write_all(root):
     docs = os.path.normpath(os.path.join(root, "..", "docs"))
     os.makedirs(docs, exist_ok=True)
     with open(os.path.join(docs, "content.md"), "w", encoding="utf-8", newline="\n") as f:
-        f.write(TEXT.replace("{GATES}", gate_rows()))
+        f.write(TEXT.replace("{GATES}", gate_rows()) + MENU_SCRIPTS)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Classes/GameConstants.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/GameMap.h"

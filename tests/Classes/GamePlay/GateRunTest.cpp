@@ -1,8 +1,8 @@
 #include <cstdlib>
 
-#include "Classes/GamePlay/BattleAutopilot.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/Sound.h"
+#include "dev/BattleAutopilot.h"
 #include "engine/core/Random.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
 

@@ -55,6 +55,24 @@ TEST_F(SpriteHeroTest, HitsWhileInvulnerableDeadOrHarmlessChangeNothing) {
     }
 }
 
+TEST_F(SpriteHeroTest, ShieldPictureIsCentredOnThePlane) {
+    // The plane's own picture is swapped for a small blank one: the shield is laid out
+    // around that one, so it sits where the plane's body (the armature) is drawn.
+    for (int heroId : {1000, 1100, 1200, 1300}) {
+        SCOPED_TRACE(heroId);
+        SpriteHero* hero = addHero({270, 200}, false, heroId);
+        ASSERT_NE(hero, nullptr);
+        const engine::Point shield =
+            hero->convertToWorldSpace(hero->getShieldSprite()->getPosition());
+        EXPECT_NEAR(shield.x, 270, 0.5f);
+        EXPECT_NEAR(shield.y, 200, 0.5f);
+        if (engine::Armature* body = hero->getArmature()) {
+            EXPECT_EQ(body->getPosition(), hero->getShieldSprite()->getPosition());
+        }
+        hero->removeFromCollisionWorld();
+    }
+}
+
 TEST_F(SpriteHeroTest, ShieldAbsorbsTheHitAndTurnsEnemyBulletsIntoCoins) {
     g_GlobalAppData.setSheild(1);
     engine::KeyValueStore& store = engine::KeyValueStore::shared();

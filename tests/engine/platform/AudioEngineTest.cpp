@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +26,7 @@ using engine::testing::makeTempDir;
 using engine::testing::sourcePath;
 
 // A mono 16-bit sine tone as a WAV file.
-void writeTone(const std::string& path, double seconds) {
+void writeTone(const std::string& path, double seconds, double amplitude = 6000) {
     const std::uint32_t rate = 22050;
     const auto frames = static_cast<std::uint32_t>(rate * seconds);
     std::string data;
@@ -40,7 +41,7 @@ void writeTone(const std::string& path, double seconds) {
     put(frames * 2, 4);
     for (std::uint32_t i = 0; i < frames; ++i) {
         const double s = std::sin(2 * M_PI * 440 * i / rate);
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(6000 * s)), 2);
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(amplitude * s)), 2);
     }
     std::ofstream(path, std::ios::binary) << data;
 }
@@ -201,11 +202,14 @@ TEST_F(AudioEngineTest, MissingOrBrokenFilesAreLoggedAndPlayNothing) {
 }
 
 TEST_F(AudioEngineTest, VolumesAreClampedToTheUnitRange) {
+    const auto musicAt = [](float volume) {
+        return static_cast<int>(volume * AudioEngine::kMusicLevel * MIX_MAX_VOLUME);
+    };
     audio().setBackgroundMusicVolume(2);
     EXPECT_EQ(audio().getBackgroundMusicVolume(), 1);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_VolumeMusic(-1), musicAt(1));
     audio().setBackgroundMusicVolume(0.5f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_VolumeMusic(-1), musicAt(0.5f));
     audio().setEffectsVolume(-1);
     EXPECT_EQ(audio().getEffectsVolume(), 0);
     audio().setEffectsVolume(NAN);
@@ -213,10 +217,56 @@ TEST_F(AudioEngineTest, VolumesAreClampedToTheUnitRange) {
     // Volumes survive closing and reopening the device.
     audio().end();
     ASSERT_TRUE(audio().isAvailable());
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_VolumeMusic(-1), musicAt(0.5f));
     EXPECT_EQ(Mix_Volume(0, -1), 0);
     audio().setEffectsVolume(1);
     audio().setBackgroundMusicVolume(1);
+}
+
+TEST_F(AudioEngineTest, AnEffectSoundsAtMostTwiceAndAFurtherStartStopsTheOldest) {
+    const unsigned first = audio().playEffect("long.wav");
+    const unsigned second = audio().playEffect("long.wav");
+    const unsigned other = audio().playEffect("tone.ogg");
+    EXPECT_TRUE(audio().isEffectPlaying(first));
+    const unsigned third = audio().playEffect("long.wav");
+    EXPECT_FALSE(audio().isEffectPlaying(first));
+    for (unsigned id : {second, third, other}) EXPECT_TRUE(audio().isEffectPlaying(id));
+}
+
+// Full-scale music under a burst of full-scale effects: the mixed output never reaches
+// the clipping level, yet stays loud.
+TEST_F(AudioEngineTest, ABurstOfEffectsOverTheMusicDoesNotClip) {
+    static std::atomic<int> peak{0};
+    static std::atomic<long> clipped{0};
+    static std::atomic<long> samples{0};
+    peak = 0;
+    clipped = 0;
+    samples = 0;
+    Mix_SetPostMix(
+        [](void*, Uint8* stream, int bytes) {
+            const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+            for (int i = 0; i < bytes / 2; ++i) {
+                const int v = std::abs(static_cast<int>(s[i]));
+                if (v >= 32767) ++clipped;
+                if (v > peak) peak = v;
+            }
+            samples += bytes / 2;
+        },
+        nullptr);
+    for (const char* name : {"loud1.wav", "loud2.wav", "loud3.wav", "loud4.wav"}) {
+        writeTone(m_dir + name, 2.0, 32767);
+    }
+    audio().playBackgroundMusic("loud1.wav", true);
+    for (int round = 0; round < 5; ++round) {
+        for (const char* name : {"loud1.wav", "loud2.wav", "loud3.wav", "loud4.wav"}) {
+            audio().playEffect(name);
+        }
+    }
+    const long wanted = samples + 44100;  // half a second of stereo output
+    EXPECT_TRUE(eventually([&] { return samples >= wanted; }));
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_EQ(clipped, 0);
+    EXPECT_GT(peak, 32767 / 2);
 }
 
 TEST_F(AudioEngineTest, WithoutADeviceEveryCallDoesNothing) {

@@ -93,8 +93,9 @@ TEST_F(SpriteFrameCacheTest, AllFourFormatsGiveTheSameFrames) {
         std::string turned, square;
     };
     const std::vector<Case> cases = {
+        // Some packers write the numbers of format 0 as strings.
         {0,
-         "<key>x</key><integer>4</integer><key>y</key><integer>2</integer>"
+         "<key>x</key><string>4</string><key>y</key><string> 2 </string>"
          "<key>width</key><integer>20</integer><key>height</key><integer>10</integer>"
          "<key>offsetX</key><real>0</real><key>offsetY</key><real>0</real>"
          "<key>originalWidth</key><integer>20</integer><key>originalHeight</key><integer>10</"

@@ -591,7 +591,9 @@ def click_start():
 
 
 def help_panel():
-    return T.panel(470, 560, title="游戏帮助")
+    # Tall enough that the wrapped help lines, placed at fixed fractions of the height,
+    # do not run into each other.
+    return T.panel(470, 640, title="游戏帮助")
 
 
 def menu_panel():

@@ -108,7 +108,7 @@ public final class JniHostTest {
         EngineRenderer.nativeRender();
         checkEq("GameStartUpScene", Probe.runningLayer(), "first frame");
         EngineRenderer.nativeRender();
-        checkEq("MenuPlaceholderLayer", Probe.runningLayer(), "after the first tick");
+        checkEq("GameMenuLayer", Probe.runningLayer(), "after the first tick");
 
         // The surface comes back after a context loss; the alternative binding reports too.
         EngineRenderer.nativeInit(1080, 1920);

@@ -1,4 +1,4 @@
-#include "Classes/GamePlay/BattleAutopilot.h"
+#include "dev/BattleAutopilot.h"
 
 #include <cmath>
 

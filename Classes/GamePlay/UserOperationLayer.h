@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Classes/Synthesize.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class LabelBMFont;
+class LabelTTF;
+class MenuItem;
+class ProgressTimer;
+class RenderTexture;
+class Sprite;
+}  // namespace engine
+class SkillButton;
+
+// The battle's heads-up display, added by the battle layer above the battlefield. It
+// shows coins and score, the bomb and shield stocks, the plane's fire level, the
+// rampage timer and the boss's health, holds the pause, bomb and shield buttons, and
+// plays the boss warning and the level-up banner. Its numbers are refreshed every frame
+// from the player state and from the battle world it is a child of.
+//
+// It listens to "baozou" (rampage), "additem" (level-up banner) and "boss_enter"; it
+// stops listening when it leaves the scene. While the battle is paused "baozou" is
+// ignored.
+class UserOperationLayer : public engine::Layer {
+    // Created hidden; nothing shows them.
+    ZX_SYNTHESIZE(engine::LabelTTF*, MeterLabel)
+    ZX_SYNTHESIZE(engine::LabelBMFont*, GoldLabel)
+    ZX_SYNTHESIZE(engine::LabelBMFont*, ScoreLabel)
+    // Created hidden; nothing shows them.
+    ZX_SYNTHESIZE(engine::LabelTTF*, DebugLabel)
+    // The fire level the gauge shows; 0 at creation.
+    ZX_SYNTHESIZE(int, ShowFireLevel)
+
+public:
+    enum ButtonTag { kPauseTag = 0, kBombTag = 1, kShieldTag = 7 };
+    // The bomb cannot be used in a battle's first seconds.
+    static constexpr float kInitialBombCoolDown = 3.0f;
+
+    // Autoreleased; null when set-up fails.
+    static UserOperationLayer* create();
+    ~UserOperationLayer() override;
+    bool init() override;
+    void onExit() override;
+
+    // Also enables or disables the pause button.
+    void setTouchEnabled(bool enabled) override;
+    // The battle was paused (true) or resumed: the bomb button freezes or runs, and
+    // "baozou" is ignored while paused.
+    void onPause(bool pause);
+
+    // The pause, bomb and shield buttons, told apart by tag.
+    void menuCallBack(engine::Ref* sender);
+
+    void updateGameInfo(float dt);
+    void setFireLevel(int level);
+    // Two-segment bar: the front bar empties over the upper half of `ratio`, the back
+    // bar over the lower half.
+    void setBossBlood(float ratio);
+
+    void onBaoZou(engine::Ref* notification);
+    void onBaoZouEnd();
+    void playBaoZouParticle(float dt);
+    // `banner` is an engine string with the banner picture's name.
+    void playEffect(engine::Ref* banner);
+    void onBossEnter(engine::Ref* notification);
+    void playBossEnter();
+
+    engine::MenuItem* getPauseItem() const { return m_pauseItem; }
+    engine::MenuItem* getShieldItem() const { return m_shieldItem; }
+    SkillButton* getBombButton() const { return m_bombButton; }
+    engine::LabelBMFont* getBombLabel() const { return m_bombLabel; }
+    engine::LabelBMFont* getShieldLabel() const { return m_shieldLabel; }
+    engine::Sprite* getFireGauge() const { return m_fireGauge; }
+    engine::ProgressTimer* getRampageBar() const { return m_rampageBar; }
+    engine::Sprite* getBossBar() const { return m_bossBar; }
+    engine::ProgressTimer* getFrontBlood() const { return m_frontBlood; }
+    engine::ProgressTimer* getBackBlood() const { return m_backBlood; }
+
+private:
+    void observeBaoZou();
+    void drawWarningStripe();
+
+    engine::MenuItem* m_pauseItem = nullptr;
+    engine::MenuItem* m_shieldItem = nullptr;
+    engine::Sprite* m_bossBar = nullptr;
+    SkillButton* m_bombButton = nullptr;
+    engine::LabelBMFont* m_bombLabel = nullptr;
+    engine::Sprite* m_fireGauge = nullptr;
+    engine::ProgressTimer* m_rampageBar = nullptr;
+    engine::LabelBMFont* m_shieldLabel = nullptr;
+    engine::ProgressTimer* m_frontBlood = nullptr;
+    engine::ProgressTimer* m_backBlood = nullptr;
+    // Retained; the boss warning's stripes are cut from its texture.
+    engine::RenderTexture* m_warningStripe = nullptr;
+    bool m_paused = false;
+};
