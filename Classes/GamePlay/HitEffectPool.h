@@ -14,8 +14,8 @@ class ParticleEmitter;
 // An emitter handed out plays once where the caller adds it and leaves its parent when
 // it is done, like an emitter made with auto-remove on; it then waits for the next hit
 // of the same file. Like every emitter that does not choose, it draws on the cosmetic
-// random stream, so reuse changes nothing about the battle. The pool keeps every emitter it made until it
-// goes away itself.
+// random stream, so reuse changes nothing about the battle. The pool keeps every emitter it made
+// until it goes away itself.
 class HitEffectPool {
 public:
     HitEffectPool() = default;
