@@ -4,6 +4,7 @@
 
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GameConstants.h"
+#include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GameStartUpScene.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
@@ -42,7 +43,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     ROOKLOG("frame to design ratio %.3f x %.3f", frame.width / win.width,
             frame.height / win.height);
 
-    files.setSearchPaths({writable, "test", "", "assets/"});
+    setGameSearchPaths();
     engine::log("%s", writable.c_str());
 
     Statistics::init();
@@ -55,14 +56,28 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    // A battle in progress also opens its pause menu here, once the battle layer exists.
+    enterBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    enterForeground();
+}
+
+void AppDelegate::enterBackground() {
+    // A running battle opens its pause menu, so it is waiting when the player comes back.
+    if (MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer) battle->pressPause();
     engine::Director::shared().stopAnimation();
     Sound::isPauseMusic(true);
     Statistics::appDidEnterBackground();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void AppDelegate::enterForeground() {
     Sound::resumeMusic();
     engine::Director::shared().startAnimation();
     Statistics::appWillEnterForeground();
+}
+
+void AppDelegate::setGameSearchPaths() {
+    auto& files = engine::FileUtils::shared();
+    files.setSearchPaths({files.getWritablePath(), "test", "", "assets/"});
 }

@@ -13,4 +13,14 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // Where the game looks for its files, first found first: the writable folder, then the
+    // asset folder's "test/" and the asset folder itself. Developer scenes use the same, so
+    // they find every name the game uses.
+    static void setGameSearchPaths();
+
+    // What the two hooks do, for a host that runs a battle without an application object
+    // (the desktop program's --battle).
+    static void enterBackground();
+    static void enterForeground();
 };

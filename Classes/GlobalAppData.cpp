@@ -159,9 +159,27 @@ void GlobalAppData::saveGate() {
 }
 
 void GlobalAppData::saveGameResultToLocal() {
-    setGateFinished(m_GateIndex, true);
-    setGateLocked(m_GateIndex + 1, true);
+    engine::KeyValueStore::Batch batch(store());
+    finishGate(m_GateIndex);
     saveGameItemData();
+}
+
+void GlobalAppData::finishGate(int gate) {
+    setGateFinished(gate, true);
+    setGateLocked(gate + 1, true);
+}
+
+bool GlobalAppData::saveBattleResult(const BattleResult& result) {
+    engine::KeyValueStore::Batch batch(store());
+    if (result.won && result.mission) finishGate(result.gate);
+    if (result.won) SaveKeys::kFirstPass.write(store(), result.gate, false);
+    addGold(result.coins);
+    saveGameItemData();
+    return batch.commit();
+}
+
+bool GlobalAppData::getIsFirstPass(int gate) {
+    return SaveKeys::kFirstPass.read(store(), gate);
 }
 
 int GlobalAppData::getCurrUsedPlaneID() {

@@ -11,6 +11,18 @@ class Hero;
 class Monster;
 class Skill;
 
+// What one finished battle changes in the player's progress besides the battle counters
+// (`CurrScore`, `CurrKillNum`, which it folds in); see GlobalAppData::saveBattleResult.
+struct BattleResult {
+    // The gate the battle was fought on.
+    int gate = 0;
+    bool won = false;
+    // Mission mode: a win finishes the gate (task progress) and opens the next one.
+    bool mission = false;
+    // Coins the result screen pays, first-win bonus included.
+    int coins = 0;
+};
+
 // The player's state, shared by every screen and the battle: currencies and items,
 // upgrade levels, unlocked gates, chosen plane, tutorial flags, login streak, and the
 // selections and counters of the running battle. Persistent values go through the
@@ -89,6 +101,15 @@ public:
     // After a won mission battle: the gate counts as finished, the next gate opens and the
     // battle's totals are saved.
     void saveGameResultToLocal();
+    // Commits everything one battle earned in one transaction: a won mission battle
+    // finishes its gate and opens the next (saveGameResultToLocal), a win uses up the
+    // gate's first-win bonus ("firstPass_%d" := false), the coins are added, and the
+    // items, lifetime score and kills are stored. A process killed at any moment leaves
+    // the store as it was before the call or after it. Returns false when the store could
+    // not be written (the changes stay pending for the next flush).
+    bool saveBattleResult(const BattleResult& result);
+    // True while the first-win bonus of `gate` has not been paid.
+    bool getIsFirstPass(int gate);
 
     // Hero id of the chosen plane; falls back to the first hero when the stored id names
     // none.
@@ -131,6 +152,8 @@ public:
 
 private:
     GameMap* loadMap(const std::string& file, const std::string& key);
+    // The gate counts as finished (task progress) and the next one opens.
+    void finishGate(int gate);
     void flush();
     bool m_itemSavePending = false;
 

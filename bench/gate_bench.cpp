@@ -42,7 +42,6 @@ Run playGate(int gate) {
     director.runWithScene(scene);
     director.step();
     MainGameLayer* layer = MainGameLayer::g_CurrMainGameLayer;
-    layer->onLoadResComplete();
     scene->addChild(BattleAutopilot::create());
     Run r;
     while (!layer->isMissionOver() && r.frames < kFrameCap) {

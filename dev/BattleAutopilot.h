@@ -3,20 +3,33 @@
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
 
-// A scripted finger for unattended battles (previews, benchmarks, soak runs): it puts one
-// finger down through the engine's touch dispatcher once the plane is on station and
-// sweeps it left and right across the screen, with a slow vertical weave, for as long as
-// it runs. The battle sees ordinary touches, so steering goes through the real touch
-// handling; frame for frame the finger moves the same way on every run.
+class MainGameLayer;
+
+// A scripted finger for unattended battles (previews, benchmarks, headless runs): once the
+// battle has started (the loading screen is gone and the plane is in) and the plane is on
+// station, it puts one finger down through the engine's touch dispatcher and sweeps it
+// left and right across the screen, with a slow vertical weave. While a dialogue is up it
+// lifts the finger and taps the dialogue on (inside the spot the dialogue points at, when
+// it points at one); when the revive offer is up it taps "accept". It leaves the pause
+// menu and the result screen alone.
+//
+// The battle sees ordinary touches, so steering goes through the real touch handling;
+// frame for frame, counted from the battle's start, the finger moves the same way on
+// every run.
 class BattleAutopilot : public engine::Node {
 public:
     static constexpr int kFingerId = 77;
-    // Seconds after which the finger goes down (the plane's fly-in is over by then).
+    // Seconds after the battle's start at which the finger first goes down (the plane's
+    // fly-in is over by then).
     static constexpr float kStartDelay = 2.0f;
+    // Seconds between two taps on a dialogue, and before "accept" on the revive offer.
+    static constexpr float kTapInterval = 0.5f;
+    static constexpr float kReviveDelay = 1.0f;
 
     // Prefer create(); construction alone leaves the object uninitialised.
     BattleAutopilot() = default;
-    // Autoreleased. Add it to the running scene to start it.
+    // Autoreleased. Add it to the running scene to start it; it flies the battle alive
+    // now (MainGameLayer::g_CurrMainGameLayer).
     static BattleAutopilot* create();
     bool init() override;
     void onEnter() override;
@@ -27,6 +40,14 @@ public:
     static engine::Point fingerAt(float t);
 
 private:
-    float m_clock = 0;
+    void lift();
+    void tap(const engine::Point& at);
+    // Where to tap the dialogue or the revive offer on screen now, if one is up.
+    bool dialogueTap(MainGameLayer* battle, engine::Point& at) const;
+    bool reviveTap(MainGameLayer* battle, engine::Point& at) const;
+
+    float m_started = -1;  // seconds since the battle started, -1 before
+    float m_clock = 0;     // seconds since the finger went down
+    float m_waited = 0;    // seconds an overlay has waited for its next tap
     bool m_down = false;
 };

@@ -6,12 +6,11 @@ class Scene;
 
 namespace host {
 
-// A battle without the menus, for looking at the game's fights: gate `gate` (1 to 6) in
-// mission mode, its waves and its boss, against a plane steered by the scripted finger
-// of BattleAutopilot. The player has a large stock of shields, so hits turn the enemy's
-// bullets into coins instead of ending the run. The catalogue is read from the usual
-// search paths of the asset folder.
-// Returns null, with a message on stderr, for a gate outside 1 to 6 or a missing map.
+// A battle without the menus, for looking at the game's fights: the battle of --battle
+// (host/BattleScene.h) for gate `gate` (1 to 6) in mission mode, flown by the scripted
+// finger of BattleAutopilot. The player has a large stock of shields, so hits turn the
+// enemy's bullets into coins instead of ending the run.
+// Returns null, with a message on stderr, for a gate outside 1 to 6.
 engine::Scene* makeBattlePreviewScene(int gate);
 
 }  // namespace host

@@ -4,20 +4,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "Classes/GameConstants.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
-#include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Image.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GlSurface.h"
+#include "engine/ui/MenuFocus.h"
 #include "host/Focus.h"
+#include "host/GameInput.h"
 
 namespace host {
 
 namespace {
-constexpr float kDesignWidth = 540, kDesignHeight = 960;
+constexpr const char* kIconFile = "icon/zephyrix.png";
+constexpr int kMaxIconSize = 128;
 
 // The largest window of the design's aspect that fits the desktop's usable area.
 void initialWindowSize(int& w, int& h) {
@@ -29,9 +34,61 @@ void initialWindowSize(int& w, int& h) {
     w = std::max(1, static_cast<int>(kDesignWidth * scale));
     h = std::max(1, static_cast<int>(kDesignHeight * scale));
 }
+// The picture at half its size, each pixel the mean of four. X servers refuse window
+// icons much above 128 × 128 (the property outgrows one request).
+engine::Image halved(const engine::Image& image) {
+    engine::Image half;
+    half.width = image.width / 2;
+    half.height = image.height / 2;
+    half.pixels.resize(static_cast<std::size_t>(half.width) * half.height * 4);
+    for (int y = 0; y < half.height; ++y) {
+        for (int x = 0; x < half.width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy) {
+                    for (int dx = 0; dx < 2; ++dx) {
+                        sum += image.pixels[((static_cast<std::size_t>(y) * 2 + dy) * image.width +
+                                             x * 2 + dx) *
+                                                4 +
+                                            c];
+                    }
+                }
+                half.pixels[(static_cast<std::size_t>(y) * half.width + x) * 4 + c] =
+                    static_cast<std::uint8_t>(sum / 4);
+            }
+        }
+    }
+    return half;
+}
+
+// Draws the menu focus over every frame, once however many windows a process opens.
+void showMenuFocus() {
+    static const bool shown = [] {
+        engine::Director::shared().addOverlay(
+            [](engine::DrawList& list) { engine::MenuFocus::shared().drawHighlight(list); });
+        return true;
+    }();
+    (void)shown;
+}
+
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(bool headless) {
+bool DesktopWindow::hasDisplay() {
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real =
+        driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(bool headless, const WindowSettings& settings) {
     // Fingers are fingers; the mouse must not echo them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -39,7 +96,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(bool headless) {
     o.title = "Zephyrix";
     o.headless = headless;
     o.resizable = !headless;
-    if (!headless) {
+    if (!headless && settings.width > 0 && settings.height > 0) {
+        o.width = settings.width;
+        o.height = settings.height;
+    } else if (!headless) {
         // The display's size is only known once video is up.
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             initialWindowSize(o.width, o.height);
@@ -54,9 +114,56 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(bool headless) {
     if (!r) return nullptr;
     w->m_renderer = r.get();
     engine::Director::shared().setRenderer(std::move(r));
-    if (!headless) SDL_GL_SetSwapInterval(1);
+    w->m_windowedWidth = o.width;
+    w->m_windowedHeight = o.height;
+    w->m_input = std::make_unique<GameInput>();
+    showMenuFocus();
+    if (!headless) {
+        SDL_GL_SetSwapInterval(1);
+        w->setIcon();
+        if (settings.fullscreen) w->setFullscreen(true);
+    }
     w->layout();
     return w;
+}
+
+void DesktopWindow::setIcon() {
+    engine::Image icon;
+    std::string error;
+    if (!icon.loadFile(kIconFile, &error)) {
+        std::fprintf(stderr, "zephyrix: no window icon \"%s\": %s\n", kIconFile, error.c_str());
+        return;
+    }
+    while (icon.width > kMaxIconSize || icon.height > kMaxIconSize) icon = halved(icon);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(m_surface->window(), surface);
+    SDL_FreeSurface(surface);
+}
+
+void DesktopWindow::setFullscreen(bool fullscreen) {
+    if (m_headless || fullscreen == isFullscreen()) return;
+    if (SDL_SetWindowFullscreen(m_surface->window(),
+                                fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "zephyrix: cannot switch fullscreen: %s\n", SDL_GetError());
+        return;
+    }
+    // Leaving fullscreen, the window manager may not give the old size back by itself.
+    if (!fullscreen) SDL_SetWindowSize(m_surface->window(), m_windowedWidth, m_windowedHeight);
+    layout();
+}
+
+bool DesktopWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(m_surface->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowSettings DesktopWindow::settings() const {
+    WindowSettings s;
+    s.width = m_windowedWidth;
+    s.height = m_windowedHeight;
+    s.fullscreen = isFullscreen();
+    return s;
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -64,6 +171,7 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::close() {
+    m_input.reset();
     // GL objects go before the context does.
     if (m_renderer) engine::Director::shared().setRenderer(nullptr);
     m_renderer = nullptr;
@@ -108,12 +216,22 @@ bool DesktopWindow::pumpEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (!isFullscreen()) {
+                            SDL_GetWindowSize(m_surface->window(), &m_windowedWidth,
+                                              &m_windowedHeight);
+                        }
                         layout();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         notifyFocus(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // The keys and buttons let go elsewhere never come back here.
+                        m_input->release();
+                        if (m_mouseDown) {
+                            m_mouseDown = false;
+                            touches.queue(Phase::Cancelled, 0, {});
+                        }
                         notifyFocus(false);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -173,18 +291,18 @@ bool DesktopWindow::pumpEvents() {
                 break;
             }
             case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                    e.key.keysym.sym == SDLK_AC_BACK) {
-                    engine::KeypadDispatcher::shared().queue(engine::KeypadDispatcher::Key::Back);
-                } else if (e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_APPLICATION) {
-                    engine::KeypadDispatcher::shared().queue(engine::KeypadDispatcher::Key::Menu);
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    setFullscreen(!isFullscreen());
+                    break;
                 }
+                m_input->handle(e);
                 break;
             default:
+                m_input->handle(e);
                 break;
         }
     }
+    m_input->frame(static_cast<float>(engine::Director::shared().getAnimationInterval()));
     return open;
 }
 

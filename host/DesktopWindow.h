@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "host/WindowSettings.h"
 
 namespace engine {
 class GlRenderer;
@@ -13,26 +14,35 @@ class GlSurface;
 
 namespace host {
 
+class GameInput;
+
 // The desktop program's GL surface: a resizable window showing the 540×960 design screen
 // letterboxed (aspect kept, black bars; the design is exact-fit inside its viewport), or a
 // headless offscreen surface of the design's size. It installs the GL renderer in the
 // director for its lifetime and turns window events into engine input:
 //   * the left mouse button is one finger (id 0); touch-screen fingers are more (ids 1 up);
-//   * Escape, Backspace and the Android back key are the back key, queued for the next
-//     frame; the menu key is the menu key;
+//   * the keyboard and game controllers go to GameInput (host/GameInput.h), except F11,
+//     which switches between the window and borderless fullscreen (letterboxed alike);
 //   * focus changes go to `notifyFocus`, minimising, hiding and restoring it to
 //     `notifyVisibility` (host/Focus.h);
 //   * closing the window asks the program to end.
 // Main thread only.
 class DesktopWindow {
 public:
-    // Null (logged) when no window or GL ES context can be had.
-    static std::unique_ptr<DesktopWindow> open(bool headless);
+    // True when a window can be shown: SDL finds a real video driver (one named in
+    // SDL_VIDEODRIVER counts as real). SDL would otherwise fall back to its offscreen
+    // driver, and the game would run where nobody can see it.
+    static bool hasDisplay();
+    // Null (logged) when no window or GL ES context can be had. A window takes the size
+    // and fullscreen state of `settings` (a size of 0 fits the desktop); the headless
+    // surface ignores them.
+    static std::unique_ptr<DesktopWindow> open(bool headless, const WindowSettings& settings = {});
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Handles the events that arrived; false once the window has been closed.
+    // Handles the events that arrived and steps the keyboard and controller input by one
+    // frame; false once the window has been closed. Not after close().
     bool pumpEvents();
     // Shows the frame just drawn.
     void present();
@@ -41,9 +51,15 @@ public:
     // Hides the window and gives the director the null renderer back.
     void close();
 
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    // The windowed size (the last one, while fullscreen) and the fullscreen state.
+    WindowSettings settings() const;
+
 private:
     DesktopWindow() = default;
     void layout();
+    void setIcon();
     engine::Point toDesign(float surfaceX, float surfaceY) const;
     int fingerId(long long sdlFinger);
 
@@ -53,6 +69,8 @@ private:
     bool m_mouseDown = false;
     std::map<long long, int> m_fingers;  // SDL finger ids to touch ids
     int m_nextFinger = 1;
+    std::unique_ptr<GameInput> m_input;
+    int m_windowedWidth = 0, m_windowedHeight = 0;
 };
 
 }  // namespace host

@@ -30,10 +30,10 @@ private:
 };
 
 // Without --frames a headless run stops after its last screenshot, or after ten seconds of
-// game time; a window runs until it is closed (-1).
+// game time, and a headless battle when it ends; a window runs until it is closed (-1).
 long frameLimit(const Options& options) {
     if (options.frames) return *options.frames;
-    if (!options.headless) return -1;
+    if (!options.headless || options.battle >= 0) return -1;
     if (options.screenshots.empty()) return 600;
     long lastShot = 0;
     for (const auto& s : options.screenshots) lastShot = std::max(lastShot, s.frame);

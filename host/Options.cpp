@@ -5,7 +5,6 @@
 
 namespace host {
 
-namespace {
 bool toLong(const std::string& text, long& out) {
     if (text.empty()) return false;
     errno = 0;
@@ -15,29 +14,53 @@ bool toLong(const std::string& text, long& out) {
     out = v;
     return true;
 }
-}  // namespace
 
-std::string usage(const std::string& program) {
-    return "usage: " + program +
-           " [options]\n"
-           "  --headless          run without a window (null renderer, dummy audio)\n"
-           "  --frames N          stop after N frames\n"
-           "  --seed S            seed the random generator with S\n"
-           "  --save-dir DIR      keep saves and logs in DIR\n"
-           "  --data-dir DIR      read the game's assets from DIR\n"
-           "  --screenshot FILE@FRAME\n"
-           "                      write a PNG of frame FRAME (from 1) to FILE; repeatable;\n"
-           "                      works headless too (offscreen GL, no display needed)\n"
-           "  --demo              show the engine's demo scene instead of the game\n"
-           "  --preview FILE      show one effect (NAME.plist) or armature\n"
-           "                      (NAME.ExportJson[:ARMATURE[:MOVEMENT]]) instead of the game\n"
-           "  --battle-preview GATE\n"
-           "                      fight gate GATE (1-6) with an autopiloted plane, no menus\n"
-           "  --battle-demo       a plane firing a weapon of the content at a row of enemies\n"
-           "  --stats             frame time, draw calls, quads, particles and allocations\n"
-           "                      per frame in a corner; a STATS line (peaks, means) at the end\n"
-           "  --version           print the version and exit\n"
-           "  --help              print this help and exit\n";
+std::string usage(const std::string& program, const std::string& dataDir) {
+    std::string text = "usage: " + program + " [options]\n";
+    text +=
+        "  --fullscreen        start in borderless fullscreen (F11 switches back and forth)\n"
+        "  --headless          run without a window: nothing is drawn (unless --screenshot),\n"
+        "                      sound goes to SDL's dummy driver (unless SDL_AUDIODRIVER\n"
+        "                      names another); without --frames it stops after 600 frames,\n"
+        "                      or at its last screenshot (a --battle at its result)\n"
+        "  --frames N          stop after N frames\n"
+        "  --seed S            seed the random generator with S (same input, same game)\n"
+        "  --save-dir DIR      keep saves, logs and the window's settings in DIR instead of\n"
+        "                      the player's folders (use it for every trial run)\n"
+        "  --data-dir DIR      read the game's assets from DIR (default: ";
+    text += dataDir;
+    text +=
+        ")\n"
+        "  --screenshot FILE@FRAME\n"
+        "                      write a PNG of frame FRAME (from 1) to FILE; repeatable;\n"
+        "                      works headless too (offscreen GL, no display needed)\n"
+        "  --demo              show the engine's demo scene instead of the game\n"
+        "  --preview FILE[:ARMATURE[:MOVEMENT]]\n"
+        "                      show one effect (a .plist) or armature (a .ExportJson, by\n"
+        "                      default the armature named like the file and its first\n"
+        "                      movement) instead of the game; FILE is a path on disk or a\n"
+        "                      name as the game uses it (looked up in the data folder's\n"
+        "                      test/, then in the data folder)\n"
+        "  --battle-preview GATE\n"
+        "                      fight gate GATE (1-6) with an autopiloted plane, no menus\n"
+        "  --battle-demo       a plane firing a weapon of the content at a row of enemies\n"
+        "  --battle GATE       play gate GATE (1-6, 0 the tutorial) directly, from its loading\n"
+        "                      screen to its result; the program ends when the battle does\n"
+        "  --mode mission|boss the battle's mode (mission by default)\n"
+        "  --difficulty D      boss mode's difficulty (0 by default)\n"
+        "  --plane ID          the plane to fly (0-3; the saved choice by default)\n"
+        "  --autopilot         a scripted finger flies the battle\n"
+        "  --stats             frame time, draw calls, quads, particles and allocations\n"
+        "                      per frame in a corner; a STATS line (peaks, means) at the end\n"
+        "  --version           print the version and exit\n"
+        "  --help              print this help and exit\n";
+    return text;
+}
+
+bool usesPlayerSave(const Options& o) {
+    const bool developerScene =
+        o.demo || !o.preview.empty() || o.battleDemo || o.battlePreview != 0 || o.battle >= 0;
+    return !o.headless && !developerScene;
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -53,9 +76,30 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
+        // An empty path would quietly mean the current folder or the default one (for
+        // --save-dir, the player's real saves), so it is refused.
+        auto path = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (out.empty()) r.error = a + " needs a path, not an empty value";
+            return !out.empty();
+        };
         std::string v;
+        // A whole number from `low` to `high` (`what` names it in the error).
+        auto number = [&](int& out, long low, long high, const char* what) {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!toLong(v, n) || n < low || n > high) {
+                r.error = a;
+                r.error.append(" takes ").append(what).append(", not \"").append(v).append("\"");
+                return false;
+            }
+            out = static_cast<int>(n);
+            return true;
+        };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -67,15 +111,24 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--preview") {
-            if (!value(o.preview)) break;
+            if (!path(o.preview)) break;
         } else if (a == "--battle-preview") {
-            long gate = 0;
+            if (!number(o.battlePreview, 1, 6, "a gate from 1 to 6")) break;
+        } else if (a == "--battle") {
+            if (!number(o.battle, 0, 6, "a gate from 0 to 6")) break;
+        } else if (a == "--mode") {
             if (!value(v)) break;
-            if (!toLong(v, gate) || gate < 1 || gate > 6) {
-                r.error = "--battle-preview takes a gate from 1 to 6, not \"" + v + "\"";
+            if (v != "mission" && v != "boss") {
+                r.error = "--mode takes mission or boss, not \"" + v + "\"";
                 break;
             }
-            o.battlePreview = static_cast<int>(gate);
+            o.battleMode = v == "boss" ? 1 : 0;
+        } else if (a == "--difficulty") {
+            if (!number(o.difficulty, 0, 99, "a whole number from 0 to 99")) break;
+        } else if (a == "--plane") {
+            if (!number(o.plane, 0, 3, "a plane from 0 to 3")) break;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) break;
@@ -92,9 +145,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             o.seedGiven = true;
         } else if (a == "--save-dir") {
-            if (!value(o.saveDir)) break;
+            if (!path(o.saveDir)) break;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) break;
+            if (!path(o.dataDir)) break;
         } else if (a == "--screenshot") {
             if (!value(v)) break;
             const auto at = v.rfind('@');
@@ -110,6 +163,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             r.error = "unknown option \"" + a + "\"";
             break;
         }
+    }
+    if (r.error.empty() && o.battle < 0 &&
+        (o.battleMode != 0 || o.difficulty != 0 || o.plane >= 0 || o.autopilot)) {
+        r.error = "--mode, --difficulty, --plane and --autopilot go with --battle";
+    } else if (r.error.empty() && o.battle == 0 && o.battleMode == 1) {
+        r.error = "--battle 0 is the tutorial, which has no boss mode";
     }
     return r;
 }

@@ -1,6 +1,10 @@
 #include "host/PreviewScene.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "Classes/AppDelegate.h"
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -25,6 +29,21 @@ std::string baseName(const std::string& path) {
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// A file that exists on disk as given is read from there (its pictures beside it); any
+// other name is looked up the way the game looks up its own.
+std::string resolve(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return file;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    return ec ? file : absolute.lexically_normal().string();
+}
+
+void reportMissing(const char* kind, const std::string& file) {
+    std::fprintf(stderr,
+                 "zephyrix: --preview: no %s file \"%s\" on disk or in the data folder %s\n", kind,
+                 file.c_str(), engine::FileUtils::shared().getResourceRoot().c_str());
 }
 
 // Keeps a finished emitter on screen by starting it again.
@@ -55,9 +74,10 @@ private:
     engine::ParticleEmitter* m_emitter = nullptr;  // borrowed: our child
 };
 
-engine::Node* makeEmitter(const std::string& file) {
+engine::Node* makeEmitter(const std::string& request) {
+    const std::string file = resolve(request);
     if (!engine::FileUtils::shared().isFileExist(file)) {
-        std::fprintf(stderr, "zephyrix: --preview: no particle file \"%s\"\n", file.c_str());
+        reportMissing("particle", request);
         return nullptr;
     }
     return LoopingEmitterHolder::create(file);
@@ -75,8 +95,10 @@ engine::Node* makeArmature(const std::string& request) {
             armature = armature.substr(0, colon);
         }
     }
+    const std::string named = file;
+    file = resolve(file);
     if (!engine::FileUtils::shared().isFileExist(file)) {
-        std::fprintf(stderr, "zephyrix: --preview: no armature file \"%s\"\n", file.c_str());
+        reportMissing("armature", named);
         return nullptr;
     }
     engine::ArmatureDataManager::shared().addArmatureFileInfo(file);
@@ -97,6 +119,7 @@ engine::Node* makeArmature(const std::string& request) {
 }  // namespace
 
 engine::Scene* makePreviewScene(const std::string& request) {
+    AppDelegate::setGameSearchPaths();
     const std::string file = request.substr(0, request.find(':'));
     engine::Node* subject = nullptr;
     if (endsWith(file, ".plist")) {

@@ -13,6 +13,9 @@ namespace host {
 //  - "NAME.plist": the particle emitter, restarted whenever it finishes;
 //  - "NAME.ExportJson[:ARMATURE[:MOVEMENT]]": the armature (by default the one named like
 //    the file) playing MOVEMENT (by default its first), looping.
+// NAME is a file on disk (absolute, or relative to the current folder), or else a name the
+// way the game names its files: looked up in the data folder's "test/" and then in the data
+// folder itself (so "spine/hero_1.ExportJson" is the game's plane body).
 // Returns null, with a message on stderr, when the request names neither kind or the file
 // cannot be loaded.
 engine::Scene* makePreviewScene(const std::string& request);

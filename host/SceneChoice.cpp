@@ -1,5 +1,6 @@
 #include "host/SceneChoice.h"
 
+#include "Classes/AppDelegate.h"
 #include "Classes/NativeEntry.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "host/BattleDemo.h"
 #include "host/BattlePreviewScene.h"
+#include "host/BattleScene.h"
 #include "host/DemoScene.h"
 #include "host/Focus.h"
 #include "host/JavaSide.h"
@@ -35,6 +37,20 @@ void startGame(const std::string& assetRoot) {
             app->applicationWillEnterForeground();
         } else {
             app->applicationDidEnterBackground();
+        }
+    });
+}
+
+// A battle opened directly has no application object; minimising its window still pauses
+// it, as the game's background hook does, and focus still pauses the sound.
+void watchBattleWindow() {
+    setFocusHandler(activityWindowFocusChanged);
+    activityWindowFocusChanged(true);
+    setVisibilityHandler([](bool visible) {
+        if (visible) {
+            AppDelegate::enterForeground();
+        } else {
+            AppDelegate::enterBackground();
         }
     });
 }
@@ -70,6 +86,17 @@ bool SceneChoice::start(const Options& options) {
         return true;
     }
     if (options.battlePreview) return run(makeBattlePreviewScene(options.battlePreview));
+    if (options.battle >= 0) {
+        BattleSetup setup;
+        setup.gate = options.battle;
+        setup.mode = options.battleMode;
+        setup.difficulty = options.difficulty;
+        setup.plane = options.plane;
+        setup.autopilot = options.autopilot;
+        setup.headless = options.headless;
+        watchBattleWindow();
+        return run(makeBattleScene(setup));
+    }
     startGame(engine::FileUtils::shared().getResourceRoot());
     return true;
 }

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "host/FrameLoop.h"
 #include "host/Options.h"
 #include "host/SceneChoice.h"
+#include "host/ScratchDirectory.h"
 
 // The program in four steps: read the command line (host/Options.h), choose what to show
 // (host/SceneChoice.h), step the frames (host/FrameLoop.h), shut down.
@@ -29,7 +31,16 @@ host::DesktopWindow* g_closedWindow = nullptr;
 
 namespace {
 
+// Beside an installed program (its share/ folder), else the source tree it was built from.
 std::string defaultDataDir() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = program.parent_path() / ZX_ASSETS_FROM_PROGRAM;
+        if (std::filesystem::is_directory(installed, ec)) {
+            return installed.lexically_normal().string() + "/";
+        }
+    }
     return std::string(ZX_SOURCE_DIR) + "/assets/";
 }
 
@@ -40,12 +51,12 @@ std::optional<int> readCommandLine(int argc, char** argv, host::Options& options
     host::ParseResult parsed = host::parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "zephyrix: %s\n%s", parsed.error.c_str(),
-                     host::usage("zephyrix").c_str());
+                     host::usage("zephyrix", defaultDataDir()).c_str());
         return 2;
     }
     options = parsed.options;
     if (options.help) {
-        std::fputs(host::usage("zephyrix").c_str(), stdout);
+        std::fputs(host::usage("zephyrix", defaultDataDir()).c_str(), stdout);
         return 0;
     }
     if (options.version) {
@@ -55,14 +66,40 @@ std::optional<int> readCommandLine(int argc, char** argv, host::Options& options
     return std::nullopt;
 }
 
-void applyOptions(const host::Options& options) {
+// False (with a message) when a run that needs a throw-away save folder cannot have one;
+// `scratch` then holds that folder for the rest of the run.
+bool applyOptions(const host::Options& options, std::unique_ptr<host::ScratchDirectory>& scratch) {
+    // Nobody listens to a headless run; rendering its sound to a file still works by
+    // naming SDL's disk driver.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (options.seedGiven) {
         srand48(options.seed);
         engine::Random::shared().seed(static_cast<std::uint64_t>(options.seed));
     }
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setResourceRoot(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
-    if (!options.saveDir.empty()) files.setWritablePath(options.saveDir);
+    // Only the game proper in a window plays on the player's save.
+    if (!options.saveDir.empty()) {
+        files.setWritablePath(options.saveDir);
+    } else if (!host::usesPlayerSave(options)) {
+        scratch = host::ScratchDirectory::create();
+        if (!scratch) return false;
+        files.setWritablePath(scratch->path());
+    }
+    return true;
+}
+
+// The window's remembered size lives in the user's configuration folder, or with the
+// saves when a run keeps those elsewhere. Developer runs on a throw-away save leave the
+// player's alone: no settings (an empty path).
+std::string windowSettingsPath(const host::Options& options) {
+    std::string folder = options.saveDir;
+    if (folder.empty()) {
+        if (!host::usesPlayerSave(options)) return "";
+        folder = engine::FileUtils::userFolder("XDG_CONFIG_HOME", ".config");
+    }
+    if (folder.back() != '/') folder += '/';
+    return host::WindowSettings::pathIn(folder);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,10 +118,18 @@ constexpr bool kSanitized = false;
 // and `window` stays null. False (with a message) when the wanted surface cannot be had.
 bool openWindow(const host::Options& options, std::unique_ptr<host::DesktopWindow>& window) {
     if (options.headless && options.screenshots.empty()) return true;
+    if (!options.headless && !host::DesktopWindow::hasDisplay()) {
+        std::fputs("zephyrix: no display: run with --headless, or set DISPLAY\n", stderr);
+        return false;
+    }
     // Mesa's shader-cache writer thread races the sanitizer builds' exit-time leak scan;
     // other builds keep the cache, which saves compiling the shader at every start.
     if (kSanitized) setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    window = host::DesktopWindow::open(options.headless);
+    host::WindowSettings settings;
+    const std::string settingsPath = options.headless ? "" : windowSettingsPath(options);
+    if (!settingsPath.empty()) settings = host::WindowSettings::load(settingsPath);
+    if (options.fullscreen) settings.fullscreen = true;
+    window = host::DesktopWindow::open(options.headless, settings);
     if (!window) {
         std::fprintf(stderr, "zephyrix: cannot open %s (see the log above)%s\n",
                      options.headless ? "an offscreen GL ES 2 surface" : "a window",
@@ -94,7 +139,9 @@ bool openWindow(const host::Options& options, std::unique_ptr<host::DesktopWindo
     return true;
 }
 
-void shutDown(std::unique_ptr<host::DesktopWindow> window) {
+void shutDown(const host::Options& options, std::unique_ptr<host::DesktopWindow> window) {
+    const std::string settingsPath = options.headless ? "" : windowSettingsPath(options);
+    if (window && !settingsPath.empty()) window->settings().save(settingsPath);
     engine::Director::shared().reset();
     destroyApplication();
     if (window) {
@@ -110,7 +157,8 @@ void shutDown(std::unique_ptr<host::DesktopWindow> window) {
 int main(int argc, char** argv) {
     host::Options options;
     if (const std::optional<int> status = readCommandLine(argc, argv, options)) return *status;
-    applyOptions(options);
+    std::unique_ptr<host::ScratchDirectory> scratch;
+    if (!applyOptions(options, scratch)) return 1;
 
     host::SceneChoice choice;
     if (!choice.prepare(options)) return 1;
@@ -122,6 +170,6 @@ int main(int argc, char** argv) {
     const host::FrameLoopResult run = host::runFrames(options, window.get());
     std::printf("frames %ld in %.3f s\n", run.frames, run.seconds);
     if (options.stats) std::printf("%s\n", director.getFrameStats().summaryLine().c_str());
-    shutDown(std::move(window));
+    shutDown(options, std::move(window));
     return run.failedShots > 0 ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "Classes/CustomUI/ResourceLoadingLayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Classes/Common.h"
 #include "Classes/CreateFunctions.h"
@@ -101,11 +102,9 @@ void ResourceLoadingLayer::buildLayout() {
         const float fi = static_cast<float>(i);
         dot->runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.5f * fi + 0.1f),
-             engine::RepeatForever::create(
-                 engine::Sequence::create({engine::Show::create(),
-                                           engine::DelayTime::create((3 - fi) * 0.5f),
-                                           engine::Hide::create(),
-                                           engine::DelayTime::create((fi + 1) * 0.5f)}))}));
+             engine::RepeatForever::create(engine::Sequence::create(
+                 {engine::Show::create(), engine::DelayTime::create((3 - fi) * 0.5f),
+                  engine::Hide::create(), engine::DelayTime::create((fi + 1) * 0.5f)}))}));
         addChild(dot);
     }
 
@@ -137,7 +136,10 @@ void ResourceLoadingLayer::loadFolderList(const std::string& folders) {
         parse(resourcesOf(folder), ",", inFolder);
         for (const std::string& file : inFolder) {
             if (file.empty() || (armatures && !takenFromArmatureFolder(file))) continue;
-            files.push_back(folder + "/" + file);
+            std::string path = folder;
+            path += '/';
+            path += file;
+            files.push_back(std::move(path));
         }
     }
     if (files.empty()) {

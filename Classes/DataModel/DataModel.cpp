@@ -25,6 +25,13 @@ namespace {
 
 DataModel* g_sharedDataModel = nullptr;
 
+// Bounds for numbers that size what a battle allocates or how long it waits: well beyond
+// any content (at most 9 monsters a wave, 17 minutes a level, 24000 life), so only a
+// broken table meets them.
+constexpr int kMaxWaveMembers = 1000;
+constexpr float kMaxSeconds = 3600;
+constexpr float kMaxLife = 1e9f;
+
 const char* const kShuZhiKeys[kShuZhiTypeCount] = {"diamond", "shenyi", "gongji",
                                                    "baoji",   "hudun",  "fengbao"};
 
@@ -65,21 +72,29 @@ bool DataModel::init() {
     m_unresolvedNames.clear();
 
     m_levelText = readText("base/level.json");
+    // What the tables hold of the wrong kind or out of range goes into the load report.
+    ProblemSink catalogue(m_loadProblems, "catalogue");
 
     loadSkills("test/skill.json", "skill");
     loadSkills("test/skill_hero.json", "skill_hero");
     loadSkills("test/skill_monster.json", "skill");
 
-    const Json::Value heroes = readTable("test/hero.json", "hero");
-    for (unsigned i = 0; i < arraySize(heroes); ++i) {
-        if (Hero* hero = getHeroFromParseArray(element(heroes, i))) {
-            g_GlobalAppData.getHeroList().push_back(hero);
+    {
+        const Json::Value heroes = readTable("test/hero.json", "hero");
+        ProblemSink problems(m_loadProblems, "test/hero.json");
+        for (unsigned i = 0; i < arraySize(heroes); ++i) {
+            if (Hero* hero = getHeroFromParseArray(element(heroes, i))) {
+                g_GlobalAppData.getHeroList().push_back(hero);
+            }
         }
     }
-    const Json::Value monsters = readTable("test/monster.json", "monster");
-    for (unsigned i = 0; i < arraySize(monsters); ++i) {
-        if (Monster* monster = getMonsterFromParseArray(element(monsters, i))) {
-            g_GlobalAppData.getMonsterList().push_back(monster);
+    {
+        const Json::Value monsters = readTable("test/monster.json", "monster");
+        ProblemSink problems(m_loadProblems, "test/monster.json");
+        for (unsigned i = 0; i < arraySize(monsters); ++i) {
+            if (Monster* monster = getMonsterFromParseArray(element(monsters, i))) {
+                g_GlobalAppData.getMonsterList().push_back(monster);
+            }
         }
     }
 
@@ -161,6 +176,7 @@ void DataModel::noteUnresolved(const std::string& what) {
 
 void DataModel::loadSkills(const char* file, const char* key) {
     const Json::Value skills = readTable(file, key);
+    ProblemSink problems(m_loadProblems, file);
     for (unsigned i = 0; i < arraySize(skills); ++i) {
         if (Skill* skill = getSkillFromParseArray(element(skills, i))) {
             g_GlobalAppData.getSkillList().push_back(skill);
@@ -175,7 +191,7 @@ Skill* DataModel::getSkillFromParseArray(const Json::Value& value) {
     skill->setShootType(readInt(value, "shoot_kind"));
     skill->setShootTypeVar(readInt(value, "shoot_kind_var"));
     skill->setTrackBullet(readInt(value, "track_bullet"));
-    skill->setTrackDelay(readFloat(value, "track_delay"));
+    skill->setTrackDelay(readFloatIn(value, "track_delay", 0, kMaxSeconds));
     skill->setTrackSpeed(readInt(value, "track_speed"));
     skill->setAccAngle(0);
     skill->setAttackDamage(readFloat(value, "attack"));
@@ -196,7 +212,7 @@ Effect* DataModel::getEffectFromParseArray(const Json::Value& value) {
     auto* effect = new Effect();
     effect->setModelName(readString(value, "modle"));
     effect->setEffectResPath(readString(value, "plist"));
-    effect->setDelayTime(readFloat(value, "time"));
+    effect->setDelayTime(readFloatIn(value, "time", 0, kMaxSeconds));
     effect->setStartSpeed(readFloat(value, "speed"));
     effect->setStartAngle(readFloat(value, "angle"));
     effect->setStartPos(engine::Point(readFloat(value, "px"), readFloat(value, "py")));
@@ -217,7 +233,7 @@ Effect* DataModel::getEffectFromParseArray(const Json::Value& value) {
 Movement* DataModel::getMovementFromJson(const Json::Value& value) {
     if (value.isNull()) return nullptr;
     auto* movement = new Movement();
-    movement->setDelayTime(readFloat(value, "delay"));
+    movement->setDelayTime(readFloatIn(value, "delay", 0, kMaxSeconds));
     movement->setStartSpeed(readFloat(value, "speed"));
     movement->setStartAngle(readFloat(value, "angle"));
     movement->setPlistName(readString(value, "plist"));
@@ -241,7 +257,7 @@ Hero* DataModel::getHeroFromParseArray(const Json::Value& value) {
     hero->setModelName(readString(value, "hero_moddle"));
     hero->setDataScale(readFloat(value, "data_size", 1));
     hero->setConfigLevel(readInt(value, "hero_lv"));
-    hero->setConfigLife(readFloat(value, "hero_life"));
+    hero->setConfigLife(readFloatIn(value, "hero_life", 0, kMaxLife));
     hero->setCollisionRadius(static_cast<float>(readInt(value, "hero_size_x")));
     std::string destroy = readString(value, "destroy");
     hero->setDestroyEffect(destroy.empty() ? "destroy_04" : destroy);
@@ -276,7 +292,7 @@ Monster* DataModel::getMonsterFromParseArray(const Json::Value& value) {
     monster->setMoveAct(readInt(value, "move_act"));
     monster->setModelName(readString(value, "monster_moddle"));
     monster->setConfigLevel(readInt(value, "monster_lv"));
-    monster->setConfigLife(readFloat(value, "monster_life"));
+    monster->setConfigLife(readFloatIn(value, "monster_life", 0, kMaxLife));
     monster->setScore(readInt(value, "monster_score"));
     float w = readFloat(value, "monster_size_x");
     float h = readFloat(value, "monster_size_y");
@@ -293,7 +309,7 @@ Monster* DataModel::getMonsterFromParseArray(const Json::Value& value) {
     const Json::Value& steps = member(value, "skill");
     for (unsigned i = 0; i < arraySize(steps); ++i) {
         const Json::Value& step = element(steps, i);
-        float time = readFloat(step, "time");
+        float time = readFloatIn(step, "time", -kMaxSeconds, kMaxSeconds);
         std::string skillName = readString(step, "skill_name");
         if (!skillName.empty()) {
             Skill* skill = g_GlobalAppData.getSkillById(skillName.c_str());
@@ -373,11 +389,11 @@ FightObjectGroup* DataModel::getFightGroupFromJson(const Json::Value& value) {
     if (value.isNull()) return nullptr;
     auto* group = new FightObjectGroup();
     group->setRun(readInt(value, "run"));
-    group->setMonsterNum(readInt(value, "monster_number"));
+    group->setMonsterNum(readIntIn(value, "monster_number", 0, kMaxWaveMembers));
     group->setMonsterID(readInt(value, "monsterID"));
     group->setMonsterLevel(readInt(value, "monster_lv"));
     group->setKind(readInt(value, "kind"));
-    group->setDelayTime(readFloat(value, "time_0"));
+    group->setDelayTime(readFloatIn(value, "time_0", 0, kMaxSeconds));
     group->setStartPosition(engine::Point(static_cast<float>(readInt(value, "position_x")),
                                           static_cast<float>(readInt(value, "position_y"))));
     group->setScore(readInt(value, "score"));

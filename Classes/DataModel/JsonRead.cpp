@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "Classes/RookLog.h"
+#include "engine/core/Format.h"
+#include "engine/formats/JsonDocument.h"
 
 namespace JsonRead {
 
@@ -46,9 +47,15 @@ int clampToInt(double value) {
     return static_cast<int>(value);
 }
 
+ProblemSink* g_currentSink = nullptr;
+
+std::string quotedKey(const char* key) {
+    return key ? "\"" + std::string(key) + "\"" : "a value";
+}
+
 void logWrongKind(const Json::Value& value, const char* key, const char* wanted) {
-    ROOKLOG("JSON: %s%s%s is %s where %s is expected; using the default", key ? "\"" : "",
-            key ? key : "a value", key ? "\"" : "", kindName(value), wanted);
+    report(engine::format("%s is %s where %s is expected; using the default",
+                          quotedKey(key).c_str(), kindName(value), wanted));
 }
 
 bool isNumber(const Json::Value& value) {
@@ -92,21 +99,24 @@ bool boolOf(const Json::Value& value, bool fallback, const char* key) {
 
 }  // namespace
 
+ProblemSink::ProblemSink(std::vector<std::string>& problems, std::string where)
+    : m_problems(problems), m_where(std::move(where)), m_outer(g_currentSink) {
+    g_currentSink = this;
+}
+
+ProblemSink::~ProblemSink() {
+    g_currentSink = m_outer;
+}
+
+void report(const std::string& text) {
+    ROOKLOG("JSON: %s%s%s", g_currentSink ? g_currentSink->m_where.c_str() : "",
+            g_currentSink ? ": " : "", text.c_str());
+    if (g_currentSink) g_currentSink->m_problems.push_back(g_currentSink->m_where + ": " + text);
+}
+
 bool parseDocument(const std::string& text, Json::Value& root, std::string* errors) {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string why;
-    bool ok = false;
-    root = Json::Value();
-    try {
-        ok = reader->parse(text.data(), text.data() + text.size(), &root, &why);
-    } catch (const std::exception& e) {
-        why = e.what();
-        ok = false;
-    }
-    if (!ok) root = Json::Value();
+    const bool ok = engine::parseJsonDocument(text, root, why);
     if (errors) *errors = why;
     return ok;
 }
@@ -159,7 +169,31 @@ double readDouble(const Json::Value& object, const char* key, double fallback) {
 }
 
 float readFloat(const Json::Value& object, const char* key, float fallback) {
-    return static_cast<float>(readDouble(object, key, fallback));
+    const double value = readDouble(object, key, fallback);
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (std::fabs(value) <= kLargest) return static_cast<float>(value);
+    report(engine::format("%s is %g, too large for this game; using %g", quotedKey(key).c_str(),
+                          value, value < 0 ? -kLargest : kLargest));
+    return static_cast<float>(value < 0 ? -kLargest : kLargest);
+}
+
+int readIntIn(const Json::Value& object, const char* key, int lo, int hi, int fallback) {
+    const int value = readInt(object, key, fallback);
+    if (value >= lo && value <= hi) return value;
+    const int kept = value < lo ? lo : hi;
+    report(engine::format("%s is %d, outside %d to %d; using %d", quotedKey(key).c_str(), value, lo,
+                          hi, kept));
+    return kept;
+}
+
+float readFloatIn(const Json::Value& object, const char* key, float lo, float hi, float fallback) {
+    const double value = readDouble(object, key, fallback);
+    if (value >= lo && value <= hi) return static_cast<float>(value);
+    const float kept = value < lo ? lo : hi;
+    report(engine::format("%s is %g, outside %g to %g; using %g", quotedKey(key).c_str(), value,
+                          static_cast<double>(lo), static_cast<double>(hi),
+                          static_cast<double>(kept)));
+    return kept;
 }
 
 std::string readString(const Json::Value& object, const char* key, const std::string& fallback) {

@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <string>
+#include <vector>
 
 // Reading rules shared by every table reader. None of these throw, whatever the document
 // holds: a member read with a fallback yields the fallback when the member is absent, an
@@ -35,5 +36,33 @@ float readFloat(const Json::Value& object, const char* key, float fallback = 0);
 std::string readString(const Json::Value& object, const char* key,
                        const std::string& fallback = "");
 bool readBool(const Json::Value& object, const char* key, bool fallback = false);
+
+// As readInt and readFloat for values the game must not trust as they come (counts that
+// size allocations, times): a value outside lo to hi is reported and the nearest bound
+// is used instead.
+int readIntIn(const Json::Value& object, const char* key, int lo, int hi, int fallback = 0);
+float readFloatIn(const Json::Value& object, const char* key, float lo, float hi,
+                  float fallback = 0);
+
+// While one lives, every complaint of the readers above (a value of the wrong kind, one
+// out of its range) is also added to `problems`, prefixed with `where` (the file being
+// read), for the catalogue's load report and the data checker. Sinks nest; the innermost
+// one collects.
+class ProblemSink {
+public:
+    ProblemSink(std::vector<std::string>& problems, std::string where);
+    ~ProblemSink();
+    ProblemSink(const ProblemSink&) = delete;
+    ProblemSink& operator=(const ProblemSink&) = delete;
+
+private:
+    friend void report(const std::string& text);
+    std::vector<std::string>& m_problems;
+    std::string m_where;
+    ProblemSink* m_outer;
+};
+
+// Logs a reading complaint and hands it to the current sink, if any.
+void report(const std::string& text);
 
 }  // namespace JsonRead

@@ -47,6 +47,11 @@ enum ActionType {
 };
 
 constexpr int kParticleZOrder = 200;
+// The particle description's own picture, and what the spawner adds to it.
+constexpr const char* kTextureKey = "textureFileName";
+constexpr const char* kIntervalKey = "interval";
+constexpr const char* kXKey = "x";
+constexpr const char* kYKey = "y";
 // How long a progress bar takes to empty between two fills.
 constexpr float kBarResetSeconds = 0.01f;
 
@@ -299,11 +304,10 @@ engine::Dictionary* particleDescriptionOf(const Json::Value& element, const char
         return nullptr;
     }
     description->setString(
-        engine::format("spine/%s", description->valueForKey("textureFileName").c_str()),
-        "textureFileName");
-    description->setString(engine::format("%f", readDouble(element, "interval")), "interval");
-    description->setString(engine::format("%d", readInt(element, "x")), "x");
-    description->setString(engine::format("%d", readInt(element, "y")), "y");
+        engine::format("spine/%s", description->valueForKey(kTextureKey).c_str()), kTextureKey);
+    description->setString(engine::format("%f", readDouble(element, kIntervalKey)), kIntervalKey);
+    description->setString(engine::format("%d", readInt(element, kXKey)), kXKey);
+    description->setString(engine::format("%d", readInt(element, kYKey)), kYKey);
     return description;
 }
 
@@ -347,9 +351,9 @@ void DataModel::particleInterval(engine::Node* node, engine::Dictionary* descrip
     engine::ParticleEmitter* emitter = engine::ParticleEmitter::createWithDictionary(description);
     if (!emitter) return;
     emitter->setAutoRemoveOnFinish(true);
-    emitter->setPosition(description->floatForKey("x"), description->floatForKey("y"));
+    emitter->setPosition(description->floatForKey(kXKey), description->floatForKey(kYKey));
     node->addChild(emitter, kParticleZOrder);
-    const float interval = description->floatForKey("interval");
+    const float interval = description->floatForKey(kIntervalKey);
     if (interval <= 0) {
         // Spawning every frame would pile emitters up without end.
         ROOKLOG("particle interval %f is not positive: the emitter is spawned once", interval);

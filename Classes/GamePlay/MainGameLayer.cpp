@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "Classes/CustomUI/ResourceLoadingLayer.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/PassMapBase.h"
 #include "Classes/GameConstants.h"
+#include "Classes/GamePlay/GameBG.h"
+#include "Classes/GamePlay/NoviceLayer.h"
+#include "Classes/GamePlay/PauseMenuLayer.h"
+#include "Classes/GamePlay/ResultLayer.h"
+#include "Classes/GamePlay/ReviceLayer.h"
+#include "Classes/GamePlay/UserOperationLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
 #include "Classes/SaveKeys.h"
@@ -27,8 +34,12 @@
 namespace {
 
 constexpr int kMaxGate = 6;
-const engine::Point kHeroSpawn(270, -200);
-const engine::Point kHeroStation(270, 200);
+constexpr int kBossMode = 1;
+const engine::Point kHeroSpawn(kDesignWidth / 2, -200);
+const engine::Point kHeroStation(kDesignWidth / 2, 200);
+// How often a level end that is due looks again while the battle is paused or the plane
+// is down.
+constexpr float kFinishRetry = 0.5f;
 
 // A snapshot of a registry: units join and leave while callbacks run.
 std::vector<engine::RefPtr<SpriteUnit>> unitsOf(engine::Array* registry) {
@@ -40,6 +51,10 @@ std::vector<engine::RefPtr<SpriteUnit>> unitsOf(engine::Array* registry) {
         out.emplace_back(unit);
     }
     return out;
+}
+
+bool isBossMode() {
+    return g_GlobalAppData.getGameMode() == kBossMode;
 }
 
 }  // namespace
@@ -69,12 +84,15 @@ MainGameLayer::~MainGameLayer() {
 
 bool MainGameLayer::init() {
     if (!GameTouchWorld::init()) return false;
+    m_GameBg = nullptr;
+    m_UserOperationLayer = nullptr;
     m_CurrGameMapControler = nullptr;
     m_IsBattleBegin = false;
     m_IsLoadEnemy = false;
     m_IsFinishScheduled = false;
     m_IsNoviceMap = false;
     m_IsPlayerDead = false;
+    m_CurrNoviceLayer = nullptr;
     m_ReviveCount = 0;
     g_CurrMainGameLayer = this;
     setKeypadEnabled(true);
@@ -87,7 +105,22 @@ bool MainGameLayer::init() {
     centre.addObserver(this, engine::callfuncO_selector(&MainGameLayer::missionFailed),
                        kBossEndAllMove);
     g_GlobalAppData.saveItem();
+
+    ResourceLoadingLayer* loading = ResourceLoadingLayer::create();
+    if (!loading) {
+        onLoadResComplete();
+        return true;
+    }
+    loading->setLoadCompleteTarget(this,
+                                   engine::callfunc_selector(&MainGameLayer::onLoadResComplete));
+    loading->loadFolderList(kResourceFolders);
+    // With nothing left to load the battle has started already; the screen is not shown.
+    if (loading->getPictureCount() != -1) addChild(loading, kOverlayZOrder);
     return true;
+}
+
+void MainGameLayer::keyBackClicked() {
+    pressPause();
 }
 
 // --- start ---
@@ -97,7 +130,25 @@ void MainGameLayer::onLoadResComplete() {
     setIsGamePause(false);
     g_GlobalAppData.setCurrScore(0);
     m_IsBattleBegin = false;
+    replaceBackgroundAndHud();
     gameStart();
+}
+
+void MainGameLayer::replaceBackgroundAndHud() {
+    if (m_GameBg) m_GameBg->removeFromParentAndCleanup(true);
+    m_GameBg = GameBG::create();
+    if (m_GameBg) {
+        m_GameBg->setBGIndex(g_GlobalAppData.getGateIndex());
+        m_GameBg->setPosition(engine::Point());
+        addChild(m_GameBg, 0);
+    }
+    if (m_UserOperationLayer) m_UserOperationLayer->removeFromParentAndCleanup(true);
+    m_UserOperationLayer = UserOperationLayer::create();
+    if (m_UserOperationLayer) {
+        m_UserOperationLayer->setPosition(engine::Point());
+        m_UserOperationLayer->setTouchEnabled(false);
+        addChild(m_UserOperationLayer, kHudZOrder);
+    }
 }
 
 void MainGameLayer::addHero() {
@@ -117,9 +168,12 @@ void MainGameLayer::addHero() {
 void MainGameLayer::gameStart() {
     addHero();
     Sound::playEffect("sprint");
+    skillButtonEnableAndShow(true);
+    // Without a plane (no hero records at all) there is nothing to fight with: the level
+    // does not start.
     SpriteHero* hero = getPlaySpriteUnit();
     if (!hero) return;
-    engine::SEL_CallFunc next = g_GlobalAppData.getGameMode() == 1
+    engine::SEL_CallFunc next = isBossMode()
                                     ? engine::callfunc_selector(&MainGameLayer::loadEnemy)
                                     : engine::callfunc_selector(&MainGameLayer::loadNovice);
     hero->runAction(engine::Sequence::create({engine::MoveTo::create(0.5f, kHeroStation),
@@ -128,21 +182,24 @@ void MainGameLayer::gameStart() {
 }
 
 void MainGameLayer::loadEnemy() {
-    // A pause during the intro loads the level already; the intro's own call then
-    // must not start it a second time.
+    // A pause during the intro loads the level already; the intro's own call then must
+    // not start it a second time.
     if (m_IsLoadEnemy) return;
     m_IsLoadEnemy = true;
     if (SpriteHero* hero = getPlaySpriteUnit()) hero->onReborn();
+    if (m_UserOperationLayer) m_UserOperationLayer->setTouchEnabled(true);
+    skillButtonEnableAndShow(true);
     Statistics::onBegan(g_GlobalAppData.getGateIndex());
     if (g_GlobalAppData.getGateIndex() > kMaxGate) g_GlobalAppData.setGateIndex(kMaxGate);
     const int gate = g_GlobalAppData.getGateIndex();
     GameMap* map = nullptr;
-    if (g_GlobalAppData.getGameMode() == 1) {
+    if (isBossMode()) {
         map = g_GlobalAppData.getBossGameMapById(gate, g_GlobalAppData.getBossDifficulty());
     } else if (g_GlobalAppData.getFinishNovice() || g_GlobalAppData.getTempNovice()) {
         map = g_GlobalAppData.getNoviceMap();
-        SaveKeys::kNovice.write(engine::KeyValueStore::shared(), false);
-        engine::KeyValueStore::shared().flush();
+        engine::KeyValueStore& store = engine::KeyValueStore::shared();
+        SaveKeys::kNovice.write(store, false);
+        store.flush();
         m_IsNoviceMap = true;
     } else {
         map = g_GlobalAppData.getGameMapById(gate);
@@ -151,25 +208,42 @@ void MainGameLayer::loadEnemy() {
     if (map) {
         m_CurrGameMapControler = GameMapControler::create(map, this);
         if (m_CurrGameMapControler) addChild(m_CurrGameMapControler, 0);
-    } else {
-        ROOKLOG("no level script for gate %d, mode %d", gate, g_GlobalAppData.getGameMode());
+    }
+    if (!m_CurrGameMapControler) {
+        // Nothing to fight: the level ends as if its last wave had left, so the battle
+        // still reaches its result instead of running for ever.
+        ROOKLOG("no level script for gate %d, mode %d: the level ends at once", gate,
+                g_GlobalAppData.getGameMode());
+        onMonsterGroupFinish();
     }
     engine::Director::shared().getScheduler().setTimeScale(1.0f);
     m_IsBattleBegin = true;
     if (SpriteHero* hero = getPlaySpriteUnit()) {
         if (hero->getAttachNode()) hero->getAttachNode()->setPosition(hero->getPosition());
     }
-    if (g_GlobalAppData.getGameMode() == 1) onResumeGame();
+    if (isBossMode()) openPassGate(false);
 }
 
 void MainGameLayer::loadNovice() {
     loadEnemy();
+    // Only one briefing per battle, also when a pause during the intro started the level.
+    if (m_CurrNoviceLayer || m_missionOver) return;
+    addNoviceLayer(false);
+}
+
+void MainGameLayer::addNoviceLayer(bool closing) {
+    NoviceLayer* layer = NoviceLayer::create(this, closing);
+    m_CurrNoviceLayer = layer;
+    if (!layer) return;
+    if (closing) layer->finish();
+    addChild(layer, kOverlayZOrder);
 }
 
 // --- pause ---
 
 void MainGameLayer::onPauseGame(bool pause) {
     setIsGamePause(pause);
+    if (m_UserOperationLayer) m_UserOperationLayer->onPause(pause);
     if (pause) {
         stopAutoCheck();
     } else {
@@ -191,9 +265,26 @@ void MainGameLayer::onPauseGame(bool pause) {
     }
 }
 
+void MainGameLayer::pressPause() {
+    SpriteHero* hero = getPlaySpriteUnit();
+    if (!hero || !hero->IsAlive() || getIsGamePause()) return;
+    onPauseGame(true);
+    if (PauseMenuLayer* menu = PauseMenuLayer::create()) addChild(menu, kPauseMenuZOrder);
+}
+
 void MainGameLayer::onResumeGame() {
     if (!m_IsLoadEnemy) loadEnemy();
     onPauseGame(false);
+}
+
+void MainGameLayer::openPassGate(bool) {
+    onResumeGame();
+}
+
+void MainGameLayer::skillButtonEnableAndShow(bool show) {
+    if (!m_UserOperationLayer) return;
+    m_UserOperationLayer->setSchedulerAndActionsPaused(!show);
+    m_UserOperationLayer->setVisible(show);
 }
 
 // --- shield ---
@@ -221,7 +312,7 @@ bool MainGameLayer::isDialogueShowing() const {
     return getChildByTag(kTutorialLayerTag) != nullptr;
 }
 
-// --- death ---
+// --- death and revive ---
 
 void MainGameLayer::playDiedEffect() {
     SpriteHero* hero = getPlaySpriteUnit();
@@ -250,27 +341,52 @@ void MainGameLayer::makeLevelAndSheild() {
         item->setUnBeatable(true);
     };
     for (int i = 0; i < m_DiedFireLevel; ++i) drop(kItemUp);
-    m_DroppedBombCount = g_GlobalAppData.getBomb();
+    m_DroppedBombCount = std::max(g_GlobalAppData.getBomb(), 0);
     for (int i = 0; i < m_DroppedBombCount; ++i) drop(kItemBomb);
 }
 
 void MainGameLayer::OnPlayerDied() {
+    // The battle may have ended meanwhile (the boss escaped while the plane was falling).
+    if (m_missionOver) return;
     onPauseGame(true);
     for (auto& unit : unitsOf(getGroupUnits(GroupItem))) unit->onPauseGame(false);
-    ROOKLOG("the plane is down: the battle waits for the revive offer");
+    if (ReviceLayer* offer = ReviceLayer::create()) addChild(offer, kDialogZOrder);
 }
 
 void MainGameLayer::OnPlayerDied(float) {
     OnPlayerDied();
 }
 
+void MainGameLayer::onReviveAccepted(float) {
+    if (!m_IsPlayerDead || m_missionOver) return;
+    m_IsPlayerDead = false;
+    removeChildByTag(kReviveTag, true);
+    g_GlobalAppData.addBombNum(-m_DroppedBombCount);
+    ++m_ReviveCount;
+    Statistics::onUseItem(
+        "复活", 1, "",
+        engine::format("第%d关使用了%d个复活", g_GlobalAppData.getGateIndex(), m_ReviveCount)
+            .c_str());
+    if (PauseMenuLayer* countdown = PauseMenuLayer::create()) {
+        countdown->setTarget(this, engine::callfuncN_selector(&MainGameLayer::OnPlayerReborn));
+        addChild(countdown, kDialogZOrder);
+        countdown->cancelPauseInTime(kReviveCountdown);
+    } else {
+        onResumeGame();
+        OnPlayerReborn();
+    }
+    setTouchEnabled(true);
+}
+
+void MainGameLayer::OnPlayerReborn(engine::Node*) {
+    OnPlayerReborn();
+}
+
 void MainGameLayer::OnPlayerReborn() {
     OnTouchEnded(engine::Point());
     turnMonsterFireToGold();
-    m_IsPlayerDead = false;
     addHero();
-    SpriteHero* hero = getPlaySpriteUnit();
-    if (hero) {
+    if (SpriteHero* hero = getPlaySpriteUnit()) {
         hero->setCurrMainSkillLevel(m_DiedFireLevel);
         hero->upgradeSkillMain();
         hero->setUnbeatableForTime(3.0f);
@@ -282,7 +398,7 @@ void MainGameLayer::OnPlayerReborn() {
 // --- end of level ---
 
 void MainGameLayer::onMonsterGroupFinish() {
-    if (m_IsFinishScheduled) return;
+    if (m_IsFinishScheduled || m_missionOver) return;
     m_IsFinishScheduled = true;
     scheduleOnce(engine::schedule_selector(&MainGameLayer::readyToNovice), kFinishDelay);
 }
@@ -299,16 +415,29 @@ void MainGameLayer::onMapControlerFinish() {
 }
 
 void MainGameLayer::readyToNovice(float) {
+    if (m_missionOver) return;
+    // The layer's own timers run on through a pause: the level's end waits for the pause
+    // menu, a dialogue or the revive offer to go.
+    if (getIsGamePause() || m_IsPlayerDead) {
+        scheduleOnce(engine::schedule_selector(&MainGameLayer::readyToNovice), kFinishRetry);
+        return;
+    }
     if (g_GlobalAppData.getGateIndex() == 0) Statistics::onEvent("完成新手引导");
-    // The closing dialogue of mission mode belongs to the tutorial layer; without one the
-    // hero flies off at once.
-    readyFinish();
+    if (isBossMode()) {
+        readyFinish();
+        return;
+    }
+    addNoviceLayer(true);
+    // Without a closing dialogue the plane flies off at once.
+    if (!m_CurrNoviceLayer) readyFinish();
 }
 
 void MainGameLayer::readyFinish() {
+    if (m_finishing || m_missionOver) return;
+    m_finishing = true;
     setTouchEnabled(false);
-    SpriteHero* hero = getPlaySpriteUnit();
     g_GlobalAppData.setFinishNovice(false);
+    SpriteHero* hero = getPlaySpriteUnit();
     if (!hero) {
         missionComplete();
         return;
@@ -330,21 +459,32 @@ void MainGameLayer::playFinishMoveSound() {
     Sound::playEffect("sprint");
 }
 
+void MainGameLayer::saveBattleResult() {
+    if (!isBossMode()) g_GlobalAppData.saveGameResultToLocal();
+}
+
 void MainGameLayer::missionComplete() {
     if (m_missionOver) return;
     onPauseGame(true);
     removeMapControler();
-    if (g_GlobalAppData.getGameMode() == 0) g_GlobalAppData.saveGameResultToLocal();
+    saveBattleResult();
     Statistics::onComplete(g_GlobalAppData.getGateIndex());
     calcResult(true);
 }
 
 void MainGameLayer::missionFailed() {
-    if (m_missionOver) return;
+    // The plane is already flying off with the level won: a boss leaving now changes
+    // nothing. Before that the failure stands and the pending level end is dropped.
+    if (m_missionOver || m_finishing) return;
+    unschedule(engine::schedule_selector(&MainGameLayer::readyToNovice));
     onPauseGame(true);
     removeMapControler();
     Statistics::onFaild(g_GlobalAppData.getGateIndex(), "");
     calcResult(false);
+}
+
+void MainGameLayer::missionFailed(float) {
+    missionFailed();
 }
 
 void MainGameLayer::missionFailed(engine::Ref*) {
@@ -353,6 +493,7 @@ void MainGameLayer::missionFailed(engine::Ref*) {
 
 void MainGameLayer::calcResult(bool win) {
     m_missionOver = true;
+    m_missionWon = win;
     const int gate = g_GlobalAppData.getGateIndex();
     const int score = g_GlobalAppData.getCurrScore();
     int stars = 0;
@@ -367,17 +508,26 @@ void MainGameLayer::calcResult(bool win) {
             ++stars;
         }
         stars = std::max(stars, 1);
-        const std::size_t index = static_cast<std::size_t>(stars - 1);
-        if (index < pass.ScoreRate.size()) {
+        // A rate list shorter than the thresholds pays the best rate it has.
+        if (!pass.ScoreRate.empty()) {
+            const std::size_t index =
+                std::min(static_cast<std::size_t>(stars - 1), pass.ScoreRate.size() - 1);
             coins = static_cast<int>(pass.ScoreRate[index] / 100.0 * score);
         } else {
-            ROOKLOG("gate %d pays no coins for %d stars: its rate list is too short", gate, stars);
+            ROOKLOG("gate %d has no coin rates: the win pays no coins", gate);
         }
     }
     m_resultStars = stars;
     m_resultCoins = coins;
     ROOKLOG("battle over: %s, score %d, %d stars, %d coins", win ? "won" : "lost", score, stars,
             coins);
+    if (gate == 0 || m_IsNoviceMap) {
+        engine::Director::shared().popScene();
+        return;
+    }
+    if (ResultLayer* result = ResultLayer::create(win, stars, score, coins)) {
+        addChild(result, kDialogZOrder);
+    }
 }
 
 // --- boss transformation ---
@@ -397,6 +547,24 @@ void MainGameLayer::resumeFireAll(engine::Ref*) {
     hero->setCanSuper(true);
     hero->exeSkillMain();
     hero->exeSkillAuxiliary();
+}
+
+// --- leaving ---
+
+void MainGameLayer::onEndGame() {
+    Sound::playEffect("game_over");
+    Sound::playMp3Music("mp3/Bgm_normal.mp3");
+    engine::Director::shared().popScene();
+}
+
+void MainGameLayer::continuePlay() {
+    // In place of the battle scene, as popping it and pushing the new one would leave the
+    // stack; and a battle that is the only scene does not end the program on the way.
+    if (engine::Scene* next = scene()) {
+        engine::Director::shared().replaceScene(next);
+    } else {
+        engine::Director::shared().popScene();
+    }
 }
 
 void MainGameLayer::clearEnemy() {

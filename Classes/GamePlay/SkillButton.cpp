@@ -22,13 +22,7 @@ constexpr int kPressedTag = 1;
 
 SkillButton* SkillButton::createSkillButton(float cdTime, const char* stencilFile,
                                             const char* normalFile, const char* pressedFile) {
-    auto* button = new SkillButton();
-    if (button->init(cdTime, stencilFile, normalFile, pressedFile)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return engine::createWithInit<SkillButton>(cdTime, stencilFile, normalFile, pressedFile);
 }
 
 bool SkillButton::init(float cdTime, const char* stencilFile, const char* normalFile,

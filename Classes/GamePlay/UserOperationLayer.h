@@ -94,4 +94,7 @@ private:
     // Retained; the boss warning's stripes are cut from its texture.
     engine::RenderTexture* m_warningStripe = nullptr;
     bool m_paused = false;
+    // Widths the coin and score numbers have in the top bar before they shrink.
+    float m_goldRoom = 0;
+    float m_scoreRoom = 0;
 };

@@ -106,7 +106,7 @@ bool GameMenuLayer::init() {
     srand48(std::time(nullptr));
     Sound::playmp3(engine::format("mp3/test_sound_%ld.mp3", randomBelow(3) + 1).c_str());
 
-    m_logo = CREATE_SPINE(m_titleLayer, "spine/logo.ExportJson", "logo", {270, 432}, nullptr);
+    CREATE_SPINE(m_titleLayer, "spine/logo.ExportJson", "logo", {270, 432}, nullptr);
 
     if (engine::ParticleEmitter* sparkle =
             engine::ParticleEmitter::create("spine/NewParticle_1.plist")) {
@@ -182,7 +182,6 @@ void GameMenuLayer::ccTouchesBegan(const std::vector<engine::Touch*>& /*touches*
     if (!m_bTitleReady || !m_clickStart || !m_clickStart->isVisible() || !m_titleLayer) return;
     m_titleLayer->removeFromParentAndCleanup(true);
     m_titleLayer = nullptr;
-    m_logo = nullptr;
     m_clickStart = nullptr;
     Statistics::onEvent("进入初始界面");
     refershBottomAnimate();
@@ -236,10 +235,13 @@ engine::MenuItem* GameMenuLayer::itemWithTag(int tag) const {
 void GameMenuLayer::addShopHint(engine::MenuItem* shopButton) {
     TempNoviceLayer* hint = TempNoviceLayer::create();
     if (!hint) return;
-    const engine::Rect local = shopButton->rect();
+    // The button may still be scaling in: the hole is cut to its size at rest.
+    const engine::Size size = shopButton->getContentSize();
+    const engine::Point anchor = shopButton->getAnchorPoint();
+    const engine::Point local{shopButton->getPosition().x - anchor.x * size.width,
+                              shopButton->getPosition().y - anchor.y * size.height};
     const engine::Node* menu = shopButton->getParent();
-    const engine::Point origin = menu ? menu->convertToWorldSpace(local.origin) : local.origin;
-    hint->setMaskRect({origin, local.size});
+    hint->setMaskRect({menu ? menu->convertToWorldSpace(local) : local, size});
     addChild(hint, hint->getZOrder(), kShopHintTag);
     shopButton->setZOrder(hint->getZOrder() + 100);
 }

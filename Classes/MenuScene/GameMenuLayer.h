@@ -5,7 +5,6 @@
 #include "Classes/CustomUI/KeyPadCCLayer.h"
 
 namespace engine {
-class Armature;
 class MenuItem;
 class RenderTexture;
 class Scene;
@@ -96,7 +95,6 @@ private:
     engine::Layer* m_titleLayer = nullptr;        // child until the menu phase, then null
     engine::Layer* m_introLayer = nullptr;        // child
     engine::Layer* m_bottomMenuLayer = nullptr;   // child
-    engine::Armature* m_logo = nullptr;           // child of the title layer
     engine::Sprite* m_clickStart = nullptr;       // child of the title layer, or null
     std::vector<engine::MenuItem*> m_menuItems;   // children of the bottom menu's menu
     engine::RenderTexture* m_snapshot = nullptr;  // retained

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <set>
 
 #include "engine/armature/TweenEasing.h"
 #include "engine/core/Log.h"
+#include "engine/formats/JsonDocument.h"
 
 namespace engine {
 
@@ -365,13 +367,9 @@ std::shared_ptr<ExportJsonData> Reader::read(const std::string& text) {
     auto data = std::make_shared<ExportJsonData>();
     data->file = m_file;
 
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!parser->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+    if (!parseJsonDocument(text, root, errors)) {
         log("armature: %s is malformed (not JSON: %s); no armatures read", m_file.c_str(),
             oneLine(errors).c_str());
         return data;
@@ -417,7 +415,15 @@ std::shared_ptr<ExportJsonData> Reader::read(const std::string& text) {
 
 std::shared_ptr<ExportJsonData> ExportJsonReader::read(const std::string& text,
                                                        const std::string& file) {
-    return Reader(file).read(text);
+    // Nothing in a file may end the program: whatever escapes the reader refuses the file.
+    try {
+        return Reader(file).read(text);
+    } catch (const std::exception& e) {
+        log("armature: %s is malformed (%s); no armatures read", file.c_str(), e.what());
+    }
+    auto empty = std::make_shared<ExportJsonData>();
+    empty->file = file;
+    return empty;
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@ struct Point {
     float y = 0;
 
     constexpr Point() = default;
-    constexpr Point(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Point(float x, float y) : x(x), y(y) {}
 
     constexpr Point operator+(const Point& o) const { return {x + o.x, y + o.y}; }
     constexpr Point operator-(const Point& o) const { return {x - o.x, y - o.y}; }

@@ -172,6 +172,7 @@ void Director::step() {
         const Random::DrawScope drawing;
         if (m_runningScene) {
             m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
+            for (const auto& draw : m_overlays) draw(m_drawList);
         }
         // What the statistics themselves allocate is not the frame's.
         const std::uint64_t allocationsBeforeStats = allocationsOnThisThread();
@@ -209,6 +210,10 @@ void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
 
 void Director::runAtFrameEnd(std::function<void()> task) {
     m_frameEndTasks.push_back(std::move(task));
+}
+
+void Director::addOverlay(std::function<void(DrawList&)> draw) {
+    m_overlays.push_back(std::move(draw));
 }
 
 void Director::addFrameStartHook(std::function<void()> hook) {

@@ -94,6 +94,9 @@ public:
     // at the end of the next frame when called outside one): work that gameplay asks for
     // in the middle of a frame but that must not run there, such as writing a save.
     void runAtFrameEnd(std::function<void()> task);
+    // Called every frame after the running scene has been visited, in the order added, to
+    // draw over it (for example the keyboard focus).
+    void addOverlay(std::function<void(DrawList&)> draw);
 
 private:
     Director();
@@ -109,6 +112,7 @@ private:
     DrawList m_drawList;
     std::vector<std::function<void()>> m_frameStartHooks;
     std::vector<std::function<void()>> m_frameEndTasks;
+    std::vector<std::function<void(DrawList&)>> m_overlays;
 
     std::vector<Scene*> m_stack;      // retained
     std::vector<Scene*> m_leaving;    // retained: removed from the stack, not yet exited

@@ -1,6 +1,7 @@
 #include "engine/input/TouchDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/TouchDelegate.h"
 
@@ -181,7 +182,18 @@ void TouchDispatcher::dispatch(Phase phase, Touch& touch) {
     if (--m_dispatching == 0) applyPendingChanges();
 }
 
+namespace {
+
+// A broken driver or host can report NaN or infinite positions; one of them would stick
+// to whatever follows the finger (the plane, a scroll offset) for good.
+bool isFinite(const Point& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+}  // namespace
+
 void TouchDispatcher::touchBegan(int id, const Point& p) {
+    if (!isFinite(p)) return;
     if (m_touches.count(id)) touchCancelled(id, m_touches[id].location);
     Touch& t = m_touches[id];
     t = Touch{id, p, p, p};
@@ -191,7 +203,7 @@ void TouchDispatcher::touchBegan(int id, const Point& p) {
 
 void TouchDispatcher::touchMoved(int id, const Point& p) {
     auto it = m_touches.find(id);
-    if (it == m_touches.end()) return;
+    if (it == m_touches.end() || !isFinite(p)) return;
     it->second.previousLocation = it->second.location;
     it->second.location = p;
     Touch copy = it->second;
@@ -203,7 +215,8 @@ void TouchDispatcher::finishTouch(Phase phase, int id, const Point& p) {
     if (it == m_touches.end()) return;
     Touch copy = it->second;
     copy.previousLocation = copy.location;
-    copy.location = p;
+    // The finger is released all the same, where it was last seen.
+    if (isFinite(p)) copy.location = p;
     m_touches.erase(it);
     dispatch(phase, copy);
 }

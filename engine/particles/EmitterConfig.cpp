@@ -14,8 +14,9 @@ namespace engine {
 
 namespace {
 
-// Far beyond any real effect; keeps a broken file from asking for gigabytes.
-constexpr double kMaxParticlesCap = 1 << 22;
+// Far beyond any real effect (the largest has 1200): every live particle costs memory and
+// a draw, so a broken file asking for millions would cost hundreds of megabytes.
+constexpr double kMaxParticlesCap = 20000;
 
 class Reader {
 public:
@@ -125,8 +126,10 @@ EmitterConfig EmitterConfig::fromPlist(const PlistValue& dict, const std::string
 
     double max = r.number("maxParticles", 0);
     if (max < 0 || max > kMaxParticlesCap) {
-        log("particles \"%s\": maxParticles %g is out of range", source.c_str(), max);
-        max = max < 0 ? 0 : kMaxParticlesCap;
+        const double kept = max < 0 ? 0 : kMaxParticlesCap;
+        log("particles \"%s\": maxParticles %g is out of range (0 to %g); using %g", source.c_str(),
+            max, kMaxParticlesCap, kept);
+        max = kept;
     }
     c.maxParticles = static_cast<int>(max);
     c.duration = r.real("duration", -1);

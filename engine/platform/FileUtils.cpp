@@ -52,19 +52,6 @@ std::string homeDirectory() {
     return "";
 }
 
-std::string defaultWritablePath() {
-    // Relative values of XDG_DATA_HOME are invalid by the XDG rules and must be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && isAbsolute(xdg)) return withTrailingSlash(xdg) + "zephyrix/";
-    std::string home = homeDirectory();
-    if (!home.empty()) return withTrailingSlash(home) + ".local/share/zephyrix/";
-    std::error_code ec;
-    std::string temp = fs::temp_directory_path(ec).string();
-    if (ec || temp.empty()) temp = "/tmp";
-    engine::log("FileUtils: no home directory, saving below %s", temp.c_str());
-    return withTrailingSlash(temp) + "zephyrix/";
-}
-
 bool writeAll(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
@@ -109,9 +96,22 @@ void FileUtils::purgeCachedPaths() const {
     m_cache.clear();
 }
 
+std::string FileUtils::userFolder(const char* xdgVariable, const char* belowHome) {
+    // Relative values of the XDG variables are invalid by the XDG rules and must be ignored.
+    const char* xdg = std::getenv(xdgVariable);
+    if (xdg && isAbsolute(xdg)) return withTrailingSlash(xdg) + "zephyrix/";
+    std::string home = homeDirectory();
+    if (!home.empty()) return withTrailingSlash(home) + belowHome + "/zephyrix/";
+    std::error_code ec;
+    std::string temp = fs::temp_directory_path(ec).string();
+    if (ec || temp.empty()) temp = "/tmp";
+    engine::log("FileUtils: no home directory, using %s", temp.c_str());
+    return withTrailingSlash(temp) + "zephyrix/";
+}
+
 std::string FileUtils::getWritablePath() {
     std::lock_guard<std::mutex> lock(m_writableMutex);
-    if (m_writablePath.empty()) m_writablePath = defaultWritablePath();
+    if (m_writablePath.empty()) m_writablePath = userFolder("XDG_DATA_HOME", ".local/share");
     if (!m_writableReady) {
         std::error_code ec;
         fs::create_directories(m_writablePath, ec);

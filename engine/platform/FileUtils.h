@@ -37,6 +37,10 @@ public:
     // ($XDG_DATA_HOME/zephyrix, else ~/.local/share/zephyrix).
     std::string getWritablePath();
     void setWritablePath(const std::string& dir);
+    // The per-user folder for "zephyrix" that the XDG variable `xdgVariable` (for example
+    // "XDG_CONFIG_HOME") names, else `belowHome` (for example ".config") in the home
+    // directory, else below the temporary directory; ending in '/', not created.
+    static std::string userFolder(const char* xdgVariable, const char* belowHome);
 
     // The first existing file for `name` along the search paths; an absolute name that
     // exists is returned as is. Returns `name` unchanged when nothing is found (callers

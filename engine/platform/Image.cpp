@@ -17,11 +17,14 @@ namespace engine {
 namespace {
 
 // Larger pictures are refused rather than trusted: a corrupted header would otherwise ask
-// for gigabytes. Well above any texture a phone GPU takes.
-constexpr unsigned int kMaxSide = 16384;
+// for gigabytes. Well above the game's largest picture (1024 x 1024) and what a phone
+// GPU takes; at most 64 MB of pixels.
+constexpr unsigned int kMaxSide = 8192;
+constexpr unsigned long long kMaxPixels = 4096ull * 4096;
 
 bool tooLarge(unsigned int w, unsigned int h, std::string& error) {
-    if (w <= kMaxSide && h <= kMaxSide) return false;
+    if (w <= kMaxSide && h <= kMaxSide && static_cast<unsigned long long>(w) * h <= kMaxPixels)
+        return false;
     error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " is too large";
     return true;
 }

@@ -2,46 +2,23 @@
 
 #include <sqlite3.h>
 
-#include <climits>
-#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/StoreFile.h"
+#include "engine/platform/StoredValue.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+using store_file::Verdict;
 
 namespace {
-
-enum class Type { Bool, Int, String, Broken };
-
-struct Value {
-    Type type = Type::Broken;
-    long long number = 0;
-    std::string text;
-    // What the file says the type is; shown when a broken row is read.
-    std::string typeName;
-};
-
-const char* typeName(Type type) {
-    switch (type) {
-        case Type::Bool:
-            return "bool";
-        case Type::Int:
-            return "int";
-        case Type::String:
-            return "string";
-        case Type::Broken:
-            break;
-    }
-    return "broken value";
-}
-
-enum class OpenResult { Ok, Corrupt, Failed };
 
 bool isCorruption(int rc) {
     int primary = rc & 0xff;
@@ -54,18 +31,12 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
                 : std::string();
 }
 
-Value readRow(sqlite3_stmt* stmt) {
-    Value value;
-    value.typeName = columnText(stmt, 1);
-    int storage = sqlite3_column_type(stmt, 2);
-    if ((value.typeName == "bool" || value.typeName == "int") && storage == SQLITE_INTEGER) {
-        value.type = value.typeName == "bool" ? Type::Bool : Type::Int;
-        value.number = sqlite3_column_int64(stmt, 2);
-    } else if (value.typeName == "string" && storage == SQLITE_TEXT) {
-        value.type = Type::String;
-        value.text = columnText(stmt, 2);
-    }
-    return value;
+std::string localTime(std::time_t time) {
+    std::tm parts{};
+    localtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
 }
 
 }  // namespace
@@ -75,9 +46,11 @@ struct KeyValueStore::Impl {
     ~Impl() { close(); }
 
     bool open();
-    OpenResult tryOpen();
-    OpenResult load();
-    bool moveAside();
+    bool openFile(Verdict verdict);
+    bool setAside(const std::string& reason);
+    bool recover(const std::string& reason);
+    bool configure();
+    bool load();
     void close();
     int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
     const char* error() const { return db ? sqlite3_errmsg(db) : "not open"; }
@@ -85,17 +58,24 @@ struct KeyValueStore::Impl {
     bool flush();
     int writePending();
 
-    const Value* lookup(const std::string& key) const;
-    void warnType(const std::string& key, const Value& found, Type wanted);
+    const StoredValue* lookup(const std::string& key) const;
+    void warnUnreadable(const std::string& key, const StoredValue& found, const char* wanted);
+    void set(const std::string& key, std::optional<StoredValue> value);
 
     std::string path;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
-    std::map<std::string, Value> committed;
+    bool readOnly = false;
+    OpenStatus status = OpenStatus::InMemory;
+    std::time_t restoredTime = 0;
+    std::map<std::string, StoredValue> committed;
     // nullopt marks a key removed since the last flush.
-    std::map<std::string, std::optional<Value>> pending;
-    std::set<std::string> warned;
+    std::map<std::string, std::optional<StoredValue>> pending;
+    // Keys whose value could not be read as the type asked for.
+    std::set<std::string> unreadable;
+    // Open `Batch`es; flushes wait while there are any.
+    int batchDepth = 0;
 };
 
 bool KeyValueStore::Impl::open() {
@@ -103,103 +83,130 @@ bool KeyValueStore::Impl::open() {
         engine::log("KeyValueStore: no file name given; changes stay in memory");
         return false;
     }
-    OpenResult result = tryOpen();
-    if (result == OpenResult::Corrupt) {
-        close();
-        if (!moveAside()) return false;
-        result = tryOpen();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        // Nothing ever deletes the store, so a missing file with a copy beside it was lost
+        // (or set aside by a run that ended before putting the copy back).
+        if (fs::exists(store_file::lastGoodCopyPath(path), ec))
+            return recover("the store file is missing");
+        return openFile(Verdict::Sound);
     }
-    if (result != OpenResult::Ok) {
-        close();
+    store_file::Inspection found = store_file::inspect(path);
+    if (found.verdict == Verdict::Damaged) {
+        if (!setAside(found.reason)) return false;
+        return recover(found.reason);
+    }
+    if (found.verdict == Verdict::Unavailable) {
+        engine::log("KeyValueStore: cannot open %s: %s; changes stay in memory", path.c_str(),
+                    found.reason.c_str());
         return false;
     }
+    if (found.verdict == Verdict::Newer) {
+        engine::log("KeyValueStore: %s was %s; reading it, but changes are not saved", path.c_str(),
+                    found.reason.c_str());
+    }
+    return openFile(found.verdict);
+}
+
+bool KeyValueStore::Impl::setAside(const std::string& reason) {
+    const std::string kept = store_file::moveAside(path);
+    if (kept.empty()) {
+        engine::log(
+            "KeyValueStore: %s is damaged (%s) and cannot be moved aside; leaving it untouched, "
+            "changes stay in memory",
+            path.c_str(), reason.c_str());
+        return false;
+    }
+    engine::log("KeyValueStore: %s is damaged (%s); kept it as %s", path.c_str(), reason.c_str(),
+                kept.c_str());
     return true;
 }
 
-OpenResult KeyValueStore::Impl::tryOpen() {
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        engine::log("KeyValueStore: cannot open %s: %s; changes stay in memory", path.c_str(),
-                    error());
-        return OpenResult::Failed;
+bool KeyValueStore::Impl::recover(const std::string& reason) {
+    const std::string copy = store_file::lastGoodCopyPath(path);
+    std::error_code ec;
+    store_file::Inspection copyFound{Verdict::Damaged, "there is none"};
+    if (fs::exists(copy, ec)) copyFound = store_file::inspect(copy);
+    if ((copyFound.verdict == Verdict::Sound || copyFound.verdict == Verdict::Newer) &&
+        store_file::restoreLastGoodCopy(path)) {
+        const std::time_t made = store_file::lastGoodCopyTime(path);
+        engine::log("KeyValueStore: %s: %s; restored the last good copy, made %s", path.c_str(),
+                    reason.c_str(), localTime(made).c_str());
+        if (!openFile(copyFound.verdict)) return false;
+        status = OpenStatus::Restored;
+        restoredTime = made;
+        return true;
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-    // A rollback journal keeps the store one file at rest; synchronous=FULL makes every
-    // committed flush survive a power cut as well as a killed process.
-    rc = exec("PRAGMA journal_mode=DELETE");
-    if (rc == SQLITE_OK) rc = exec("PRAGMA synchronous=FULL");
-    if (rc != SQLITE_OK) {
-        engine::log("KeyValueStore: cannot use %s: %s", path.c_str(), error());
-        return isCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
-    }
-    return load();
+    engine::log("KeyValueStore: %s: %s, and no last good copy reads (%s); started an empty store",
+                path.c_str(), reason.c_str(), copyFound.reason.c_str());
+    if (!openFile(Verdict::Sound)) return false;
+    status = OpenStatus::StartedFresh;
+    return true;
 }
 
-OpenResult KeyValueStore::Impl::load() {
-    sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-    std::string verdict;
+bool KeyValueStore::Impl::openFile(Verdict verdict) {
+    readOnly = verdict == Verdict::Newer;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_step(check);
-        if (rc == SQLITE_ROW) verdict = columnText(check, 0);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
     }
-    sqlite3_finalize(check);
-    if (verdict != "ok") {
-        engine::log("KeyValueStore: %s failed its integrity check: %s", path.c_str(),
-                    verdict.empty() ? error() : verdict.c_str());
-        return (verdict.empty() && !isCorruption(rc)) ? OpenResult::Failed : OpenResult::Corrupt;
+    if (rc != SQLITE_OK || (!readOnly && !configure()) || !load()) {
+        engine::log("KeyValueStore: cannot open %s: %s; changes stay in memory", path.c_str(),
+                    error());
+        close();
+        committed.clear();
+        return false;
     }
-    rc = exec(
-        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
-        "value)");
-    sqlite3_stmt* select = nullptr;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv", -1, &select, nullptr);
+    status = readOnly ? OpenStatus::ReadOnly : OpenStatus::Opened;
+    return true;
+}
+
+bool KeyValueStore::Impl::configure() {
+    // A rollback journal keeps the store one file at rest; synchronous=FULL makes every
+    // committed flush survive a power cut as well as a killed process.
+    int rc = exec("PRAGMA journal_mode=DELETE");
+    if (rc == SQLITE_OK) rc = exec("PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK) rc = exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(select)) == SQLITE_ROW)
-            committed[columnText(select, 0)] = readRow(select);
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        rc = exec(
+            "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+            "value)");
     }
-    sqlite3_finalize(select);
+    // Marks the file as this game's store in this format (files from before the marker
+    // have the same table and get it now).
+    const std::string mark = "PRAGMA application_id=" + std::to_string(store_file::kApplicationId) +
+                             "; PRAGMA user_version=" + std::to_string(store_file::kFormatVersion);
+    if (rc == SQLITE_OK) rc = exec(mark.c_str());
+    if (rc == SQLITE_OK) rc = exec("COMMIT");
+    if (rc != SQLITE_OK && db && !sqlite3_get_autocommit(db)) exec("ROLLBACK");
     if (rc == SQLITE_OK) {
         rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?, ?, ?)",
                                 -1, &upsert, nullptr);
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(db, "DELETE FROM kv WHERE key = ?", -1, &erase, nullptr);
-    if (rc == SQLITE_OK) return OpenResult::Ok;
-    engine::log("KeyValueStore: cannot read %s: %s", path.c_str(), error());
-    committed.clear();
-    // SQLITE_ERROR here means a database with a table "kv" of another shape: some other
-    // program's file, which is set aside like a corrupt one rather than overwritten.
-    return (isCorruption(rc) || (rc & 0xff) == SQLITE_ERROR) ? OpenResult::Corrupt
-                                                             : OpenResult::Failed;
+    return rc == SQLITE_OK;
 }
 
-bool KeyValueStore::Impl::moveAside() {
-    std::error_code ec;
-    std::string aside;
-    for (int n = 1;; ++n) {
-        aside = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(aside, ec) && !fs::exists(aside + "-journal", ec)) break;
+bool KeyValueStore::Impl::load() {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv", -1, &select, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW)
+            committed[columnText(select, 0)] = StoredValue::fromRow(select);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        engine::log(
-            "KeyValueStore: %s is corrupt and cannot be moved aside; leaving it untouched, "
-            "changes stay in memory",
-            path.c_str());
-        return false;
+    sqlite3_finalize(select);
+    // A newer format may have moved its values: it then reads as empty, and is still
+    // never written.
+    if (rc != SQLITE_OK && readOnly) {
+        engine::log("KeyValueStore: cannot read the values of %s: %s", path.c_str(), error());
+        committed.clear();
+        return true;
     }
-    // A leftover journal belongs to the old file and must not be replayed into the new one.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::string sibling = path + suffix;
-        if (fs::exists(sibling, ec)) std::rename(sibling.c_str(), (aside + suffix).c_str());
-    }
-    engine::log("KeyValueStore: %s is corrupt; kept it as %s and started an empty store",
-                path.c_str(), aside.c_str());
-    return true;
+    return rc == SQLITE_OK;
 }
 
 void KeyValueStore::Impl::close() {
@@ -217,15 +224,7 @@ int KeyValueStore::Impl::writePending() {
         const auto& [key, value] = *it;
         sqlite3_stmt* stmt = value ? upsert : erase;
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (value) {
-            sqlite3_bind_text(stmt, 2, typeName(value->type), -1, SQLITE_STATIC);
-            if (value->type == Type::String) {
-                sqlite3_bind_text(stmt, 3, value->text.data(), static_cast<int>(value->text.size()),
-                                  SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_int64(stmt, 3, value->number);
-            }
-        }
+        if (value) value->bind(stmt);
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(stmt);
@@ -247,14 +246,23 @@ bool KeyValueStore::Impl::flush() {
                     pending.size());
         return false;
     }
+    if (readOnly) {
+        engine::log(
+            "KeyValueStore: %s belongs to a newer version of the game; %zu changes are "
+            "not saved",
+            path.c_str(), pending.size());
+        return false;
+    }
     int rc = writePending();
     if (isCorruption(rc)) {
         // The file broke under us. Everything it held is still in memory: set it aside and
-        // write the whole store into a fresh file.
+        // write the whole store into the copy put back, or a fresh file.
         for (auto& [key, value] : committed) pending.try_emplace(key, std::move(value));
         committed.clear();
+        const std::string reason = error();
         close();
-        if (!moveAside() || !open()) return false;
+        if (!setAside(reason) || !open()) return false;
+        if (readOnly) return false;
         rc = writePending();
     }
     if (rc != SQLITE_OK) return false;
@@ -266,23 +274,34 @@ bool KeyValueStore::Impl::flush() {
         }
     }
     pending.clear();
+    store_file::saveLastGoodCopy(db, path);
     return true;
 }
 
-const Value* KeyValueStore::Impl::lookup(const std::string& key) const {
+const StoredValue* KeyValueStore::Impl::lookup(const std::string& key) const {
     if (auto it = pending.find(key); it != pending.end())
         return it->second ? &*it->second : nullptr;
     auto it = committed.find(key);
     return it != committed.end() ? &it->second : nullptr;
 }
 
-void KeyValueStore::Impl::warnType(const std::string& key, const Value& found, Type wanted) {
-    if (!warned.insert(key).second) return;
-    std::string foundName = found.type == Type::Broken
-                                ? "broken value (type \"" + found.typeName + "\")"
-                                : typeName(found.type);
-    engine::log("KeyValueStore: \"%s\" holds a %s, not a %s; reading the default", key.c_str(),
-                foundName.c_str(), typeName(wanted));
+void KeyValueStore::Impl::warnUnreadable(const std::string& key, const StoredValue& found,
+                                         const char* wanted) {
+    if (!unreadable.insert(key).second) return;
+    engine::log(
+        "KeyValueStore: \"%s\" holds %s, which is not a %s; reading the default and "
+        "leaving the stored value as it is",
+        key.c_str(), found.describe().c_str(), wanted);
+}
+
+void KeyValueStore::Impl::set(const std::string& key, std::optional<StoredValue> value) {
+    if (unreadable.erase(key) > 0) {
+        if (const StoredValue* old = lookup(key)) {
+            engine::log("KeyValueStore: \"%s\" is written over; it held %s", key.c_str(),
+                        old->describe().c_str());
+        }
+    }
+    pending[key] = std::move(value);
 }
 
 namespace {
@@ -317,34 +336,36 @@ KeyValueStore::~KeyValueStore() {
     }
 }
 
+KeyValueStore::OpenStatus KeyValueStore::openStatus() const {
+    return m_impl->status;
+}
+
+std::time_t KeyValueStore::restoredCopyTime() const {
+    return m_impl->restoredTime;
+}
+
 bool KeyValueStore::getBoolForKey(const std::string& key, bool fallback) {
-    const Value* value = m_impl->lookup(key);
+    const StoredValue* value = m_impl->lookup(key);
     if (!value) return fallback;
-    if (value->type != Type::Bool) {
-        m_impl->warnType(key, *value, Type::Bool);
-        return fallback;
-    }
-    return value->number != 0;
+    if (auto flag = value->asFlag()) return *flag;
+    m_impl->warnUnreadable(key, *value, "bool");
+    return fallback;
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int fallback) {
-    const Value* value = m_impl->lookup(key);
+    const StoredValue* value = m_impl->lookup(key);
     if (!value) return fallback;
-    if (value->type != Type::Int || value->number < INT_MIN || value->number > INT_MAX) {
-        m_impl->warnType(key, *value, Type::Int);
-        return fallback;
-    }
-    return static_cast<int>(value->number);
+    if (auto number = value->asInt()) return *number;
+    m_impl->warnUnreadable(key, *value, "int");
+    return fallback;
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& fallback) {
-    const Value* value = m_impl->lookup(key);
+    const StoredValue* value = m_impl->lookup(key);
     if (!value) return fallback;
-    if (value->type != Type::String) {
-        m_impl->warnType(key, *value, Type::String);
-        return fallback;
-    }
-    return value->text;
+    if (auto text = value->asText()) return *text;
+    m_impl->warnUnreadable(key, *value, "string");
+    return fallback;
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {
@@ -352,23 +373,40 @@ bool KeyValueStore::hasKey(const std::string& key) {
 }
 
 void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
-    m_impl->pending[key] = Value{Type::Bool, value ? 1 : 0, {}, {}};
+    m_impl->set(key, StoredValue::flag(value));
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
-    m_impl->pending[key] = Value{Type::Int, value, {}, {}};
+    m_impl->set(key, StoredValue::integer(value));
 }
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
-    m_impl->pending[key] = Value{Type::String, 0, value, {}};
+    m_impl->set(key, StoredValue::text(value));
 }
 
 void KeyValueStore::removeKey(const std::string& key) {
-    m_impl->pending[key] = std::nullopt;
+    m_impl->set(key, std::nullopt);
 }
 
 bool KeyValueStore::flush() {
+    if (m_impl->batchDepth > 0) return true;
     return m_impl->flush();
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : m_store(&store) {
+    ++m_store->m_impl->batchDepth;
+}
+
+KeyValueStore::Batch::~Batch() {
+    commit();
+}
+
+bool KeyValueStore::Batch::commit() {
+    if (!m_store) return true;
+    KeyValueStore& store = *m_store;
+    m_store = nullptr;
+    if (--store.m_impl->batchDepth > 0) return true;
+    return store.flush();
 }
 
 }  // namespace engine

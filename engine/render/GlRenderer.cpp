@@ -23,7 +23,7 @@ static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex));
 
 constexpr int kStencilBits = 8;
 
-const char* kVertexShader = R"(
+constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
@@ -37,7 +37,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(
+constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 uniform float u_alphaThreshold;
@@ -50,7 +50,8 @@ void main() {
 }
 )";
 
-enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+// Vertex attribute locations.
+constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
 
 std::uint64_t nextSerial() {
     static std::uint64_t serial = 0;

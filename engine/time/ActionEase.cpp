@@ -149,18 +149,18 @@ EaseBounceOut* EaseBounceOut::create(ActionInterval* action) {
 }
 
 float EaseBounceOut::ease(float t) const {
-    constexpr float k = 7.5625f;
-    if (t < 1.0f / 2.75f) return k * t * t;
+    constexpr float kSteepness = 7.5625f;
+    if (t < 1.0f / 2.75f) return kSteepness * t * t;
     if (t < 2.0f / 2.75f) {
         t -= 1.5f / 2.75f;
-        return k * t * t + 0.75f;
+        return kSteepness * t * t + 0.75f;
     }
     if (t < 2.5f / 2.75f) {
         t -= 2.25f / 2.75f;
-        return k * t * t + 0.9375f;
+        return kSteepness * t * t + 0.9375f;
     }
     t -= 2.625f / 2.75f;
-    return k * t * t + 0.984375f;
+    return kSteepness * t * t + 0.984375f;
 }
 
 }  // namespace engine

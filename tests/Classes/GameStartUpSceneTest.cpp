@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/CustomUI/SaveNoticeLayer.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/DailyRewardsLayer.h"
@@ -13,7 +14,11 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/LabelTTF.h"
 #include "tests/Classes/ShellFixture.h"
+
+#include <ctime>
+#include <fstream>
 
 namespace {
 
@@ -24,6 +29,32 @@ protected:
         engine::Scene* scene = engine::Director::shared().getRunningScene();
         if (!scene || scene->getChildren().empty()) return nullptr;
         return dynamic_cast<T*>(scene->getChildren().front());
+    }
+
+    // The text of the save notice over the running screen, or "" when there is none.
+    std::string noticeText() {
+        engine::Scene* scene = engine::Director::shared().getRunningScene();
+        if (!scene) return {};
+        for (engine::Node* child : scene->getChildren()) {
+            if (!dynamic_cast<SaveNoticeLayer*>(child)) continue;
+            for (engine::Node* part : child->getChildren()) {
+                if (auto* label = dynamic_cast<engine::LabelTTF*>(part)) return label->getString();
+            }
+        }
+        return {};
+    }
+
+    void startUp() {
+        engine::Director::shared().replaceScene(GameStartUpScene::scene());
+        step();
+        step();
+    }
+
+    // Overwrites the store's file behind the closed store, as a broken disk could.
+    static void damageStore() {
+        const std::string path = engine::KeyValueStore::shared().filePath();
+        engine::KeyValueStore::resetShared();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "overwritten by something";
     }
 };
 
@@ -46,6 +77,39 @@ TEST_F(GameStartUpSceneTest, SaveDataLoadsOnTheFirstTickThenTheNextSceneFollows)
     step();  // first tick: load, streak, and the scene change
     EXPECT_FALSE(g_GlobalAppData.getFinishNovice());
     EXPECT_NE(runningLayer<GameMenuLayer>(), nullptr);
+    // A sound save has nothing to tell.
+    EXPECT_EQ(noticeText(), "");
+}
+
+TEST_F(GameStartUpSceneTest, DamagedSaveComesBackFromItsCopyAndThePlayerIsTold) {
+    auto& store = engine::KeyValueStore::shared();
+    SaveKeys::kTotalGold.write(store, 2400);
+    SaveKeys::kGate.write(store, 5);
+    ASSERT_TRUE(store.flush());
+    damageStore();
+
+    startUp();
+    EXPECT_NE(runningLayer<GameMenuLayer>(), nullptr);
+    EXPECT_EQ(g_GlobalAppData.getGold(), 2400);
+    EXPECT_EQ(g_GlobalAppData.getHighestGate(), 5);
+    const std::string notice = noticeText();
+    EXPECT_NE(notice.find("备份恢复"), std::string::npos) << notice;
+    // Of today: the copy was made by the flush above.
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y-%m-%d", std::localtime(&now));
+    EXPECT_NE(notice.find(today), std::string::npos) << notice;
+
+    // The notice goes away by itself.
+    for (int frame = 0; frame < 60 * 7 && !noticeText().empty(); ++frame) step();
+    EXPECT_EQ(noticeText(), "");
+}
+
+TEST_F(GameStartUpSceneTest, DamagedSaveWithoutACopyStartsFreshAndSaysSo) {
+    damageStore();
+    startUp();
+    EXPECT_EQ(g_GlobalAppData.getGold(), 500);
+    EXPECT_NE(noticeText().find("重新开始"), std::string::npos) << noticeText();
 }
 
 TEST_F(GameStartUpSceneTest, ALoginCheckAskingForThePanelWaitsForItsButton) {

@@ -1,6 +1,11 @@
 # Runs PROGRAM with ARGS (separated by "|"; %WORK% stands for a fresh scratch folder), then checks
 # its exit status, that EXPECTED_OUTPUT appears in what it printed, and, when the
 # environment names ZX_EXPECT_PNG, that the scratch folder holds that PNG picture.
+# UNSET_ENV names environment variables (separated by "|") the program must not see.
+string(REPLACE "|" ";" unset_env "${UNSET_ENV}")
+foreach(variable IN LISTS unset_env)
+  unset(ENV{${variable}})
+endforeach()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 string(REPLACE "%WORK%" "${WORK}" args "${ARGS}")

@@ -4,12 +4,12 @@
 
 #include <cmath>
 #include <set>
-#include <sstream>
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/ArmatureFrameTable.h"
 #include "engine/core/Format.h"
 #include "engine/formats/AtlasFrames.h"
+#include "engine/formats/JsonDocument.h"
 #include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -366,10 +366,10 @@ void RawArmature::checkArmature(const Json::Value& armature, const std::string& 
     }
     for (const auto& [bone, parent] : parents) {
         if (!parent.empty() && !table.count(parent)) {
-            problem(where + " bone \"" + bone + "\"",
-                    "parent \"" + parent + "\" is not a bone of the armature");
+            problem(format("%s bone \"%s\"", where.c_str(), bone.c_str()),
+                    format("parent \"%s\" is not a bone of the armature", parent.c_str()));
         } else if (!parent.empty() && order[parent] > order[bone]) {
-            warning(where + " bone \"" + bone + "\"",
+            warning(format("%s bone \"%s\"", where.c_str(), bone.c_str()),
                     "comes before its parent; the generator writes parents first");
         }
     }
@@ -497,7 +497,7 @@ void RawArmature::checkMovement(const Json::Value& movement, const std::string& 
         }
     }
     for (const std::string& bone : hidden) {
-        warning(where + " bone \"" + bone + "\"",
+        warning(format("%s bone \"%s\"", where.c_str(), bone.c_str()),
                 "shows a display in the setup pose but has no timeline, so the movement hides "
                 "it; the generator writes a still keyframe for every bone meant to show");
     }
@@ -565,10 +565,8 @@ void ArmatureFileCheck::checkLoaded(
 void ArmatureFileCheck::checkRaw(const std::string& file) {
     auto text = engine::FileUtils::shared().getFileData(file);
     Json::Value root;
-    Json::CharReaderBuilder builder;
     std::string errors;
-    std::istringstream in(text ? *text : std::string());
-    if (!text || !Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
+    if (!text || !engine::parseJsonDocument(*text, root, errors) || !root.isObject()) {
         return;  // the loader has said why
     }
     RawArmature raw(file, m_report, m_particles);

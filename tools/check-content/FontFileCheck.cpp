@@ -133,7 +133,9 @@ void FontFileCheck::check(const std::string& file, const std::u32string& glyphs)
 
     std::string missing;
     for (char32_t c : glyphs) {
-        if (!font.glyph(c)) missing += (missing.empty() ? "" : " ") + printable(c);
+        if (font.glyph(c)) continue;
+        if (!missing.empty()) missing += ' ';
+        missing += printable(c);
     }
     if (!missing.empty()) m_report.problem(file, "no glyph for " + missing);
 }

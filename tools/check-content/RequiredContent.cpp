@@ -16,6 +16,7 @@
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "engine/core/Format.h"
+#include "engine/formats/JsonDocument.h"
 #include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 
@@ -436,10 +437,8 @@ void RequiredContent::addScript(const std::string& script) {
         return;
     }
     Json::Value root;
-    Json::CharReaderBuilder builder;
     std::string errors;
-    std::istringstream in(*text);
-    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject() ||
+    if (!engine::parseJsonDocument(*text, root, errors) || !root.isObject() ||
         !root["main"].isArray()) {
         m_problems.push_back(script + ": malformed: no \"main\" array");
         return;

@@ -5,6 +5,7 @@
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/GameMap.h"
+#include "Classes/DataModel/JsonRead.h"
 #include "Classes/DataModel/Movement.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GlobalAppData.h"
@@ -172,6 +173,18 @@ void DataChecker::checkTables(std::ostream& out) {
 }
 
 void DataChecker::checkMaps(std::ostream& out) {
+    // Maps are read when a battle asks for them, so what their tables hold of the wrong
+    // kind or out of range is collected here.
+    auto loaded = [&](const std::string& where, auto load) {
+        std::vector<std::string> found;
+        GameMap* map = nullptr;
+        {
+            JsonRead::ProblemSink sink(found, where);
+            map = load();
+        }
+        for (const auto& text : found) problem(text);
+        return map;
+    };
     auto checkMap = [&](GameMap* map, const std::string& where) {
         if (!map) {
             problem(where + ": no map");
@@ -197,15 +210,18 @@ void DataChecker::checkMaps(std::ostream& out) {
     out << "maps:\n";
     for (int gate = 1; gate <= kGateCount; ++gate) {
         std::string where = format("test/Map_monsters_%02d.json", gate);
-        out << "  gate " << gate << ": " << checkMap(g_GlobalAppData.getGameMapById(gate), where);
+        GameMap* map = loaded(where, [&] { return g_GlobalAppData.getGameMapById(gate); });
+        out << "  gate " << gate << ": " << checkMap(map, where);
         for (int difficulty = 0; difficulty < kDifficultyCount; ++difficulty) {
             std::string boss =
                 format("test/Map_%02d_boss.json map_%02d_boss_%02d", gate, gate, difficulty);
-            out << "; boss " << difficulty << ": "
-                << checkMap(g_GlobalAppData.getBossGameMapById(gate, difficulty), boss);
+            GameMap* bossMap =
+                loaded(boss, [&] { return g_GlobalAppData.getBossGameMapById(gate, difficulty); });
+            out << "; boss " << difficulty << ": " << checkMap(bossMap, boss);
         }
         out << "\n";
     }
-    out << "  tutorial: " << checkMap(g_GlobalAppData.getNoviceMap(), "test/Map_teach.json")
-        << "\n";
+    GameMap* tutorial =
+        loaded("test/Map_teach.json", [] { return g_GlobalAppData.getNoviceMap(); });
+    out << "  tutorial: " << checkMap(tutorial, "test/Map_teach.json") << "\n";
 }

@@ -49,7 +49,22 @@ def special_enemy(name, w, h):
     return c.result()
 
 
+def write_icon(root):
+    """The program's icon (window, desktop menu): the first plane on a night-sky tile."""
+    from lib.draw import Canvas
+    size = 256
+    c = Canvas(size, size)
+    c.shade_rect(8, 8, size - 8, size - 8, "#1c2a5a", "#0a0f24", radius=44,
+                 outline="#5a7ad8", width=4)
+    for x, y, r in ((52, 60, 2.5), (200, 48, 2), (180, 200, 2.5), (70, 190, 1.5), (120, 36, 1.5)):
+        c.ellipse(x, y, r, fill="#dde6ff")
+    icon = c.result()
+    icon.alpha_composite(ships.draw_ship(units.HEROES[0]["stem"], 210, 210), (23, 26))
+    save_png(icon, os.path.join(root, "icon", "zephyrix.png"))
+
+
 def write_all(root):
+    write_icon(root)
     write_units(root)
     ui.write_all(root)
     backgrounds.write_all(root)

@@ -108,7 +108,8 @@ TEST_F(ResourceLoadingLayerTest, EveryFileIsAnsweredAlsoOneThatIsNoPictureAndThe
     EXPECT_TRUE(m_listener->layerGoneFirst);
     EXPECT_EQ(layer->getLoadedCount(), 4);
     EXPECT_EQ(layer->getPercentLabel()->getString(), "100%");
-    EXPECT_NE(engine::TextureCache::shared().textureForKey("pics/a.png"), nullptr);
+    const std::string loaded = "pics/a.png";
+    EXPECT_NE(engine::TextureCache::shared().textureForKey(loaded), nullptr);
     step(30);
     EXPECT_EQ(m_listener->calls, 1);
 }

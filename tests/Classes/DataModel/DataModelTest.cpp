@@ -5,7 +5,11 @@
 #include <algorithm>
 
 #include "Classes/DataModel/Effect.h"
+#include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/FightSkill.h"
+#include "Classes/DataModel/GameMap.h"
+#include "Classes/DataModel/JsonRead.h"
+#include "Classes/DataModel/Movement.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/Hero.h"
@@ -60,6 +64,7 @@ TEST_F(DataModelTest, SkillFilesFeedOneListAndEarliestNameWins) {
     // skill_monster.json: dup, enemy_shot.
     ASSERT_EQ(skills.size(), 7u);
     std::vector<std::string> names;
+    names.reserve(skills.size());
     for (Skill* s : skills) names.push_back(s->getSkillName());
     EXPECT_EQ(names, (std::vector<std::string>{"shot", "dup", "", "dup", "hero_laser", "dup",
                                                "enemy_shot"}));
@@ -310,7 +315,7 @@ TEST_F(DataModelTest, BrokenAndMissingFilesLeaveTheirListsEmpty) {
     EXPECT_TRUE(g_GlobalAppData.getHeroList().empty());
     EXPECT_EQ(g_GlobalAppData.getHeroById(1000), nullptr);
     // A monster whose members have the wrong kinds still loads, with the defaults.
-    ASSERT_EQ(g_GlobalAppData.getMonsterList().size(), 1u);
+    ASSERT_EQ(g_GlobalAppData.getMonsterList().size(), 2u);
     Monster* monster = g_GlobalAppData.getMonsterList()[0];
     EXPECT_EQ(monster->getObjectID(), 0);
     EXPECT_FLOAT_EQ(monster->getConfigLife(), 0);
@@ -333,4 +338,35 @@ TEST_F(DataModelTest, BrokenAndMissingFilesLeaveTheirListsEmpty) {
     EXPECT_TRUE(has("test/skill_monster.json has no member \"skill\""));
     EXPECT_TRUE(has("cannot read test/hero.json"));
     EXPECT_TRUE(has("cannot read base/level.json"));
+    // Values of the wrong kind are reported with their file.
+    EXPECT_TRUE(
+        has("test/monster.json: \"monsterID\" is text where a number is expected; using "
+            "the default"));
+    EXPECT_TRUE(
+        has("test/monster.json: \"monster_life\" is text where a number is expected; "
+            "using the default"));
+    EXPECT_FLOAT_EQ(g_GlobalAppData.getMonsterById(8)->getConfigLife(), 0);
+}
+
+// Numbers that would size a battle or make it wait forever are held to their bounds.
+TEST_F(DataModelTest, OutOfRangeCountsAndTimesAreBoundedAndReported) {
+    useDataSet("broken");
+    std::vector<std::string> problems;
+    GameMap* map = nullptr;
+    {
+        JsonRead::ProblemSink sink(problems, "gate 1");
+        map = g_GlobalAppData.getGameMapById(1);
+    }
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getFightGroups().size(), 1u);
+    FightObjectGroup* wave = map->getFightGroups()[0];
+    EXPECT_EQ(wave->getMonsterNum(), 1000);
+    EXPECT_FLOAT_EQ(wave->getDelayTime(), 3600);
+    ASSERT_EQ(wave->getMovements().size(), 1u);
+    EXPECT_FLOAT_EQ(wave->getMovements()[0]->getDelayTime(), 0);
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "gate 1: \"monster_number\" is 2000000000, outside 0 to 1000; using 1000",
+                  "gate 1: \"time_0\" is 1e+308, outside 0 to 3600; using 3600",
+                  "gate 1: \"delay\" is -4, outside 0 to 3600; using 0"}));
 }

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "Classes/GameConstants.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/GameMap.h"
 #include "Classes/DataModel/Movement.h"
 #include "Classes/GameConstants.h"
+#include "Classes/GamePlay/GameBG.h"
+#include "Classes/GamePlay/UserOperationLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
@@ -43,9 +44,25 @@ void Battle2Test::SetUp() {
     for (int t = 0; t < kShuZhiTypeCount; ++t) {
         g_GlobalAppData.setLevelData(static_cast<ShuZhiType>(t), 0);
     }
+    // With nothing left to load the battle starts as the layer is made; the tests here
+    // want the bare battlefield, so what the start made goes again.
     m_layer = MainGameLayer::create();
+    clearBattleStart(m_layer);
     scene()->addChild(m_layer);
     step();
+}
+
+void Battle2Test::clearBattleStart(MainGameLayer* layer) {
+    if (SpriteHero* hero = layer->getPlaySpriteUnit()) {
+        hero->removeFromCollisionWorld();
+        layer->setPlaySpriteUnit(nullptr);
+    }
+    for (engine::Node* part : {static_cast<engine::Node*>(layer->getUserOperationLayer()),
+                               static_cast<engine::Node*>(layer->getGameBg())}) {
+        if (part) part->removeFromParentAndCleanup(true);
+    }
+    layer->setUserOperationLayer(nullptr);
+    layer->setGameBg(nullptr);
 }
 
 void Battle2Test::TearDown() {
@@ -90,9 +107,9 @@ std::vector<std::string> BattleFixtureTablesTest::searchPaths() const {
     return {engine::testing::sourcePath("tests/fixtures/battle2/")};
 }
 
-FightObjectGroup* BattleFixtureTablesTest::group(int monsterId, int count, float delay,
-                                                 engine::Point start,
-                                                 std::vector<std::pair<float, std::string>> steps) {
+FightObjectGroup* BattleFixtureTablesTest::group(
+    int monsterId, int count, float delay, engine::Point start,
+    const std::vector<std::pair<float, std::string>>& steps) {
     auto config = std::make_unique<FightObjectGroup>();
     config->setMonsterID(monsterId);
     config->setMonsterNum(count);

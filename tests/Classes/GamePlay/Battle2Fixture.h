@@ -29,6 +29,9 @@ protected:
     // Registered units of `group`.
     std::size_t units(int group) const;
 
+    // Takes away what a battle start made (plane, HUD, background), leaving the bare
+    // battlefield.
+    static void clearBattleStart(MainGameLayer* layer);
     // Where the catalogue and the pictures come from, first found first.
     virtual std::vector<std::string> searchPaths() const;
 
@@ -59,7 +62,7 @@ protected:
     // steps are (seconds, path) pairs flying down at 100; owned by the test unless taken
     // into a map with `map`.
     FightObjectGroup* group(int monsterId, int count, float delay, engine::Point start,
-                            std::vector<std::pair<float, std::string>> steps);
+                            const std::vector<std::pair<float, std::string>>& steps);
     // A map of the groups made so far (owned by the test; it owns the groups).
     GameMap* map();
     // An enemy outside any wave, in the world at `pos`.

@@ -1,9 +1,11 @@
 #include <cstdlib>
 
 #include "Classes/GlobalAppData.h"
+#include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
 #include "dev/BattleAutopilot.h"
 #include "engine/core/Random.h"
+#include "engine/platform/KeyValueStore.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
 
 namespace {
@@ -32,16 +34,20 @@ protected:
 
     // Plays gate 1 from the plane's fly-in to the result with the scripted finger.
     GateResult play(long seed) {
+        m_layer->removeFromParentAndCleanup(true);
+        if (m_pilot) m_pilot->removeFromParentAndCleanup(true);
+        step();
         srand48(seed);
         engine::Random::shared().seed(static_cast<std::uint64_t>(seed));
-        m_layer->removeFromParentAndCleanup(true);
-        step();
+        g_GlobalAppData.setSheild(999);
+        g_GlobalAppData.setBomb(0);
+        g_GlobalAppData.setGold(0);
+        // Each run is the gate's first win, whose result screen pays the bonus.
+        SaveKeys::kFirstPass.write(engine::KeyValueStore::shared(), 1, true);
         m_layer = MainGameLayer::create();
         scene()->addChild(m_layer);
-        g_GlobalAppData.setSheild(999);
-        g_GlobalAppData.setGold(0);
-        m_layer->onLoadResComplete();
-        scene()->addChild(BattleAutopilot::create());
+        m_pilot = BattleAutopilot::create();
+        scene()->addChild(m_pilot);
         GateResult r;
         const long cap = 60L * 60 * 8;
         while (!m_layer->isMissionOver() && r.frames < cap) {
@@ -56,6 +62,8 @@ protected:
         r.coins = g_GlobalAppData.getGold();
         return r;
     }
+
+    BattleAutopilot* m_pilot = nullptr;
 };
 
 TEST_F(GateRunTest, WholeGateWithScriptedFingerIsWonAndRepeatsWithTheSameSeed) {

@@ -4,6 +4,7 @@
 
 #include "Classes/CustomUI/PromptDialog.h"
 #include "Classes/CustomUI/ResourceLoadingLayer.h"
+#include "Classes/CustomUI/TempNoviceLayer.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
@@ -171,8 +172,15 @@ TEST_F(GameMenuLayerTest, TheShopHintPointsAtTheShopUntilItOpens) {
     claimedToday();
     g_GlobalAppData.setShopNovice(true);
     openMenuPhase();
-    ASSERT_NE(m_menu->getChildByTag(kShopHintTag), nullptr);
-    EXPECT_TRUE(item(Tag::kShopTag)->isEnabled());
+    auto* hint = dynamic_cast<TempNoviceLayer*>(m_menu->getChildByTag(kShopHintTag));
+    ASSERT_NE(hint, nullptr);
+    engine::MenuItem* shop = item(Tag::kShopTag);
+    EXPECT_TRUE(shop->isEnabled());
+    // The hole is the whole button, though the button was still scaling in.
+    step(60);
+    const engine::Rect button = shop->rect();
+    EXPECT_EQ(hint->getHole().size, button.size);
+    EXPECT_EQ(hint->getHole().origin, button.origin);
 
     press(Tag::kShopTag);
     EXPECT_EQ(m_menu->getChildByTag(kShopHintTag), nullptr);

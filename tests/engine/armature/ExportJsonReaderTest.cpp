@@ -117,5 +117,17 @@ TEST(ExportJsonReaderTest, HostileInputNeverThrows) {
     }
 }
 
+// The parser throws on nesting this deep; that once ended the program (and the content
+// checker). Now the file is refused with its name and the reason.
+TEST(ExportJsonReaderTest, DeeplyNestedFileIsRefusedWithItsReason) {
+    const std::string deep = R"({"armature_data": )" + std::string(100000, '[') + "]";
+    engine::testing::ArmatureLog log;
+    auto data = ExportJsonReader::read(deep, "deep.ExportJson");
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->armatures.empty());
+    EXPECT_EQ(log.count("deep.ExportJson is malformed"), 1);
+    EXPECT_EQ(log.count("stackLimit"), 1);
+}
+
 }  // namespace
 }  // namespace engine

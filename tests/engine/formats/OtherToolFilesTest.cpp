@@ -93,6 +93,8 @@ TEST_F(OtherToolFilesTest, BytesAfterThePropertyListAreIgnored) {
     LogCapture logs;
     const auto c = emitter("trailing.plist");
     ASSERT_TRUE(c && c->valid);
+    // Its editor wrote the emitter's name in GBK; kept as the bytes it is.
+    EXPECT_EQ(c->configName, "\xBB\xF0\xBB\xA8");
     EXPECT_EQ(c->maxParticles, 30);
     EXPECT_FLOAT_EQ(c->particleLifespan, 1.5f);
     EXPECT_EQ(c->blend, (BlendFunc{770, 1}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,30 @@ TEST_F(TouchDispatcherTest, OnlyClaimedTouchesGetMovedAndEndedAndSwallowingHides
         d.touchMoved(1, {4, 4});  // the finger is up: nothing
         EXPECT_EQ(j, c.expected) << c.what;
         d.removeAllDelegates();
+    }
+}
+
+TEST_F(TouchDispatcherTest, NonFiniteCoordinatesAreDropped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Recorder a(j, "a", true);
+    d.addTargetedDelegate(&a, 0, true);
+    for (const Point& bad : {Point(nan, 10), Point(10, nan), Point(inf, 0), Point(0, -inf)}) {
+        j.clear();
+        d.touchBegan(1, bad);  // never begins
+        d.touchMoved(1, {5, 5});
+        EXPECT_TRUE(j.empty());
+
+        d.touchBegan(2, {10, 20});
+        d.touchMoved(2, bad);  // dropped: the finger stays where it was
+        d.queue(TouchDispatcher::Phase::Moved, 2, bad);
+        d.dispatchQueued();
+        EXPECT_EQ(a.last.getLocation(), Point(10, 20));
+        d.touchMoved(2, {30, 40});
+        d.touchEnded(2, bad);  // still released, where it was last seen
+        EXPECT_EQ(j, (Journal{"a began 2", "a moved 2", "a ended 2"}));
+        EXPECT_EQ(a.last.getLocation(), Point(30, 40));
+        EXPECT_EQ(a.last.getDelta(), Point(0, 0));
     }
 }
 

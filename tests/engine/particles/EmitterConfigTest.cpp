@@ -265,6 +265,9 @@ TEST_F(EmitterConfigTest, WrongValuesFallBackAndAreLogged) {
         {"rotationIsDir", str("1"), nullptr, [](auto& c) { return c.rotationIsDir; }},
         {"speed", str("0x10"), "not a number", [](auto& c) { return c.speed == 0; }},
         {"maxParticles", real(-3), "out of range", [](auto& c) { return c.maxParticles == 0; }},
+        // Millions would cost hundreds of megabytes once emitted.
+        {"maxParticles", integer(3000000), "out of range (0 to 20000)",
+         [](auto& c) { return c.maxParticles == 20000; }},
         {"duration", str("soon"), "not a number", [](auto& c) { return c.duration == -1; }},
         {"duration", "<real></real>", nullptr, [](auto& c) { return c.duration == 0; }},
         {"speed", "<real>fast</real>", "not a number", [](auto& c) { return c.speed == 0; }},

@@ -25,10 +25,14 @@ Image gradient(int w, int h, std::uint8_t alpha = 255) {
     Image img;
     img.width = w;
     img.height = h;
+    img.pixels.resize(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            img.pixels.insert(img.pixels.end(), {static_cast<std::uint8_t>(x * 40),
-                                                 static_cast<std::uint8_t>(y * 40), 100, alpha});
+            std::uint8_t* p = &img.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 40);
+            p[1] = static_cast<std::uint8_t>(y * 40);
+            p[2] = 100;
+            p[3] = alpha;
         }
     }
     return img;
@@ -68,13 +72,18 @@ TEST(Image, JpegDecodesToOpaqueRgba) {
 TEST(Image, BrokenDataFailsWithAReasonAndLeavesTheImageEmpty) {
     const std::string png = readAll(engine::testing::writeTestPng("ok.png", 8, 8));
     const std::string jpeg = readAll(engine::testing::writeTestJpeg("ok.jpg", 16, 16));
-    // A PNG header claiming a 100000 × 100000 picture (CRC fixed up so only the size is
-    // wrong): refused instead of allocating 40 GB.
-    std::string hugePng = png;
-    const unsigned char big[8] = {0x00, 0x01, 0x86, 0xA0, 0x00, 0x01, 0x86, 0xA0};
-    hugePng.replace(16, 8, reinterpret_cast<const char*>(big), 8);
-    const unsigned long crc = crc32(0, reinterpret_cast<const unsigned char*>(&hugePng[12]), 17);
-    for (int i = 0; i < 4; ++i) hugePng[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+    // PNG headers claiming a huge picture (CRC fixed up so only the size is wrong): refused
+    // instead of allocating 40 GB, or 144 MB for 6000 x 6000, over the 4096 x 4096 budget.
+    auto pngClaiming = [&](unsigned w, unsigned h) {
+        std::string s = png;
+        for (int i = 0; i < 4; ++i) {
+            s[16 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xFF);
+            s[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xFF);
+        }
+        const unsigned long crc = crc32(0, reinterpret_cast<const unsigned char*>(&s[12]), 17);
+        for (int i = 0; i < 4; ++i) s[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+        return s;
+    };
     // A JPEG whose frame header claims 65000 × 65000.
     std::string hugeJpeg = jpeg;
     const std::size_t sof = hugeJpeg.find("\xFF\xC0");
@@ -100,7 +109,8 @@ TEST(Image, BrokenDataFailsWithAReasonAndLeavesTheImageEmpty) {
              return s;
          }()},
         {"jpeg marker only", jpeg.substr(0, 4)},
-        {"huge png", hugePng},
+        {"huge png", pngClaiming(100000, 100000)},
+        {"png over the pixel budget", pngClaiming(6000, 6000)},
         {"huge jpeg", hugeJpeg},
     };
     for (const Case& c : cases) {
@@ -110,6 +120,10 @@ TEST(Image, BrokenDataFailsWithAReasonAndLeavesTheImageEmpty) {
         EXPECT_TRUE(img.empty()) << c.what;
         EXPECT_TRUE(img.pixels.empty()) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
+        if (std::string(c.what).find("huge") == 0 ||
+            std::string(c.what).find("budget") != std::string::npos) {
+            EXPECT_NE(error.find("too large"), std::string::npos) << c.what << ": " << error;
+        }
     }
 }
 

@@ -119,104 +119,266 @@ TEST(KeyValueStoreTest, UnflushedWritesAreVisibleButLostOnReopen) {
     EXPECT_EQ(store.getIntegerForKey("kept"), 1);
 }
 
-TEST(KeyValueStoreTest, WrongTypeReadsTheDefaultAndIsLoggedOncePerKey) {
+// Rows as another build or a hand edit could leave them: each read converts when nothing
+// is lost, and otherwise gives the default, logs once and leaves the row alone.
+TEST(KeyValueStoreTest, ReadsConvertWhatLosesNothing) {
+    struct Case {
+        const char* type;
+        const char* sqlValue;
+        // What getIntegerForKey(-7), getBoolForKey(default shown), getStringForKey("?") give.
+        int asInt;
+        int asFlag;  // 0, 1, or -1 for "the default"
+        const char* asText;
+    };
+    const std::vector<Case> cases = {
+        {"int", "1234", 1234, -1, "1234"},
+        {"int", "-5", -5, -1, "-5"},
+        {"int", "1099511627776", -7, -1, "1099511627776"},  // int64 out of int range
+        {"int64", "2147483647", 2147483647, -1, "2147483647"},
+        {"int", "'4'", 4, -1, "4"},  // a gate stored as text
+        {"string", "'-12'", -12, -1, "-12"},
+        {"string", "'12.0'", 12, -1, "12.0"},
+        {"string", "'12.5'", -7, -1, "12.5"},
+        {"string", "'two'", -7, -1, "two"},
+        {"string", "' 3'", -7, -1, " 3"},
+        {"string", "'99999999999'", -7, -1, "99999999999"},
+        {"float", "3.0", 3, -1, "3"},
+        {"float", "1.5", -7, -1, "1.5"},
+        {"double", "1e308", -7, -1, "1e+308"},
+        {"bool", "1", 1, 1, "1"},
+        {"bool", "0", 0, 0, "0"},
+        {"int", "2", 2, -1, "2"},  // a count, not a flag
+        {"string", "'true'", -7, 1, "true"},
+        {"string", "'false'", -7, 0, "false"},
+        {"blob", "x'00ff'", -7, -1, nullptr},
+        {"int", "NULL", -7, -1, nullptr},
+    };
     const std::string path = makeTempDir("kv") + "store.sqlite";
     {
         KeyValueStore store(path);
-        store.setStringForKey("total_gold_num", "12");
-        store.setIntegerForKey("sound", 1);
-        store.setBoolForKey("shuzhi", true);
-        store.setIntegerForKey("taskProcess", 3);
+        store.setIntegerForKey("other", 1);
         ASSERT_TRUE(store.flush());
     }
-    // Rows another program could have left: a text under "int", an unknown type, and a
-    // number too large for an int.
-    runSql(path,
-           "INSERT INTO kv VALUES ('gate', 'int', 'two');"
-           "INSERT INTO kv VALUES ('scale', 'float', 1.5);"
-           "INSERT INTO kv VALUES ('total_score_num', 'int', 1099511627776);");
+    std::string sql;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        sql += "INSERT INTO kv VALUES ('k" + std::to_string(i) + "', '" + cases[i].type + "', " +
+               cases[i].sqlValue + ");";
+    }
+    runSql(path, sql);
 
     LogCapture log;
     KeyValueStore store(path);
-    for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_EQ(store.getIntegerForKey("total_gold_num", 500), 500);
-        EXPECT_TRUE(store.getBoolForKey("sound", true));
-        EXPECT_EQ(store.getStringForKey("shuzhi", "0,0,0,0,0,0"), "0,0,0,0,0,0");
-        EXPECT_EQ(store.getStringForKey("taskProcess", ""), "");
-        EXPECT_EQ(store.getIntegerForKey("gate", 1), 1);
-        EXPECT_EQ(store.getIntegerForKey("scale", 4), 4);
-        EXPECT_EQ(store.getIntegerForKey("total_score_num", 0), 0);
-    }
-    for (const char* key :
-         {"total_gold_num", "sound", "shuzhi", "taskProcess", "gate", "scale", "total_score_num"}) {
-        EXPECT_EQ(log.count(std::string("\"") + key + "\""), 1) << key;
-        EXPECT_TRUE(store.hasKey(key)) << key;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string key = "k" + std::to_string(i);
+        SCOPED_TRACE(std::string(c.type) + " " + c.sqlValue);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(store.getIntegerForKey(key, -7), c.asInt);
+            if (c.asFlag < 0) {
+                EXPECT_TRUE(store.getBoolForKey(key, true));
+                EXPECT_FALSE(store.getBoolForKey(key, false));
+            } else {
+                EXPECT_EQ(store.getBoolForKey(key, c.asFlag == 0), c.asFlag == 1);
+            }
+            EXPECT_EQ(store.getStringForKey(key, "?"), c.asText ? c.asText : "?");
+        }
+        // One line per key however often and as whatever it is read.
+        const bool unreadable = c.asInt == -7 || c.asFlag < 0 || !c.asText;
+        EXPECT_EQ(log.count("\"" + key + "\""), unreadable ? 1 : 0);
     }
 
-    // Unrelated flushes leave rows the store cannot read where they are.
-    store.setIntegerForKey("other", 1);
+    // Unrelated flushes leave what the store cannot read where it is; the game's own
+    // write replaces it, and the old value is logged.
+    store.setIntegerForKey("other", 2);
+    ASSERT_TRUE(store.flush());
+    {
+        KeyValueStore reopened(path);
+        EXPECT_EQ(reopened.getStringForKey("k2"), "1099511627776");
+        EXPECT_EQ(reopened.getStringForKey("k8"), "two");
+    }
+    store.setIntegerForKey("k8", 3);
+    EXPECT_EQ(log.count("\"k8\" is written over; it held type \"string\" value \"two\""), 1);
     ASSERT_TRUE(store.flush());
     KeyValueStore reopened(path);
-    EXPECT_TRUE(reopened.hasKey("scale"));
-    EXPECT_EQ(reopened.getStringForKey("total_gold_num"), "12");
+    EXPECT_EQ(reopened.getIntegerForKey("k8"), 3);
 }
 
-void makeStoreWithKeys(const std::string& path, int keys) {
+// Progress a player has made: two flushes, the second one last.
+void saveProgress(const std::string& path) {
     KeyValueStore store(path);
-    for (int i = 0; i < keys; ++i) store.setStringForKey("key" + std::to_string(i), "value");
+    store.setIntegerForKey("total_gold_num", 900);
+    store.setStringForKey("shuzhi", "1,0,0,0,0,0");
+    ASSERT_TRUE(store.flush());
+    store.setIntegerForKey("total_gold_num", 1234);
+    store.setIntegerForKey("gate", 4);
+    store.setBoolForKey("gate_4_lock", true);
+    store.setStringForKey("shuzhi", "2,1,3,0,0,0");
+    for (int i = 0; i < 60; ++i) store.setStringForKey("task" + std::to_string(i), "3,4,1");
     ASSERT_TRUE(store.flush());
 }
 
-TEST(KeyValueStoreTest, UnreadableFileIsKeptAsideAndAFreshStoreStarts) {
-    struct Case {
-        const char* what;
-        std::function<void(const std::string& path)> make;
-    };
-    const std::vector<Case> cases = {
-        {"not a database",
+void expectProgress(KeyValueStore& store) {
+    EXPECT_EQ(store.getIntegerForKey("total_gold_num", 500), 1234);
+    EXPECT_EQ(store.getIntegerForKey("gate", 1), 4);
+    EXPECT_TRUE(store.getBoolForKey("gate_4_lock"));
+    EXPECT_EQ(store.getStringForKey("shuzhi"), "2,1,3,0,0,0");
+    EXPECT_EQ(store.getStringForKey("task59"), "3,4,1");
+}
+
+void truncateTo(const std::string& path, std::uintmax_t size) {
+    fs::resize_file(path, std::min(size, fs::file_size(path)));
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(const std::string& path)> apply;
+};
+
+const std::vector<Damage>& damages() {
+    static const std::vector<Damage> list = {
+        {"zero bytes", [](const std::string& p) { truncateTo(p, 0); }},
+        {"truncated to 10 bytes", [](const std::string& p) { truncateTo(p, 10); }},
+        {"truncated to 100 bytes", [](const std::string& p) { truncateTo(p, 100); }},
+        {"truncated to one page", [](const std::string& p) { truncateTo(p, 4096); }},
+        {"truncated to half", [](const std::string& p) { truncateTo(p, fs::file_size(p) / 2); }},
+        {"truncated by one page",
+         [](const std::string& p) { truncateTo(p, fs::file_size(p) - 4096); }},
+        {"random bytes",
          [](const std::string& p) {
-             writeBytes(p, "this is no database\n" + std::string(5000, '\x7f'));
+             std::string bytes(9000, '\0');
+             unsigned state = 12345;
+             for (char& c : bytes)
+                 c = static_cast<char>((state = state * 1103515245 + 12345) >> 16);
+             writeBytes(p, bytes);
          }},
-        {"short file", [](const std::string& p) { writeBytes(p, "SQLite format"); }},
         {"damaged table page",
+         [](const std::string& p) { writeBytes(p, std::string(4096, '\xff'), 4096); }},
+        {"another program's database",
          [](const std::string& p) {
-             makeStoreWithKeys(p, 40);
-             writeBytes(p, std::string(4096, '\xff'), 4096);  // page 2 holds the table
+             fs::remove(p);
+             runSql(p,
+                    "CREATE TABLE accounts (id INTEGER, name TEXT); "
+                    "INSERT INTO accounts VALUES (1, 'x');");
          }},
-        {"another program's table",
-         [](const std::string& p) { runSql(p, "CREATE TABLE kv (id INTEGER, blob BLOB);"); }},
+        {"another program's table named kv",
+         [](const std::string& p) {
+             fs::remove(p);
+             runSql(p, "CREATE TABLE kv (id INTEGER, blob BLOB);");
+         }},
+        {"another program's marker",
+         [](const std::string& p) { runSql(p, "PRAGMA application_id=1234;"); }},
+        {"our marker but no table", [](const std::string& p) { runSql(p, "DROP TABLE kv;"); }},
+        {"deleted", [](const std::string& p) { fs::remove(p); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string dir = makeTempDir("corrupt");
-        const std::string path = dir + "UserDefault.sqlite";
-        c.make(path);
-        const std::string original = readBytes(path);
+    return list;
+}
+
+TEST(KeyValueStoreTest, DamagedStoreIsKeptAsideAndTheLastGoodCopyComesBack) {
+    for (const Damage& damage : damages()) {
+        SCOPED_TRACE(damage.what);
+        const std::string path = makeTempDir("damage") + "UserDefault.sqlite";
+        saveProgress(path);
+        damage.apply(path);
+        const bool deleted = !fs::exists(path);
+        const std::string damaged = deleted ? "" : readBytes(path);
+        const std::time_t before = std::time(nullptr);
         {
             LogCapture log;
             KeyValueStore store(path);
-            EXPECT_EQ(log.count("kept it as " + path + ".corrupt-1"), 1);
-            EXPECT_FALSE(store.hasKey("key0"));
-            store.setIntegerForKey("gate", 4);
+            EXPECT_EQ(store.openStatus(), KeyValueStore::OpenStatus::Restored);
+            EXPECT_NEAR(static_cast<double>(store.restoredCopyTime()), static_cast<double>(before),
+                        5);
+            EXPECT_EQ(log.count("restored the last good copy"), 1);
+            expectProgress(store);
+            store.setIntegerForKey("total_gold_num", 1300);
             EXPECT_TRUE(store.flush());
         }
-        EXPECT_EQ(readBytes(path + ".corrupt-1"), original);
-        LogCapture log;
+        // The damaged file is kept as it was: nothing was written into it.
+        if (!deleted) {
+            EXPECT_TRUE(readBytes(path + ".corrupt-1") == damaged) << "the damaged file changed";
+        }
         KeyValueStore store(path);
-        EXPECT_EQ(store.getIntegerForKey("gate"), 4);
-        EXPECT_EQ(log.count("corrupt"), 0);
-        EXPECT_FALSE(fs::exists(path + ".corrupt-2"));
+        EXPECT_EQ(store.openStatus(), KeyValueStore::OpenStatus::Opened);
+        EXPECT_EQ(store.getIntegerForKey("total_gold_num"), 1300);
     }
 }
 
-TEST(KeyValueStoreTest, EveryCorruptCopyIsKept) {
+TEST(KeyValueStoreTest, DamagedStoreWithoutAUsableCopyStartsFreshAndSaysSo) {
+    for (const bool copyDamaged : {false, true}) {
+        SCOPED_TRACE(copyDamaged ? "damaged copy" : "no copy");
+        const std::string path = makeTempDir("damage") + "UserDefault.sqlite";
+        saveProgress(path);
+        if (copyDamaged) {
+            truncateTo(path + ".last-good", 100);
+        } else {
+            fs::remove(path + ".last-good");
+        }
+        writeBytes(path, "this is no database");
+        LogCapture log;
+        KeyValueStore store(path);
+        EXPECT_EQ(store.openStatus(), KeyValueStore::OpenStatus::StartedFresh);
+        EXPECT_EQ(log.count("kept it as " + path + ".corrupt-1"), 1);
+        EXPECT_EQ(log.count("started an empty store"), 1);
+        EXPECT_FALSE(store.hasKey("total_gold_num"));
+        store.setIntegerForKey("gate", 2);
+        EXPECT_TRUE(store.flush());
+        KeyValueStore reopened(path);
+        EXPECT_EQ(reopened.openStatus(), KeyValueStore::OpenStatus::Opened);
+        EXPECT_EQ(reopened.getIntegerForKey("gate"), 2);
+    }
+}
+
+TEST(KeyValueStoreTest, StoreFromANewerVersionIsReadButNeverWritten) {
+    const std::string path = makeTempDir("newer") + "UserDefault.sqlite";
+    saveProgress(path);
+    runSql(path, "PRAGMA user_version=2;");
+    const std::string original = readBytes(path);
+    {
+        LogCapture log;
+        KeyValueStore store(path);
+        EXPECT_EQ(store.openStatus(), KeyValueStore::OpenStatus::ReadOnly);
+        EXPECT_EQ(log.count("newer version"), 1);
+        expectProgress(store);
+        store.setIntegerForKey("total_gold_num", 1);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(store.getIntegerForKey("total_gold_num"), 1);
+    }
+    EXPECT_EQ(readBytes(path), original);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+TEST(KeyValueStoreTest, StoreWithoutAFormatMarkerIsAdopted) {
+    const std::string path = makeTempDir("legacy") + "UserDefault.sqlite";
+    runSql(path,
+           "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+           "INSERT INTO kv VALUES ('total_gold_num', 'int', 777);");
+    {
+        KeyValueStore store(path);
+        EXPECT_EQ(store.openStatus(), KeyValueStore::OpenStatus::Opened);
+        EXPECT_EQ(store.getIntegerForKey("total_gold_num"), 777);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST(KeyValueStoreTest, OnlyTheNewestThreeDamagedFilesAreKept) {
     const std::string path = makeTempDir("corrupt") + "store.sqlite";
-    writeBytes(path, "first broken file");
-    { KeyValueStore store(path); }
-    writeBytes(path, "second broken file");
-    KeyValueStore store(path);
-    EXPECT_EQ(readBytes(path + ".corrupt-1"), "first broken file");
-    EXPECT_EQ(readBytes(path + ".corrupt-2"), "second broken file");
+    for (int i = 1; i <= 5; ++i) {
+        writeBytes(path, "broken file " + std::to_string(i));
+        KeyValueStore store(path);
+    }
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    EXPECT_FALSE(fs::exists(path + ".corrupt-2"));
+    for (int i = 3; i <= 5; ++i) {
+        EXPECT_EQ(readBytes(path + ".corrupt-" + std::to_string(i)),
+                  "broken file " + std::to_string(i));
+    }
 }
 
 TEST(KeyValueStoreTest, FileBreakingWhileOpenLosesNothing) {

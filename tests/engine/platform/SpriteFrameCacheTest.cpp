@@ -119,7 +119,7 @@ TEST_F(SpriteFrameCacheTest, AllFourFormatsGiveTheSameFrames) {
     for (const Case& c : cases) {
         SpriteFrameCache::shared().removeAll();
         const std::string file =
-            write("f" + std::to_string(c.format) + ".plist",
+            write(std::string("f").append(std::to_string(c.format)).append(".plist"),
                   plist(entry("ui/turned.png", c.turned) + entry("ui/square.png", c.square),
                         c.format, "sheet.png"));
         const int expected = c.format == 3 ? 3 : 2;

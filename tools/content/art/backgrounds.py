@@ -1,8 +1,10 @@
 """Scrolling backgrounds: six picture sets, each a back pair and a front pair of tiles.
 
-A pair is drawn as one 540 x 1920 picture that repeats vertically (every noise field wraps
-at that height) and is cut in two: the lower half is tile 0, the upper half tile 1. The
-back layers are dark and low in saturation so that bullets stay readable on them.
+A pair is drawn as one picture that repeats vertically every 1918 rows (every noise field
+wraps at that height) and is cut in two tiles of 960 rows: the game shows the upper tile 959
+units above the lower one and moves a tile that has left the screen up by 1918, so the two
+tiles share one row at each seam. The back layers are dark and low in saturation so that
+bullets stay readable on them.
 """
 
 import math
@@ -13,7 +15,8 @@ from PIL import Image, ImageDraw, ImageFilter
 
 from lib.draw import Canvas, darken, lighten, rgba
 
-W, H = 540, 1920
+W, H = 540, 1918  # H: the period the game scrolls the pair with
+TILE = 960
 
 
 def noise(w, h, cells_x, cells_y, seed, octaves=4, wrap_x=False):
@@ -68,9 +71,19 @@ def stars(img, n, seed, big=0.03):
     return img
 
 
-def split(img):
-    """-> (tile 0 = lower half, tile 1 = upper half)."""
-    return img.crop((0, 960, 540, 1920)), img.crop((0, 0, 540, 960))
+def split(img, translucent=False):
+    """-> (tile 0, tile 1). Tile 1 is rows 0-959 of the period, tile 0 rows 959-1917 and then
+    row 0 again, so each seam row is in both tiles and the game draws it twice. Translucent
+    (front) tiles would double its alpha into a bright line: there each tile leaves its last
+    row, which the other tile's first row covers, transparent."""
+    upper = img.crop((0, 0, W, TILE))
+    lower = Image.new(img.mode, (W, TILE))
+    lower.paste(img.crop((0, TILE - 1, W, H)), (0, 0))
+    lower.paste(img.crop((0, 0, W, 1)), (0, TILE - 1))
+    if translucent:
+        for tile in (upper, lower):
+            tile.paste((0, 0, 0, 0), (0, TILE - 1, W, TILE))
+    return lower, upper
 
 
 def paste_wrapped(base, sprite, x, y):
@@ -237,7 +250,7 @@ def write_all(root):
     for i, fn in enumerate(SETS, start=1):
         back, front = fn()
         b0, b1 = split(back)
-        f0, f1 = split(front)
+        f0, f1 = split(front, translucent=True)
         save_jpg(b0, os.path.join(root, "bg/bg_%d_0.jpg" % i), 86)
         save_jpg(b1, os.path.join(root, "bg/bg_%d_1.jpg" % i), 86)
         save_png(f0, os.path.join(root, "bg/bg_front_%d_0.png" % i))

@@ -1,0 +1,159 @@
+#include "host/BattleScene.h"
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Classes/AppDelegate.h"
+#include "Classes/DataModel/DataModel.h"
+#include "Classes/GameConstants.h"
+#include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GlobalAppData.h"
+#include "Classes/Sound.h"
+#include "Classes/SpriteUnit/SpriteUnit.h"
+#include "dev/BattleAutopilot.h"
+#include "engine/core/Array.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "host/JavaSide.h"
+
+namespace host {
+
+namespace {
+
+// Simulated seconds a headless result screen stays up, and the longest a headless battle
+// may run before it is given up.
+constexpr long kResultFrames = 120;
+constexpr long kHeadlessFrameCap = 60L * 60 * 30;
+
+// FNV-1a over the bytes of the values fed to it.
+class StateHash {
+public:
+    template <class T>
+    void add(const T& value) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char b : bytes) m_hash = (m_hash ^ b) * 0x100000001b3ULL;
+    }
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
+};
+
+std::uint64_t battleState(const MainGameLayer& battle) {
+    StateHash hash;
+    hash.add(g_GlobalAppData.getCurrScore());
+    hash.add(g_GlobalAppData.getGold());
+    hash.add(g_GlobalAppData.getBomb());
+    hash.add(g_GlobalAppData.getSheild());
+    hash.add(g_GlobalAppData.getCurrKillNum());
+    hash.add(battle.getReviveCount());
+    for (int group : {GroupHero, GroupMonster, GroupItem}) {
+        engine::Array* units = battle.getGroupUnits(group);
+        if (!units) continue;
+        for (engine::Ref* ref : *units) {
+            auto* unit = dynamic_cast<SpriteUnit*>(ref);
+            if (!unit) break;
+            hash.add(group);
+            hash.add(unit->getPositionX());
+            hash.add(unit->getPositionY());
+            hash.add(unit->getCurrLife());
+        }
+    }
+    return hash.value();
+}
+
+// Watches the battle of its scene: counts its frames, prints the RESULT line once the
+// result is decided and, headless, leaves the battle a moment later.
+class BattleWatcher : public engine::Node {
+public:
+    static BattleWatcher* create(bool headless) {
+        BattleWatcher* watcher = engine::createWithInit<BattleWatcher>();
+        if (watcher) watcher->m_headless = headless;
+        return watcher;
+    }
+    void onEnter() override {
+        engine::Node::onEnter();
+        // Ahead of the battle's own updates, so a frame is counted before it runs.
+        scheduleUpdateWithPriority(-1);
+    }
+    void onExit() override {
+        // A result decided in the battle's last frame (the tutorial pops its scene at once).
+        report();
+        unscheduleUpdate();
+        engine::Node::onExit();
+    }
+    void update(float) override {
+        MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer;
+        if (!battle) return;
+        if (battle->isMissionOver()) {
+            report();
+            if (m_headless && ++m_afterResult == kResultFrames) {
+                engine::Director::shared().popScene();
+            }
+            return;
+        }
+        if (battle->getChildByTag(kLoadingLayerTag)) return;
+        if (++m_frames == kHeadlessFrameCap && m_headless) {
+            std::fprintf(stderr, "zephyrix: the battle did not end in %ld frames\n", m_frames);
+            engine::Director::shared().end();
+        }
+    }
+
+private:
+    void report() {
+        MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer;
+        if (m_reported || !battle || !battle->isMissionOver()) return;
+        m_reported = true;
+        std::printf(
+            "RESULT gate=%d mode=%s won=%d stars=%d score=%d coins=%d kills=%d "
+            "revives=%d frames=%ld state=%016" PRIx64 "\n",
+            g_GlobalAppData.getGateIndex(), g_GlobalAppData.getGameMode() == 1 ? "boss" : "mission",
+            battle->isMissionWon() ? 1 : 0, battle->getResultStars(),
+            g_GlobalAppData.getCurrScore(), battle->getResultCoins(),
+            g_GlobalAppData.getCurrKillNum(), battle->getReviveCount(), m_frames,
+            battleState(*battle));
+        std::fflush(stdout);
+    }
+
+    bool m_headless = false;
+    bool m_reported = false;
+    long m_frames = 0;
+    long m_afterResult = 0;
+};
+
+}  // namespace
+
+engine::Scene* makeBattleScene(const BattleSetup& setup) {
+    AppDelegate::setGameSearchPaths();
+    auto& files = engine::FileUtils::shared();
+    DataModel::sharedInstance();
+    // The loading screen reads the asset folders' lists as the Java side hands them over.
+    JavaSide::listResources(files.getResourceRoot());
+    g_GlobalAppData.loadAllSaveData();
+    if (setup.plane >= 0) g_GlobalAppData.setCurrUsedPlaneID(setup.plane);
+    g_GlobalAppData.setGameMode(setup.mode);
+    g_GlobalAppData.setGateIndex(setup.gate);
+    g_GlobalAppData.setBossDifficulty(setup.difficulty);
+    // Gate 0 replays the tutorial; any other gate is that gate's own level.
+    g_GlobalAppData.setTempNovice(setup.gate == 0);
+    g_GlobalAppData.setFinishNovice(false);
+    if (setup.shields >= 0) g_GlobalAppData.setSheild(setup.shields);
+    // The main menu, skipped here, is what names the battle's short-named sounds.
+    Sound::roadSound();
+
+    engine::Scene* scene = MainGameLayer::scene();
+    if (!scene) {
+        std::fprintf(stderr, "zephyrix: the battle of gate %d cannot be built\n", setup.gate);
+        return nullptr;
+    }
+    scene->addChild(BattleWatcher::create(setup.headless));
+    if (setup.autopilot) scene->addChild(BattleAutopilot::create());
+    return scene;
+}
+
+}  // namespace host

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace host {
+
+// What a battle started from the command line plays.
+struct BattleSetup {
+    int gate = 1;        // 1 to 6, or 0 for the tutorial
+    int mode = 0;        // 0 mission mode, 1 boss mode
+    int difficulty = 0;  // boss mode only
+    int plane = -1;      // 0 to 3; -1 keeps the saved choice
+    bool autopilot = false;
+    int shields = -1;  // replaces the stock when not -1
+    // Headless: the result screen closes by itself after a moment, so the run ends.
+    bool headless = false;
+};
+
+// The real battle scene, alone on the director's stack, so the program ends when the
+// battle is left: the loading screen, the intro, the waves, the HUD and the result. It
+// plays over the saved player state of the writable directory (a mission gate skips the
+// first-run tutorial; gate 0 is the tutorial), steered by the mouse or by the scripted
+// finger. When the result is decided it prints one line to stdout:
+//
+//   RESULT gate=G mode=mission|boss won=0|1 stars=N score=N coins=N kills=N revives=N
+//          frames=N state=HEX
+//
+// `frames` counts the battle's frames from its start (the end of the loading screen) to the
+// result, and `state` is a hash of the battle at that moment (score, coins, stocks, and the
+// position and life of every unit), so two runs with one seed compare by that line.
+// Returns null, with a message on stderr, when the battle cannot be built.
+engine::Scene* makeBattleScene(const BattleSetup& setup);
+
+}  // namespace host

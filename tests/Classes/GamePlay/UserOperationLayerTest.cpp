@@ -1,0 +1,177 @@
+#include "Classes/GamePlay/UserOperationLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "Classes/GameConstants.h"
+#include "Classes/GamePlay/SkillButton.h"
+#include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/SpriteHero.h"
+#include "engine/core/String.h"
+#include "engine/input/NotificationCenter.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "tests/Classes/GamePlay/Battle2Fixture.h"
+
+namespace {
+
+// A HUD over a battle layer with a plane, as the battle puts it up.
+class UserOperationLayerTest : public Battle2Test {
+protected:
+    void SetUp() override {
+        Battle2Test::SetUp();
+        m_hero = addHero({270, 200});
+        m_hud = UserOperationLayer::create();
+        ASSERT_NE(m_hud, nullptr);
+        m_layer->addChild(m_hud, kHudZOrder);
+        step();
+    }
+    void tap(const engine::Point& p) {
+        auto& touches = engine::TouchDispatcher::shared();
+        touches.queue(engine::TouchDispatcher::Phase::Began, 7, p);
+        touches.queue(engine::TouchDispatcher::Phase::Ended, 7, p);
+        step();
+    }
+    engine::Point bombButton() const { return m_hud->getBombButton()->getPosition(); }
+
+    SpriteHero* m_hero = nullptr;
+    UserOperationLayer* m_hud = nullptr;
+};
+
+TEST_F(UserOperationLayerTest, ShowsThePlayersNumbersEveryFrame) {
+    g_GlobalAppData.setGold(1234);
+    g_GlobalAppData.setCurrScore(56789);
+    g_GlobalAppData.setSheild(2);
+    g_GlobalAppData.setBomb(3);
+    step();
+    EXPECT_EQ(m_hud->getGoldLabel()->getString(), "1234");
+    EXPECT_EQ(m_hud->getScoreLabel()->getString(), "56789");
+    EXPECT_EQ(m_hud->getShieldLabel()->getString(), "2");
+    EXPECT_EQ(m_hud->getBombLabel()->getString(), "3");
+    // A long score shrinks to stay on the screen; a short one is drawn at full size.
+    engine::LabelBMFont* score = m_hud->getScoreLabel();
+    EXPECT_LE(score->getParent()->convertToWorldSpace(score->getPosition()).x +
+                  score->getContentSize().width * score->getScaleX(),
+              540);
+    EXPECT_LT(score->getScaleX(), 1);
+    g_GlobalAppData.setCurrScore(7);
+    step();
+    EXPECT_FLOAT_EQ(score->getScaleX(), 1);
+    // The shield's number turns red while the plane cannot be hurt.
+    EXPECT_EQ(m_hud->getShieldLabel()->getColor(), (engine::Color3B{255, 255, 255}));
+    m_hero->setUnBeatable(true);
+    step();
+    EXPECT_EQ(m_hud->getShieldLabel()->getColor(), (engine::Color3B{255, 0, 0}));
+    // A negative bomb stock is left as it was shown.
+    g_GlobalAppData.setBomb(-1);
+    step();
+    EXPECT_EQ(m_hud->getBombLabel()->getString(), "3");
+}
+
+TEST_F(UserOperationLayerTest, TheGaugeFollowsTheFireLevel) {
+    EXPECT_FALSE(m_hud->getFireGauge()->isVisible());
+    m_hero->setCurrMainSkillLevel(3);
+    step();
+    EXPECT_EQ(m_hud->getShowFireLevel(), 3);
+    EXPECT_TRUE(m_hud->getFireGauge()->isVisible());
+    const engine::Texture2D* three = m_hud->getFireGauge()->getTexture();
+    // Level 6 keeps the picture of the level before it.
+    m_hero->setCurrMainSkillLevel(6);
+    step();
+    EXPECT_EQ(m_hud->getShowFireLevel(), 6);
+    EXPECT_EQ(m_hud->getFireGauge()->getTexture(), three);
+}
+
+TEST_F(UserOperationLayerTest, TheBossBarEmptiesFrontFirstThenBack) {
+    struct Case {
+        float ratio, front, back;
+    };
+    for (const Case& c : {Case{1, 100, 100}, Case{0.75f, 50, 100}, Case{0.5f, 0, 100},
+                          Case{0.25f, 0, 50}, Case{0, 0, 0}}) {
+        m_hud->setBossBlood(c.ratio);
+        EXPECT_FLOAT_EQ(m_hud->getFrontBlood()->getPercentage(), c.front) << c.ratio;
+        EXPECT_FLOAT_EQ(m_hud->getBackBlood()->getPercentage(), c.back) << c.ratio;
+    }
+    // Without a boss in the world the frame's refresh shows an empty bar.
+    step();
+    EXPECT_FLOAT_EQ(m_hud->getBackBlood()->getPercentage(), 0);
+}
+
+TEST_F(UserOperationLayerTest, ABossEntranceShowsTheBarAndTheWarning) {
+    EXPECT_FALSE(m_hud->getBossBar()->isVisible());
+    const std::size_t before = m_hud->getChildren().size();
+    engine::NotificationCenter::shared().postNotification(kBossEnter);
+    EXPECT_TRUE(m_hud->getBossBar()->isVisible());
+    EXPECT_EQ(m_hud->getChildren().size(), before + 1);
+    // The warning goes by itself after two seconds.
+    run(2.2f);
+    EXPECT_EQ(m_hud->getChildren().size(), before);
+}
+
+TEST_F(UserOperationLayerTest, TheLevelUpBannerFlashesAndGoes) {
+    const std::size_t before = m_hud->getChildren().size();
+    engine::NotificationCenter::shared().postNotification(
+        kAddItem, engine::String::create("game/lable_addLevel.png"));
+    ASSERT_EQ(m_hud->getChildren().size(), before + 1);
+    EXPECT_EQ(m_hud->getChildren().back()->getChildren().size(), 1u);  // the banner
+    run(1.0f);
+    EXPECT_EQ(m_hud->getChildren().size(), before);
+}
+
+TEST_F(UserOperationLayerTest, ARampageIsIgnoredWhilePausedAndRestartsWhenRepeated) {
+    m_hud->onPause(true);
+    engine::NotificationCenter::shared().postNotification(kBaoZou);
+    EXPECT_FALSE(m_hud->getRampageBar()->isVisible());
+    m_hud->onPause(false);
+    engine::NotificationCenter::shared().postNotification(kBaoZou);
+    EXPECT_TRUE(m_hud->getRampageBar()->isVisible());
+    run(3);
+    EXPECT_LT(m_hud->getRampageBar()->getPercentage(), 90);
+    engine::NotificationCenter::shared().postNotification(kBaoZou);
+    EXPECT_FLOAT_EQ(m_hud->getRampageBar()->getPercentage(), 95);
+    // Six seconds at upgrade level 0, then the bar goes.
+    run(6.1f);
+    EXPECT_FALSE(m_hud->getRampageBar()->isVisible());
+}
+
+TEST_F(UserOperationLayerTest, TheBombButtonWaitsThreeSecondsThenFiresWhatIsInStock) {
+    SkillButton* bomb = m_hud->getBombButton();
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_FALSE(bomb->getMenuItem()->isEnabled());
+    run(3.1f);
+    ASSERT_TRUE(bomb->getMenuItem()->isEnabled());
+
+    // No bomb in stock: the press changes nothing and the button is ready again at once.
+    g_GlobalAppData.setBomb(0);
+    tap(bombButton());
+    EXPECT_TRUE(bomb->getMenuItem()->isEnabled());
+    EXPECT_EQ(g_GlobalAppData.getBomb(), 0);
+
+    // With one the plane releases it and the button cools down.
+    g_GlobalAppData.setBomb(1);
+    tap(bombButton());
+    EXPECT_EQ(g_GlobalAppData.getBomb(), 0);
+    EXPECT_FALSE(bomb->getMenuItem()->isEnabled());
+    // A paused battle freezes the cool-down.
+    m_hud->onPause(true);
+    const float frozen = bomb->getProgressTimer()->getPercentage();
+    run(1);
+    EXPECT_FLOAT_EQ(bomb->getProgressTimer()->getPercentage(), frozen);
+    m_hud->onPause(false);
+    run(6.1f);
+    EXPECT_TRUE(bomb->getMenuItem()->isEnabled());
+}
+
+TEST_F(UserOperationLayerTest, PauseFollowsTheLayersTouchAndOpensThePauseMenu) {
+    m_hud->setTouchEnabled(false);
+    EXPECT_FALSE(m_hud->getPauseItem()->isEnabled());
+    m_hud->setTouchEnabled(true);
+    EXPECT_TRUE(m_hud->getPauseItem()->isEnabled());
+    tap({20, 940});
+    EXPECT_NE(m_layer->getChildByTag(kPauseMenuTag), nullptr);
+    EXPECT_TRUE(m_layer->getIsGamePause());
+}
+
+}  // namespace
