@@ -12,6 +12,7 @@
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "engine/core/Format.h"
+#include "engine/director/Director.h"
 #include "engine/platform/KeyValueStore.h"
 
 GlobalAppData g_GlobalAppData;
@@ -70,6 +71,15 @@ void GlobalAppData::saveItem() {
     SaveKeys::kTotalSheild.write(store(), m_Sheild);
     SaveKeys::kTotalBomb.write(store(), m_Bomb);
     flush();
+}
+
+void GlobalAppData::saveItemAtFrameEnd() {
+    if (m_itemSavePending) return;
+    m_itemSavePending = true;
+    engine::Director::shared().runAtFrameEnd([this] {
+        m_itemSavePending = false;
+        saveItem();
+    });
 }
 
 void GlobalAppData::saveGameItemData() {

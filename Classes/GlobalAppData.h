@@ -75,6 +75,10 @@ public:
 
     // Stores gold, shields and bombs.
     void saveItem();
+    // The same at the end of the running frame: for gameplay, whose callers sit in the
+    // middle of a frame (a shield spent inside a bullet test). Asking again before then
+    // saves once.
+    void saveItemAtFrameEnd();
     // Folds the battle's score and kills into the lifetime totals and stores them with the
     // items. Only what was not folded in yet is added, so calling it twice for one battle
     // (at the win and again on the result screen) counts the battle once.
@@ -153,6 +157,7 @@ private:
     // The gate counts as finished (task progress) and the next one opens.
     void finishGate(int gate);
     void flush();
+    bool m_itemSavePending = false;
 
     GameMap* m_currGameMap = nullptr;
     std::vector<Skill*> m_skillList;

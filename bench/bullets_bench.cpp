@@ -18,6 +18,7 @@
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Skill.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/CollisionNode.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
@@ -101,28 +102,43 @@ public:
     long hits = 0;
 };
 
-// The game's bullet emitter with the orientation step left out, because the workload's
-// bullets are upright boxes; the rest of the hook (cull, record, bullet test) is the
-// game's own. Counts what happens to its bullets.
+// The game's bullet emitter with bullets kept upright, because the workload's bullets are
+// axis-aligned boxes; the rest of the step (cull, bullet test) is the game's own. Sorts
+// its ended bullets into hits, culls and expiries.
 class StandardBulletEmitter : public SkillEffectBase {
 public:
     static StandardBulletEmitter* create(Effect* effect, SkillAIBase* skill, SpriteUnit* owner) {
-        return engine::createWithInit<StandardBulletEmitter>(effect, skill, owner);
+        auto* e = engine::createWithInit<StandardBulletEmitter>(effect, skill, owner);
+        if (e) e->setTurnsAlongFlight(false);
+        return e;
     }
-    long spawned = 0, culled = 0, ended = 0;
+    long culled = 0, hits = 0, ended = 0;
+
+    void update(float dt) override {
+        m_hitsSeen = g_hits;
+        SkillEffectBase::update(dt);
+    }
 
 protected:
-    void updateParticle(engine::Particle& p, const Point& drawPos) override {
-        if (p.fresh) ++spawned;
-        p.fresh = false;
-        const long hitsBefore = g_hits;
-        SkillEffectBase::updateParticle(p, drawPos);
-        if (p.timeToLive <= 0 && g_hits == hitsBefore) ++culled;
-    }
+    // A hit ends its bullet at once, so a count that moved since the last end is this one.
     void onParticleEnd(engine::Particle& p) override {
         ++ended;
+        if (g_hits != m_hitsSeen) {
+            m_hitsSeen = g_hits;
+            ++hits;
+        } else {
+            const Point w = frameToWorld(particlePosition(p));
+            const float half = p.size * 0.5f;
+            if (w.x + half < 0 || w.x - half > kDesignWidth || w.y + half < 0 ||
+                w.y - half > kDesignHeight) {
+                ++culled;
+            }
+        }
         SkillEffectBase::onParticleEnd(p);
     }
+
+private:
+    long m_hitsSeen = 0;
 };
 
 // One side firing: a world, the firing unit, its skill and its controller.
@@ -212,14 +228,19 @@ Result runStandardWorkload(int n, int m, int emitterCount, int warmup, int frame
         for (StandardBulletEmitter* e : emitters) live += static_cast<long>(e->getParticleCount());
         liveSum += static_cast<double>(live);
     }
+    long ended = 0, emitterHits = 0;
     for (StandardBulletEmitter* e : emitters) {
-        result.spawned += e->spawned;
+        ended += e->ended;
+        emitterHits += e->hits;
         result.culled += e->culled;
         result.liveEnd += static_cast<long>(e->getParticleCount());
     }
     for (const auto& enemy : enemies) result.hits += enemy->hits;
-    long ended = 0;
-    for (StandardBulletEmitter* e : emitters) ended += e->ended;
+    if (emitterHits != result.hits) {
+        std::fprintf(stderr, "bullets: %ld bullets ended on a hit, the enemies counted %ld\n",
+                     emitterHits, result.hits);
+    }
+    result.spawned = ended + result.liveEnd;
     result.expired = ended - result.culled - result.hits;
     result.liveMean = liveSum / frames;
     result.msPerFrame = seconds * 1000.0 / frames;

@@ -50,6 +50,8 @@ std::string usage(const std::string& program, const std::string& dataDir) {
         "  --difficulty D      boss mode's difficulty (0 by default)\n"
         "  --plane ID          the plane to fly (0-3; the saved choice by default)\n"
         "  --autopilot         a scripted finger flies the battle\n"
+        "  --stats             frame time, draw calls, quads, particles and allocations\n"
+        "                      per frame in a corner; a STATS line (peaks, means) at the end\n"
         "  --version           print the version and exit\n"
         "  --help              print this help and exit\n";
     return text;
@@ -106,6 +108,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--battle-demo") {
             o.battleDemo = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--preview") {
             if (!path(o.preview)) break;
         } else if (a == "--battle-preview") {

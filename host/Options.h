@@ -22,6 +22,7 @@ struct Options {
     std::string preview;         // an effect or armature to show instead of the game
     bool battleDemo = false;     // a plane firing at a row of enemies instead of the game
     int battlePreview = 0;       // a gate to fight unattended instead of the game (1 to 6)
+    bool stats = false;          // frame statistics on screen and in a STATS line at the end
     int battle = -1;             // a gate to play (0 the tutorial, 1 to 6) instead of the game
     int battleMode = 0;          // 0 mission mode, 1 boss mode
     int difficulty = 0;          // boss mode's difficulty

@@ -102,6 +102,18 @@ std::string windowSettingsPath(const host::Options& options) {
     return host::WindowSettings::pathIn(folder);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Headless runs draw only when a screenshot is wanted; otherwise they keep the null renderer
 // and `window` stays null. False (with a message) when the wanted surface cannot be had.
 bool openWindow(const host::Options& options, std::unique_ptr<host::DesktopWindow>& window) {
@@ -111,8 +123,8 @@ bool openWindow(const host::Options& options, std::unique_ptr<host::DesktopWindo
         return false;
     }
     // Mesa's shader-cache writer thread races the sanitizer builds' exit-time leak scan;
-    // the one small shader gains nothing from the cache.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    // other builds keep the cache, which saves compiling the shader at every start.
+    if (kSanitized) setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     host::WindowSettings settings;
     const std::string settingsPath = options.headless ? "" : windowSettingsPath(options);
     if (!settingsPath.empty()) settings = host::WindowSettings::load(settingsPath);
@@ -153,8 +165,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::DesktopWindow> window;
     if (!openWindow(options, window) || !choice.start(options)) return 1;
 
+    engine::Director& director = engine::Director::shared();
+    director.setDisplayStats(options.stats && window && !options.headless);
     const host::FrameLoopResult run = host::runFrames(options, window.get());
     std::printf("frames %ld in %.3f s\n", run.frames, run.seconds);
+    if (options.stats) std::printf("%s\n", director.getFrameStats().summaryLine().c_str());
     shutDown(options, std::move(window));
     return run.failedShots > 0 ? 1 : 0;
 }

@@ -14,6 +14,11 @@ constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 // Cells about the size of a unit; the grid never grows past this many cells a side.
 constexpr float kCellSize = 32;
 constexpr int kMaxCells = 128;
+// The occupancy map's cells, and how far it may widen the boxes: beyond that a map would
+// say "maybe" for most of the screen.
+constexpr float kOccupancyCell = 8;
+constexpr int kMaxOccupancyCells = 256;
+constexpr float kMaxOccupancyReach = 64;
 
 bool finite(float v) {
     return std::isfinite(v);
@@ -42,8 +47,7 @@ inline BulletTargetCache::Bounds BulletTargetCache::boundsOf(const tCollisionPar
             hy = std::fmax(h, w * sn + h * c);
         }
     }
-    const float pad =
-        0.5f + 1e-4f * (std::fabs(cx) + std::fabs(cy) + std::fabs(hx) + std::fabs(hy));
+    const float pad = padOf(cx, cy, hx, hy);
     return {cx - hx - pad, cy - hy - pad, cx + hx + pad, cy + hy + pad};
 }
 
@@ -82,6 +86,8 @@ void BulletTargetCache::rebuild(const engine::Array& registry) {
     m_cols = m_rows = 0;
     m_gridX = m_gridY = INFINITY;
     m_gridX1 = m_gridY1 = -INFINITY;
+    m_extent = {minX, minY, maxX, maxY};
+    buildOccupancy();
     if (minX > maxX) return;
     m_gridX = minX;
     m_gridY = minY;
@@ -101,17 +107,18 @@ void BulletTargetCache::rebuild(const engine::Array& registry) {
     };
     const std::size_t cells = static_cast<std::size_t>(m_cols) * static_cast<std::size_t>(m_rows);
     m_cellStart.assign(cells + 1, 0);
-    std::vector<bool> loose(m_bounds.size(), false);
-    for (std::uint32_t i : m_loose) loose[i] = true;
+    std::vector<std::uint8_t>& loose = m_scratchLoose;
+    loose.assign(m_bounds.size(), 0);
+    for (std::uint32_t i : m_loose) loose[i] = 1;
+    std::vector<std::uint32_t>& fill = m_scratchFill;
     for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::uint32_t> fill;
         if (pass == 1) {
             for (std::size_t c = 0; c < cells; ++c) m_cellStart[c + 1] += m_cellStart[c];
             m_cellNodes.resize(m_cellStart[cells]);
             fill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
         }
         for (std::uint32_t i = 0; i < m_bounds.size(); ++i) {
-            if (loose[i]) continue;
+            if (loose[i] != 0) continue;
             int x0, y0, x1, y1;
             cellRange(m_bounds[i], x0, y0, x1, y1);
             for (int y = y0; y <= y1; ++y) {
@@ -124,6 +131,63 @@ void BulletTargetCache::rebuild(const engine::Array& registry) {
                     }
                 }
             }
+        }
+    }
+}
+
+void BulletTargetCache::coverReach(float reach) {
+    if (!(reach > m_occReach)) return;
+    m_occReach = std::min(reach, kMaxOccupancyReach);
+    if (m_valid) buildOccupancy();
+}
+
+void BulletTargetCache::buildOccupancy() {
+    m_occupied.assign(1, 0);
+    m_occCols = 1;
+    m_occX = m_occY = 0;
+    m_occLastCol = m_occLastRow = 0;
+    m_occInvCell = 1;
+    // With loose nodes every bullet needs the full test; without nodes none does.
+    m_occMaxReach = m_loose.empty() ? INFINITY : -1;
+    if (m_extent.minX > m_extent.maxX) return;
+    // Widened a little more than asked, so that rounding cannot narrow a box.
+    const float widen = m_occReach * 1.001f + 0.01f;
+    const float minX = m_extent.minX - widen, minY = m_extent.minY - widen;
+    const float maxX = m_extent.maxX + widen, maxY = m_extent.maxY + widen;
+    const float cell = std::max(kOccupancyCell, std::max(maxX - minX, maxY - minY) /
+                                                    static_cast<float>(kMaxOccupancyCells));
+    m_occInvCell = 1.0f / cell;
+    m_occX = minX - cell;
+    m_occY = minY - cell;
+    // Cells 1 .. count - 2 hold the boxes; 0 and count - 1 are the empty border.
+    const int cols = std::min(kMaxOccupancyCells, static_cast<int>((maxX - minX) / cell)) + 3;
+    const int rows = std::min(kMaxOccupancyCells, static_cast<int>((maxY - minY) / cell)) + 3;
+    m_occCols = static_cast<std::uint32_t>(cols);
+    m_occLastCol = static_cast<float>(cols - 1);
+    m_occLastRow = static_cast<float>(rows - 1);
+    m_occupied.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    // A bullet centred outside the map is further from every box than its pad can make up.
+    const float far = std::max(std::fabs(m_occX), std::fabs(m_occX + cell * (m_occLastCol + 1))) +
+                      std::max(std::fabs(m_occY), std::fabs(m_occY + cell * (m_occLastRow + 1)));
+    if (m_loose.empty()) m_occMaxReach = m_occReach - padOf(far, 0, m_occReach, m_occReach);
+    std::size_t nextLoose = 0;
+    for (std::uint32_t i = 0; i < m_bounds.size(); ++i) {
+        if (nextLoose < m_loose.size() && m_loose[nextLoose] == i) {
+            ++nextLoose;
+            continue;
+        }
+        const Bounds& b = m_bounds[i];
+        // The same arithmetic as mayHit: cells are monotonic in the position.
+        const std::size_t x0 =
+            occupancyCell((b.minX - widen - m_occX) * m_occInvCell, m_occLastCol);
+        const std::size_t x1 =
+            occupancyCell((b.maxX + widen - m_occX) * m_occInvCell, m_occLastCol);
+        const std::size_t y0 =
+            occupancyCell((b.minY - widen - m_occY) * m_occInvCell, m_occLastRow);
+        const std::size_t y1 =
+            occupancyCell((b.maxY + widen - m_occY) * m_occInvCell, m_occLastRow);
+        for (std::size_t y = y0; y <= y1; ++y) {
+            for (std::size_t x = x0; x <= x1; ++x) m_occupied[y * m_occCols + x] = 1;
         }
     }
 }

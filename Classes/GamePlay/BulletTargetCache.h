@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,12 @@ class CollisionNode;
 // gives the exact test only to those whose box it meets, lowest registry index first.
 // The first node hit is therefore the one a plain walk of the registry would find.
 //
+// Before any of that, `mayHit` gives a first answer without building a shape: a map of
+// small cells, set where a bullet centred in the cell could meet some node's box (the
+// boxes widened by the largest reach that bullets asked for, see coverReach). Most
+// bullets are far from every target, and this look costs two conversions, one load and
+// no branch.
+//
 // The owner rebuilds it after any change to the registry or to a member's shape.
 class BulletTargetCache {
 public:
@@ -32,14 +39,32 @@ public:
 
     // The first node in registry order that `bullet` hits, or null.
     CollisionNode* firstHit(const tCollisionParticle& bullet) const;
+    // False only when firstHit surely finds nothing for a bullet whose box is centred at
+    // `centre` and reaches at most `reach` from it along each axis, however it is turned
+    // (world units). True when out of date (the owner rebuilds before firstHit) and for
+    // bullets that reach further than the map was widened for.
+    bool mayHit(const engine::Point& centre, float reach) const;
+    // Widens the map for bullets reaching up to `reach` (the widest asked for stays, up
+    // to a limit past which such bullets always take the full test).
+    void coverReach(float reach);
 
 private:
+    // A cell of the occupancy map from a position in cells; NaN lands on cell 0, so the
+    // conversion is always defined.
+    static std::uint32_t occupancyCell(float v, float last) {
+        const float low = v > 0 ? v : 0;
+        return static_cast<std::uint32_t>(low < last ? low : last);
+    }
+    static float padOf(float cx, float cy, float hx, float hy) {
+        return 0.5f + 1e-4f * (std::fabs(cx) + std::fabs(cy) + std::fabs(hx) + std::fabs(hy));
+    }
     struct Bounds {
         float minX, minY, maxX, maxY;
     };
     static Bounds boundsOf(const tCollisionParticle& s);
     bool meets(std::size_t i, const Bounds& b) const;
     int cellOf(float offset, int count) const;
+    void buildOccupancy();
     // The exact test for node `i` if its box meets `b`; keeps the lowest hit in `best`.
     void consider(std::uint32_t i, const tCollisionParticle& bullet, const Bounds& b,
                   std::uint32_t& best) const;
@@ -56,5 +81,30 @@ private:
     std::vector<std::uint32_t> m_cellStart;
     std::vector<std::uint32_t> m_cellNodes;
     std::vector<std::uint32_t> m_loose;
+    // The occupancy map: one byte per cell, with an empty border all round so that a
+    // bullet clamped into the map from outside lands on nothing. The finite boxes are
+    // widened by m_occReach; bullets reaching further than m_occMaxReach (the widening
+    // less the largest pad boundsOf gives a bullet inside the map), NaN positions and
+    // loose nodes (m_occMaxReach is then -1) take the full test.
+    float m_occReach = 0;
+    float m_occX = 0, m_occY = 0, m_occInvCell = 1, m_occMaxReach = INFINITY;
+    float m_occLastCol = 0, m_occLastRow = 0;
+    std::uint32_t m_occCols = 1;
+    std::vector<std::uint8_t> m_occupied = std::vector<std::uint8_t>(1, 0);
+    Bounds m_extent{};
+    // Reused by every rebuild: the cache is rebuilt on most frames of a battle.
+    std::vector<std::uint8_t> m_scratchLoose;
+    std::vector<std::uint32_t>
+        m_scratchFill;  // of the finite boxes; empty (min > max) when there are none
     bool m_valid = false;
 };
+
+inline bool BulletTargetCache::mayHit(const engine::Point& centre, float reach) const {
+    // NaN and infinite positions make `r` NaN; they take the full test.
+    const float r = reach + (centre.x - centre.x) + (centre.y - centre.y);
+    const std::uint32_t x = occupancyCell((centre.x - m_occX) * m_occInvCell, m_occLastCol);
+    const std::uint32_t y = occupancyCell((centre.y - m_occY) * m_occInvCell, m_occLastRow);
+    const bool touched = m_occupied[y * m_occCols + x] != 0;
+    // Written with | so that the answer costs no branch; !(r <= max) is true for NaN.
+    return touched | !(r <= m_occMaxReach) | !m_valid;
+}

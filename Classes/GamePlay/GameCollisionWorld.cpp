@@ -207,15 +207,24 @@ bool GameCollisionWorld::collisionPraticleCheck(const tCollisionParticle& a,
     return false;
 }
 
+int GameCollisionWorld::targetGroupOf(int bulletGroup) {
+    if (bulletGroup == GroupHero) return GroupMonster;
+    if (bulletGroup == GroupMonster) return GroupHero;
+    return -1;
+}
+
+const BulletTargetCache* GameCollisionWorld::prepareBulletTargets(int bulletGroup, float reach) {
+    const int other = targetGroupOf(bulletGroup);
+    if (other < 0) return nullptr;
+    BulletTargetCache& cache = m_bulletTargets[other];
+    cache.coverReach(reach);
+    if (!cache.isValid()) cache.rebuild(*m_units[other]);
+    return &cache;
+}
+
 bool GameCollisionWorld::checkCollisionWithParticle(const tCollisionParticle& shape) {
-    int other;
-    if (shape.unitGroup == GroupHero) {
-        other = GroupMonster;
-    } else if (shape.unitGroup == GroupMonster) {
-        other = GroupHero;
-    } else {
-        return false;
-    }
+    const int other = targetGroupOf(shape.unitGroup);
+    if (other < 0) return false;
     BulletTargetCache& cache = m_bulletTargets[other];
     if (!cache.isValid()) cache.rebuild(*m_units[other]);
     CollisionNode* hit = cache.firstHit(shape);
@@ -227,14 +236,8 @@ bool GameCollisionWorld::checkCollisionWithParticle(const tCollisionParticle& sh
 
 CollisionNode* GameCollisionWorld::getNextTarget(CollisionNode* node) {
     if (!node) return nullptr;
-    int other;
-    if (node->getUnitGroup() == GroupHero) {
-        other = GroupMonster;
-    } else if (node->getUnitGroup() == GroupMonster) {
-        other = GroupHero;
-    } else {
-        return nullptr;
-    }
+    const int other = targetGroupOf(node->getUnitGroup());
+    if (other < 0) return nullptr;
     CollisionNode* best = nullptr;
     float bestDistance = 0;
     for (engine::Ref* ref : *m_units[other]) {

@@ -5,6 +5,7 @@
 
 #include "Classes/CustomUI/KeyPadCCLayer.h"
 #include "Classes/GamePlay/BulletTargetCache.h"
+#include "Classes/GamePlay/HitEffectPool.h"
 #include "Classes/GamePlay/tCollisionParticle.h"
 #include "Classes/SpriteUnit/UnitGroup.h"
 #include "Classes/Synthesize.h"
@@ -79,6 +80,10 @@ public:
     // collidable node in registry order that it overlaps gets `OnCollisioned` with a copy
     // of `shape`, and the result is true. Nothing else is touched.
     bool checkCollisionWithParticle(const tCollisionParticle& shape);
+    // The targets a bullet of `bulletGroup` is tested against, up to date and ready for
+    // a first look (BulletTargetCache::mayHit) by bullets reaching up to `reach`; null
+    // for a side without targets. The pointer stays valid as long as the world.
+    const BulletTargetCache* prepareBulletTargets(int bulletGroup, float reach);
     // The nearest targetable node of the other side (the later one among equals), or
     // null; nodes of group 2 have no other side.
     CollisionNode* getNextTarget(CollisionNode* node);
@@ -91,12 +96,16 @@ public:
     void onCollisionShapeChanged(CollisionNode* node);
     // Nodes whose CollisionWorld is this world (CollisionNode keeps these up to date).
     void linkNode(CollisionNode* node) { m_linked.insert(node); }
+    // The effects that bullet hits play in this world, reused as they finish.
+    HitEffectPool& getHitEffects() { return m_hitEffects; }
     void unlinkNode(CollisionNode* node) { m_linked.erase(node); }
 
 private:
     static constexpr int kGroupCount = 3;
 
     static tCollisionParticle unitShape(CollisionNode* node);
+    // The registry that bullets of `bulletGroup` are tested against, or -1.
+    static int targetGroupOf(int bulletGroup);
     void takeSnapshot(int group);
 
     engine::Array* m_units[kGroupCount] = {};  // retained
@@ -105,6 +114,7 @@ private:
     BulletTargetCache m_bulletTargets[2];
     // Reused by every unit pass; each entry is retained while the pass runs.
     std::vector<CollisionNode*> m_snapshots[kGroupCount];
+    HitEffectPool m_hitEffects;
     // Borrowed: every node pointing here, registered or not.
     std::unordered_set<CollisionNode*> m_linked;
 };

@@ -1,5 +1,6 @@
 #include "Classes/SpriteUnit/SkillEffectBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
 #include "engine/core/Random.h"
+#include "engine/particles/ParticleUpdate.h"
 #include "engine/platform/TextureCache.h"
 
 using engine::Particle;
@@ -110,34 +112,10 @@ void SkillEffectBase::onExit() {
     ParticleEmitter::onExit();
 }
 
-void SkillEffectBase::update(float dt) {
-    m_frame.visible = isVisible();
-    m_frame.gravity = getEmitterMode() == engine::EmitterMode::Gravity;
-    m_frame.damage = m_CurrSkill ? m_CurrSkill->getAttackDamage() : 0;
-    if (m_CurrEffect) {
-        m_frame.shapeType = m_CurrEffect->getCollisionShapeType();
-        m_frame.rect = m_CurrEffect->getCollisionRect();
-    }
-    ParticleEmitter::update(dt);
-}
-
-void SkillEffectBase::updateParticle(Particle& p, const Point& drawPos) {
-    if (!m_frame.visible) return;
-    if (p.fresh && m_frame.gravity) {
-        p.rotation = 90.0f - engine::radiansToDegrees(std::atan2(p.gravity.dir.y, p.gravity.dir.x));
-        p.fresh = false;
-    }
-    const Point w = frameToWorld(drawPos);
-    const float half = p.size * 0.5f;
-    if (w.x + half < 0 || w.x - half > kDesignWidth || w.y + half < 0 ||
-        w.y - half > kDesignHeight) {
-        p.timeToLive = 0;
-        return;
-    }
-    if (!m_CollisionWorld) return;
+void SkillEffectBase::testBullet(Particle& p, const Point& world) {
     tCollisionParticle shape;
     shape.unitGroup = m_UnitGroup;
-    shape.position = w;
+    shape.position = world;
     shape.damage = m_frame.damage;
     shape.shapeType = m_frame.shapeType;
     // The box turns with the picture: clockwise degrees become counter-clockwise radians.
@@ -149,21 +127,61 @@ void SkillEffectBase::updateParticle(Particle& p, const Point& drawPos) {
     }
     if (!m_CollisionWorld->checkCollisionWithParticle(shape)) return;
     p.timeToLive = 0;
-    showHitEffect(p, w);
+    showHitEffect(p, world);
+}
+
+void SkillEffectBase::update(float dt) {
+    m_frame.visible = isVisible();
+    m_frame.gravity = m_turnsAlongFlight && getEmitterMode() == engine::EmitterMode::Gravity;
+    m_frame.damage = m_CurrSkill ? m_CurrSkill->getAttackDamage() : 0;
+    if (m_CurrEffect) {
+        m_frame.shapeType = m_CurrEffect->getCollisionShapeType();
+        m_frame.rect = m_CurrEffect->getCollisionRect();
+    }
+    m_frame.circle = m_frame.shapeType == ShapeCircle;
+    const engine::Size& size = m_frame.rect.size;
+    m_frame.centreOffset = m_frame.rect.origin + Point(size.width, size.height) * 0.5f;
+    m_frame.reach = std::hypot(size.width, size.height) * 0.5f;
+    // A circle's radius is its bullet's size, which may change in flight; bullets grown
+    // past what the map covers take the full test.
+    const float reach = m_frame.circle ? std::max(getStartSize(), getEndSize()) : m_frame.reach;
+    m_frame.targets =
+        m_CollisionWorld ? m_CollisionWorld->prepareBulletTargets(m_UnitGroup, reach + 1) : nullptr;
+    m_frame.toWorld = nodeToWorldTransform();
+    // The step works on a copy of the frame's settings: the compiler then knows that
+    // writing a particle cannot change them and keeps them in registers.
+    updateWith(dt, [this, frame = m_frame](Particle& p, const Point& drawPos) {
+        if (!frame.visible) return;
+        if (p.fresh && frame.gravity) {
+            p.rotation =
+                90.0f - engine::radiansToDegrees(std::atan2(p.gravity.dir.y, p.gravity.dir.x));
+            p.fresh = false;
+        }
+        const Point w = frame.toWorld.apply(drawPos);
+        const float half = p.size * 0.5f;
+        const bool off = (w.x + half < 0) | (w.x - half > kDesignWidth) | (w.y + half < 0) |
+                         (w.y - half > kDesignHeight);
+        if (off) {
+            p.timeToLive = 0;
+            return;
+        }
+        if (!frame.targets) return;
+        const Point centre = frame.circle ? w : w + frame.centreOffset;
+        if (frame.targets->mayHit(centre, frame.circle ? p.size : frame.reach)) testBullet(p, w);
+    });
 }
 
 void SkillEffectBase::showHitEffect(const Particle& p, const Point& world) {
     if (!m_CurrEffect || !m_CollisionWorld) return;
-    const std::string hit = m_CurrEffect->getHitEffect();
+    const std::string& hit = m_CurrEffect->getHitEffect();
     if (hit.empty()) return;
-    engine::ParticleEmitter* fx = engine::ParticleEmitter::create(hit + ".plist");
+    engine::ParticleEmitter* fx = m_CollisionWorld->getHitEffects().obtain(hit);
     if (!fx) return;
     // The nose: half a bullet length ahead along the way the picture points.
     const float length = m_frame.shapeType == ShapeCircle ? p.size : m_frame.rect.size.height;
     const float facing = engine::degreesToRadians(p.rotation);
     const Point nose = world + Point(std::sin(facing), std::cos(facing)) * (length * 0.5f);
     fx->setPosition(m_CollisionWorld->convertToNodeSpace(nose));
-    fx->setAutoRemoveOnFinish(true);
     m_CollisionWorld->addChild(fx, 0);
 }
 

@@ -7,6 +7,7 @@
 namespace engine {
 class Array;
 }
+class BulletTargetCache;
 class Effect;
 class GameCollisionWorld;
 class Skill;
@@ -22,6 +23,9 @@ class SpriteUnit;
 // It starts stopped and begins emitting after the effect's DelayTime. Stopping it sets
 // the 10.0 stop marker: it is removed as soon as it has no live bullet. When it finishes
 // on its own it tells its controller (ParentSkillNode), which stopping clears.
+//
+// The per-bullet step is compiled into the emitter's particle loop (updateWith): a
+// subclass's updateParticle is not called.
 //
 // All pointers are borrowed. Owner is only read while the emitter is made (the unit may
 // die while its bullets fly on); ParentSkillNode is cleared by the controller before it
@@ -63,9 +67,10 @@ public:
     void update(float dt) override;
 
 protected:
-    void updateParticle(engine::Particle& p, const engine::Point& drawPos) override;
     void onParticleEnd(engine::Particle& p) override;
     void onFinish() override;
+    // Off: bullets keep the emitter's spin instead of turning along their flight.
+    void setTurnsAlongFlight(bool on) { m_turnsAlongFlight = on; }
 
 private:
     // Read once per frame instead of once per bullet.
@@ -75,10 +80,20 @@ private:
         float damage = 0;
         bool gravity = true;
         bool visible = true;
+        // The first look at the targets: the box's centre relative to the bullet and how
+        // far the box reaches from it at any angle (circles: their size).
+        const BulletTargetCache* targets = nullptr;
+        engine::Point centreOffset;
+        float reach = 0;
+        bool circle = false;
+        engine::AffineTransform toWorld;  // emitter space to world space
     };
+    // The full test of a bullet at `world` against the other side, and its hit.
+    void testBullet(engine::Particle& p, const engine::Point& world);
     void showHitEffect(const engine::Particle& p, const engine::Point& world);
 
     engine::Point m_ReleaseOffset;
     engine::Array* m_DebugSprites = nullptr;  // retained
     FrameShape m_frame;
+    bool m_turnsAlongFlight = true;
 };

@@ -470,7 +470,7 @@ void SpriteHero::BeAttacked(float damage) {
     }
     if (g_GlobalAppData.getSheild() >= 1) {
         g_GlobalAppData.addSheildNum(-1);
-        g_GlobalAppData.saveItem();
+        g_GlobalAppData.saveItemAtFrameEnd();
         Statistics::onUseItem("护盾", 1, "",
                               engine::format("第%d关使用", g_GlobalAppData.getGateIndex()).c_str());
         spendShield();

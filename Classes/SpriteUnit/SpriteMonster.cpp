@@ -224,6 +224,9 @@ void SpriteMonster::dropAttachNode() {
 
 void SpriteMonster::removeFromCollisionWorld() {
     engine::RefPtr<SpriteMonster> keep(this);
+    // A monster that leaves alive (off the screen, or at the end of a battle) takes its
+    // path along: otherwise the path would fly on, updated every frame, for no one.
+    removeCurrMovementAI();
     dropAttachNode();
     SpriteUnit::removeFromCollisionWorld();
 }

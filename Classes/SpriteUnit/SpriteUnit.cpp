@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Classes/Common.h"
@@ -14,6 +15,7 @@
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "engine/core/Format.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/text/LabelTTF.h"
 
@@ -247,13 +249,38 @@ void SpriteUnit::onDestroyEffect() {
 
 void SpriteUnit::showAngleStyle(float angle) {
     const float reduced = reduceDegrees(angle);
-    if (m_DebugLabel) m_DebugLabel->setString(engine::format("%.0f", reduced));
-    const std::string model = getModelName();
-    const char* suffix = bankSuffix(reduced);
-    const std::string picture = suffix ? stemOf(model) + suffix + ".png" : model;
-    if (engine::Texture2D* texture = engine::TextureCache::shared().textureForKey(picture)) {
-        setTexture(texture);
+    // A hidden label would be drawn into its texture for nothing on every move.
+    if (m_DebugLabel && m_DebugLabel->isVisible()) {
+        m_DebugLabel->setString(engine::format("%.0f", reduced));
     }
+    if (engine::Texture2D* texture = bankPicture(bankSuffix(reduced))) setTexture(texture);
+}
+
+engine::Texture2D* SpriteUnit::bankPicture(const char* suffix) {
+    engine::TextureCache& textures = engine::TextureCache::shared();
+    BankPictures& known = m_BankPictures;
+    // The member, not the getter: the getter returns a copy, on every move.
+    if (known.model != m_ModelName) {
+        known = BankPictures();
+        known.model = m_ModelName;
+    }
+    // Entry 0 is the model's own picture, then one per suffix (compared by text: a
+    // literal's address may differ from one object file to the next).
+    std::size_t bank = 0;
+    for (std::size_t i = 0; suffix && i < kBankSuffixes.size(); ++i) {
+        if (std::strcmp(kBankSuffixes[i], suffix) == 0) bank = i + 1;
+    }
+    BankPictures::Entry& entry = known.banks[bank];
+    // A picture not loaded yet is looked for again once the cache has grown; one that
+    // no file provides, never.
+    if (entry.texture || entry.absent || entry.textureCount == textures.count()) {
+        return entry.texture.get();
+    }
+    const std::string picture = suffix ? stemOf(known.model) + suffix + ".png" : known.model;
+    entry.texture = textures.textureForKey(picture);
+    entry.textureCount = textures.count();
+    entry.absent = !entry.texture && !engine::FileUtils::shared().isFileExist(picture);
+    return entry.texture.get();
 }
 
 void SpriteUnit::showNormalStyle() {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "Classes/GamePlay/CollisionNode.h"
 #include "Classes/SpriteUnit/MovementDelegate.h"
 #include "Classes/Synthesize.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 class LabelTTF;
@@ -119,4 +124,19 @@ protected:
 
 private:
     void initCommon();
+    // The picture for a bank suffix of bankSuffix (null: the model's own), or null.
+    engine::Texture2D* bankPicture(const char* suffix);
+
+    // Bank pictures found for the model they were looked up for: moving units show them
+    // on every frame, and a look-up by name builds strings.
+    struct BankPictures {
+        struct Entry {
+            engine::RefPtr<engine::Texture2D> texture;
+            std::size_t textureCount = static_cast<std::size_t>(-1);  // cache size when missed
+            bool absent = false;                                      // no such file
+        };
+        std::string model;
+        std::array<Entry, 5> banks;  // the model's own, then one per kBankSuffixes
+    };
+    BankPictures m_BankPictures;
 };

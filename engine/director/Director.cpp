@@ -1,15 +1,19 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/director/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/LabelTTF.h"
 
 namespace engine {
 
@@ -124,7 +128,29 @@ void Director::mainLoop() {
     if (m_animating) step();
 }
 
+void Director::setDisplayStats(bool on) {
+    m_displayStats = on;
+    if (!on) safeRelease(m_statsLabel);
+}
+
+void Director::drawStats() {
+    if (!m_statsLabel) {
+        m_statsLabel = LabelTTF::create("", "", 14);
+        m_statsLabel->retain();
+        m_statsLabel->setHorizontalAlignment(TextAlignment::Left);
+        m_statsLabel->setAnchorPoint({0, 1});
+    }
+    // A new text costs a rasterisation: twice a second is enough to read it.
+    if (m_stats.frames() % 30 == 1 || m_statsLabel->getString().empty()) {
+        m_statsLabel->setString(m_stats.overlayText());
+    }
+    m_statsLabel->setPosition(4, getWinSize().height - 4);
+    m_statsLabel->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
+}
+
 void Director::step() {
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t allocationsBefore = allocationsOnThisThread();
     // A hook may add another (say, a touch handler that starts the first asynchronous
     // load), which moves the stored hooks: run copies, of the hooks present now only.
     const std::size_t hooks = m_frameStartHooks.size();
@@ -141,16 +167,37 @@ void Director::step() {
         m_ended = true;
     }
     m_drawList.clear();
+    std::uint64_t statsAllocations = 0;
     {
         const Random::DrawScope drawing;
         if (m_runningScene) {
             m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
             for (const auto& draw : m_overlays) draw(m_drawList);
         }
+        // What the statistics themselves allocate is not the frame's.
+        const std::uint64_t allocationsBeforeStats = allocationsOnThisThread();
+        if (m_displayStats) drawStats();
+        statsAllocations = allocationsOnThisThread() - allocationsBeforeStats;
         m_renderer->render(m_drawList);
     }
     AutoreleasePool::shared().drain();
+    // A task may ask for another: that one waits for the next frame's end.
+    if (!m_frameEndTasks.empty()) {
+        std::vector<std::function<void()>> tasks;
+        tasks.swap(m_frameEndTasks);
+        for (auto& task : tasks) task();
+        AutoreleasePool::shared().drain();
+    }
     ++m_frames;
+
+    FrameSample frame;
+    frame.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    frame.drawCalls = m_renderer->lastDrawCalls();
+    frame.quads = m_renderer->lastQuadCount();
+    frame.particles = ParticleEmitter::liveParticleCount();
+    frame.allocations = allocationsOnThisThread() - allocationsBefore - statsAllocations;
+    m_stats.add(frame);
 }
 
 Size Director::getWinSize() const {
@@ -159,6 +206,10 @@ Size Director::getWinSize() const {
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     m_renderer = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+void Director::runAtFrameEnd(std::function<void()> task) {
+    m_frameEndTasks.push_back(std::move(task));
 }
 
 void Director::addOverlay(std::function<void(DrawList&)> draw) {

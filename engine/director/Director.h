@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/director/FrameStats.h"
 #include "engine/render/DrawList.h"
 #include "engine/time/ActionManager.h"
 #include "engine/time/Scheduler.h"
 
 namespace engine {
 
+class LabelTTF;
 class Scene;
 class Renderer;
 
@@ -26,7 +28,9 @@ class Renderer;
 //     gets its exit hooks (and cleanup unless it was pushed), the arriving scene its
 //     enter hooks;
 //  4. the running scene is visited into the frame's draw list and the renderer draws it;
-//  5. the autorelease pool is drained.
+//  5. the autorelease pool is drained, then the tasks asked for with runAtFrameEnd run.
+// Every frame's cost is added to the frame statistics (getFrameStats); with display stats
+// on, a corner of the screen shows them, drawn over the scene.
 // Scene changes requested during a frame therefore never tear down a scene while its
 // callbacks are running. The clock is the caller's: each step advances exactly one frame
 // interval, whatever the wall clock says.
@@ -65,10 +69,14 @@ public:
 
     // The design size (what every position is measured in).
     Size getWinSize() const;
+    // The frame statistics in the top-left corner, over the scene.
+    void setDisplayStats(bool on);
+    bool isDisplayingStats() const { return m_displayStats; }
     // Kept for the game's start-up configuration; the 2D pipeline always draws without
     // depth test and with an orthographic projection.
-    void setDisplayStats(bool on) { m_displayStats = on; }
     void setDepthTest(bool on) { m_depthTest = on; }
+    // Every frame stepped since the start (or the last clear).
+    FrameStats& getFrameStats() { return m_stats; }
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actionManager; }
@@ -82,6 +90,10 @@ public:
     // Called at the start of every frame, in the order added (input dispatch). A hook added
     // by a hook first runs at the next frame.
     void addFrameStartHook(std::function<void()> hook);
+    // Runs `task` once, after the current frame has been drawn and its pool drained (or
+    // at the end of the next frame when called outside one): work that gameplay asks for
+    // in the middle of a frame but that must not run there, such as writing a save.
+    void runAtFrameEnd(std::function<void()> task);
     // Called every frame after the running scene has been visited, in the order added, to
     // draw over it (for example the keyboard focus).
     void addOverlay(std::function<void(DrawList&)> draw);
@@ -91,12 +103,15 @@ private:
     void applyPendingScene();
     void enterScene(Scene* scene);
     void exitScene(Scene* scene, bool cleanup);
+    // Brings the statistics corner up to date and adds it to the draw list.
+    void drawStats();
 
     Scheduler m_scheduler;
     ActionManager m_actionManager;
     std::unique_ptr<Renderer> m_renderer;
     DrawList m_drawList;
     std::vector<std::function<void()>> m_frameStartHooks;
+    std::vector<std::function<void()>> m_frameEndTasks;
     std::vector<std::function<void(DrawList&)>> m_overlays;
 
     std::vector<Scene*> m_stack;      // retained
@@ -107,6 +122,8 @@ private:
     bool m_ended = false;
     bool m_animating = true;
     bool m_displayStats = false;
+    FrameStats m_stats;
+    LabelTTF* m_statsLabel = nullptr;  // retained while stats are displayed
     bool m_depthTest = false;
     double m_interval = 1.0 / 60.0;
     std::uint64_t m_frames = 0;

@@ -155,7 +155,10 @@ void TouchDispatcher::dispatch(Phase phase, Touch& touch) {
         }
     }
     if (!swallowed) {
-        std::vector<Touch*> touches{&touch};
+        // The outermost event reuses one list; a handler's own event gets a list of its own.
+        std::vector<Touch*> nested;
+        std::vector<Touch*>& touches = m_dispatching == 1 ? m_singleTouch : nested;
+        touches.assign(1, &touch);
         const std::size_t standardCount = m_standard.size();
         for (std::size_t i = 0; i < standardCount; ++i) {
             Handler* h = m_standard[i];

@@ -83,7 +83,8 @@ private:
     std::vector<Handler*> m_targeted;
     std::vector<Handler*> m_standard;
     std::vector<Handler*> m_toAdd;
-    int m_dispatching = 0;  // depth: a handler may dispatch a touch of its own
+    int m_dispatching = 0;              // depth: a handler may dispatch a touch of its own
+    std::vector<Touch*> m_singleTouch;  // the list handed to standard delegates
     bool m_enabled = true;
     std::map<int, Touch> m_touches;  // fingers currently down, by id
     std::vector<Queued> m_queue;

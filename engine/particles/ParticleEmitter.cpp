@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/particles/EmitterConfigCache.h"
+#include "engine/particles/ParticleUpdate.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Texture2D.h"
 
@@ -31,7 +32,10 @@ Color4F clamped(const Color4F& c) {
 
 ParticleEmitter::ParticleEmitter() = default;
 
+std::size_t ParticleEmitter::s_liveParticles = 0;
+
 ParticleEmitter::~ParticleEmitter() {
+    s_liveParticles -= m_particles.size();
     safeRelease(m_texture);
 }
 
@@ -95,6 +99,7 @@ bool ParticleEmitter::initWithConfig(const EmitterConfig& config) {
 void ParticleEmitter::applyConfig(const EmitterConfig& c) {
     m_descriptionValid = c.valid;
     m_mode = c.emitterType;
+    s_liveParticles -= m_particles.size();
     m_particles.clear();
     m_looks.clear();
     resizePool(c.maxParticles);
@@ -304,6 +309,7 @@ void ParticleEmitter::spawnParticle(const AffineTransform& toFrame) {
     auto r = [&rng] { return rng.nextMinus1To1(); };
 
     Particle& p = m_particles.emplace_back();
+    ++s_liveParticles;
     Look& look = m_looks.emplace_back();
     p.id = ++m_nextId;
     if (p.id == 0) p.id = ++m_nextId;  // 0 never names a particle
@@ -361,74 +367,13 @@ void ParticleEmitter::endParticle(std::size_t index, bool hooks) {
         m_looks[index] = m_looks[last];
     }
     m_particles.pop_back();
+    --s_liveParticles;
     m_looks.pop_back();
 }
 
-template <bool kGravity, bool kHooks, bool kRadTan, bool kRotDir>
-void ParticleEmitter::updateParticles(float dt) {
-    const AffineTransform toLocal = m_frameToLocal;
-    const float gx = m_gravity.x * dt, gy = m_gravity.y * dt;
-    // Hooks cannot add or drop particles (the total is deferred, emission is over), so
-    // the pool's storage stays put for the whole loop; only ending shrinks it.
-    Particle* ps = m_particles.data();
-    std::size_t n = m_particles.size();
-    std::size_t i = 0;
-    while (i < n) {
-        Particle& p = ps[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            p.timeToLive = 0;
-            endParticle(i, kHooks);
-            --n;
-            continue;
-        }
-        if constexpr (kGravity) {
-            float vx = p.gravity.dir.x + gx;
-            float vy = p.gravity.dir.y + gy;
-            if constexpr (kRadTan) {
-                const float lenSq = p.offset.x * p.offset.x + p.offset.y * p.offset.y;
-                if (lenSq > 0) {
-                    const float inv = 1.0f / std::sqrt(lenSq);
-                    const float rx = p.offset.x * inv, ry = p.offset.y * inv;
-                    const float ra = p.gravity.radialAccel * dt;
-                    const float ta = p.gravity.tangentialAccel * dt;
-                    vx += rx * ra - ry * ta;
-                    vy += ry * ra + rx * ta;
-                }
-            }
-            p.gravity.dir = {vx, vy};
-            p.offset.x += vx * dt;
-            p.offset.y += vy * dt;
-            if constexpr (kRotDir) {
-                if (vx != 0 || vy != 0) p.rotation = 90.0f - radiansToDegrees(std::atan2(vy, vx));
-            } else {
-                p.rotation += p.deltaRotation * dt;
-            }
-        } else {
-            p.radial.angle += p.radial.radiansPerSecond * dt;
-            p.radial.radius += p.radial.deltaRadius * dt;
-            p.offset = {-std::cos(p.radial.angle) * p.radial.radius,
-                        -std::sin(p.radial.angle) * p.radial.radius};
-            p.rotation += p.deltaRotation * dt;
-        }
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-
-        if constexpr (kHooks) {
-            updateParticle(p, toLocal.apply(p.anchor) + p.offset);
-            if (p.timeToLive <= 0) {
-                endParticle(i, true);
-                --n;
-                continue;
-            }
-        }
-        ++i;
-    }
-}
-
-void ParticleEmitter::update(float dt) {
-    RefPtr<ParticleEmitter> keep(this);  // a hook may remove us from our parent
+void ParticleEmitter::beginUpdate(float dt) {
     m_inUpdate = true;
-    const bool hooks = typeid(*this) != typeid(ParticleEmitter);
+    m_endHooks = typeid(*this) != typeid(ParticleEmitter);
     if (!m_random) m_random = &Random::cosmetic();
 
     m_frameNodeToWorld = nodeToWorldTransform();
@@ -452,42 +397,10 @@ void ParticleEmitter::update(float dt) {
             m_durationEnded = true;
         }
     }
-
     if (m_particles.empty()) m_anyRadTan = false;
-    if (m_mode == EmitterMode::Gravity) {
-        const int variant = (hooks ? 1 : 0) | (m_anyRadTan ? 2 : 0) | (m_rotationIsDir ? 4 : 0);
-        switch (variant) {
-            case 0:
-                updateParticles<true, false, false, false>(dt);
-                break;
-            case 1:
-                updateParticles<true, true, false, false>(dt);
-                break;
-            case 2:
-                updateParticles<true, false, true, false>(dt);
-                break;
-            case 3:
-                updateParticles<true, true, true, false>(dt);
-                break;
-            case 4:
-                updateParticles<true, false, false, true>(dt);
-                break;
-            case 5:
-                updateParticles<true, true, false, true>(dt);
-                break;
-            case 6:
-                updateParticles<true, false, true, true>(dt);
-                break;
-            default:
-                updateParticles<true, true, true, true>(dt);
-                break;
-        }
-    } else if (hooks) {
-        updateParticles<false, true, false, false>(dt);
-    } else {
-        updateParticles<false, false, false, false>(dt);
-    }
+}
 
+void ParticleEmitter::endUpdate() {
     m_inUpdate = false;
     if (m_pendingTotal >= 0) {
         const int total = m_pendingTotal;
@@ -495,6 +408,14 @@ void ParticleEmitter::update(float dt) {
         setTotalParticles(total);
     }
     if (shouldFinish()) finish();
+}
+
+void ParticleEmitter::update(float dt) {
+    if (typeid(*this) == typeid(ParticleEmitter)) {
+        updateWith(dt, NoParticleHook{});
+    } else {
+        updateWith(dt, [this](Particle& p, const Point& drawPos) { updateParticle(p, drawPos); });
+    }
 }
 
 bool ParticleEmitter::shouldFinish() const {

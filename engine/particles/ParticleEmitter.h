@@ -52,7 +52,8 @@ class Texture2D;
 // the gameplay stream, Random::shared(), themselves.
 //
 // Subclasses override the hooks. A plain ParticleEmitter makes no per-particle virtual
-// call at all.
+// call at all, and a subclass whose per-particle work is hot can make none either: its
+// update() calls updateWith() with the hook as an inline callable (ParticleUpdate.h).
 class ParticleEmitter : public Node {
 public:
     static constexpr float kDurationInfinity = -1;
@@ -97,6 +98,8 @@ public:
 
     // --- living particles ---
     std::size_t getParticleCount() const { return m_particles.size(); }
+    // Living particles of all emitters together (emitters live on the main thread).
+    static std::size_t liveParticleCount() { return s_liveParticles; }
     // In pool order. Valid until the next update (or a change of the total).
     std::span<Particle> particles() { return m_particles; }
     std::span<const Particle> particles() const { return m_particles; }
@@ -222,6 +225,12 @@ protected:
     // The emitter has finished and left its parent (see the class comment).
     virtual void onFinish() {}
 
+    // One whole update (see the class comment) in which `hook(p, drawPos)` stands in for
+    // updateParticle and is compiled into the particle loop; the end hook stays virtual.
+    // Defined in ParticleUpdate.h, which the caller includes.
+    template <class Hook>
+    void updateWith(float dt, Hook&& hook);
+
 private:
     struct Look {
         Color4F color;
@@ -233,13 +242,17 @@ private:
     AffineTransform localToFrame(PositionType type) const;
     void emit(std::size_t count);
     void spawnParticle(const AffineTransform& localToFrame);
-    template <bool kGravity, bool kHooks, bool kRadTan, bool kRotDir>
-    void updateParticles(float dt);
+    // Steps 1 and 2 of an update (and the frame's transforms); step 4.
+    void beginUpdate(float dt);
+    void endUpdate();
+    template <bool kGravity, bool kRadTan, bool kRotDir, class Hook>
+    void updateParticles(float dt, Hook& hook);
     void endParticle(std::size_t index, bool hooks);
     bool shouldFinish() const;
     void finish();
     void resizePool(int total);
 
+    static std::size_t s_liveParticles;
     // Pool: hot records and their colours, index for index; size = living count.
     std::vector<Particle> m_particles;
     std::vector<Look> m_looks;
@@ -287,6 +300,7 @@ private:
     // Some living particle may have radial or tangential acceleration.
     bool m_anyRadTan = false;
     bool m_inUpdate = false;
+    bool m_endHooks = false;  // onParticleEnd may be overridden
     int m_pendingTotal = -1;
     Random* m_random = nullptr;
 

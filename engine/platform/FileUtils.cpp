@@ -82,11 +82,18 @@ FileUtils& FileUtils::shared() {
 
 void FileUtils::setResourceRoot(const std::string& dir) {
     m_resourceRoot = dir.empty() ? std::string() : withTrailingSlash(makeAbsolute(dir));
+    purgeCachedPaths();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     m_searchPaths.clear();
     for (const auto& path : paths) m_searchPaths.push_back(withTrailingSlash(path));
+    purgeCachedPaths();
+}
+
+void FileUtils::purgeCachedPaths() const {
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_cache.clear();
 }
 
 std::string FileUtils::userFolder(const char* xdgVariable, const char* belowHome) {
@@ -128,27 +135,51 @@ std::string FileUtils::resolveSearchPath(const std::string& entry) const {
     return isAbsolute(entry) ? entry : m_resourceRoot + entry;
 }
 
-std::optional<std::string> FileUtils::findFile(const std::string& name) const {
-    if (name.empty()) return std::nullopt;
-    if (isAbsolute(name)) return name;
+const FileUtils::CachedPath& FileUtils::lookUp(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    auto [it, fresh] = m_cache.try_emplace(name);
+    if (!fresh) return it->second;
+    CachedPath& answer = it->second;
+    answer.path = name;
+    if (isAbsolute(name)) {
+        answer.found = true;  // taken as given
+        return answer;
+    }
     static const std::vector<std::string> kRootOnly{""};
     const auto& entries = m_searchPaths.empty() ? kRootOnly : m_searchPaths;
     std::error_code ec;
     for (const auto& entry : entries) {
         std::string candidate = resolveSearchPath(entry) + name;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        if (fs::is_regular_file(candidate, ec)) {
+            answer = {std::move(candidate), true};
+            break;
+        }
     }
-    return std::nullopt;
+    return answer;
+}
+
+std::optional<std::string> FileUtils::findFile(const std::string& name) const {
+    if (name.empty()) return std::nullopt;
+    if (isAbsolute(name)) return name;
+    const CachedPath& answer = lookUp(name);
+    if (!answer.found) return std::nullopt;
+    return answer.path;
+}
+
+const std::string& FileUtils::cachedFullPath(const std::string& name) const {
+    static const std::string kNothing;
+    return name.empty() ? kNothing : lookUp(name).path;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    return findFile(name).value_or(name);
+    return cachedFullPath(name);
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
-    auto found = findFile(path);
+    if (path.empty()) return false;
+    if (!isAbsolute(path)) return lookUp(path).found;
     std::error_code ec;
-    return found && fs::is_regular_file(*found, ec);
+    return fs::is_regular_file(path, ec);
 }
 
 std::optional<std::string> FileUtils::getFileData(const std::string& name) const {
@@ -225,6 +256,7 @@ bool FileUtils::writeFile(const std::string& path, const std::string& data) cons
         return false;
     }
     syncDirectory(parent);
+    purgeCachedPaths();  // a name that was not found may be found now
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -44,7 +45,14 @@ public:
     // The first existing file for `name` along the search paths; an absolute name that
     // exists is returned as is. Returns `name` unchanged when nothing is found (callers
     // then fail to open it and take their default). Directories never match.
+    //
+    // Each relative name is looked up on disk once: the answer, "not found" included, is
+    // kept until the search paths or the root change, a file is written through
+    // writeFile, or purgeCachedPaths is called (for files that appear by other means).
     std::string fullPathForFilename(const std::string& name) const;
+    // The same answer by reference, without a copy: valid until the cache is purged.
+    const std::string& cachedFullPath(const std::string& name) const;
+    void purgeCachedPaths() const;
     // True when `path` names a regular file: an absolute path is checked as is, a
     // relative one is looked up along the search paths.
     bool isFileExist(const std::string& path) const;
@@ -66,8 +74,17 @@ private:
     // The path to open for `name`: an absolute name as is, a relative one only when found.
     std::optional<std::string> findFile(const std::string& name) const;
 
+    struct CachedPath {
+        std::string path;  // the name itself when not found
+        bool found = false;
+    };
+    const CachedPath& lookUp(const std::string& name) const;
+
     std::string m_resourceRoot;
     std::vector<std::string> m_searchPaths{""};
+    // Relative names already looked up (the loader thread looks up too).
+    mutable std::mutex m_cacheMutex;
+    mutable std::unordered_map<std::string, CachedPath> m_cache;
     std::mutex m_writableMutex;
     std::string m_writablePath;
     bool m_writableReady = false;

@@ -23,7 +23,7 @@ std::string TextureCache::keyFor(const std::string& file) const {
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& file) const {
-    auto it = m_textures.find(keyFor(file));
+    auto it = m_textures.find(FileUtils::shared().cachedFullPath(file));
     return it == m_textures.end() ? nullptr : it->second;
 }
 

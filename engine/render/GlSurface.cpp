@@ -1,5 +1,6 @@
 #include "engine/render/GlSurface.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -64,6 +65,10 @@ Size GlSurface::drawableSize() const {
 
 void GlSurface::swap() {
     SDL_GL_SwapWindow(m_window);
+    // Mesa's software rasteriser works behind the calls and keeps queuing frames (and their
+    // memory) while the game runs ahead of it; one frame finished before the next begins
+    // keeps memory flat.
+    glFinish();
 }
 
 }  // namespace engine

@@ -33,7 +33,8 @@ public:
     SDL_Window* window() const { return m_window; }
     // Size of the GL drawable in pixels.
     Size drawableSize() const;
-    // Shows the frame just drawn (a no-op for the eye when headless).
+    // Shows the frame just drawn (a no-op for the eye when headless) and waits until the
+    // GL has finished it.
     void swap();
     bool isHeadless() const { return m_headless; }
 

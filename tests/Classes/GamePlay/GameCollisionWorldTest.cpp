@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Array.h"
 #include "engine/core/Random.h"
 #include "tests/Classes/GamePlay/BattleFixture.h"
@@ -143,6 +145,7 @@ TEST_F(CollisionWorldTest, BulletTestSeesEveryChangeOfTheTargets) {
     EXPECT_FALSE(m_world->checkCollisionWithParticle(enemyShot));
 }
 
+// The first look (BulletTargetCache::mayHit) may only turn away bullets that hit nothing.
 TEST_F(CollisionWorldTest, BulletTestAgreesWithAPlainWalkOfTheRegistry) {
     engine::Random rng(77);
     auto range = [&rng](float lo, float hi) { return lo + (hi - lo) * rng.next01(); };
@@ -163,7 +166,7 @@ TEST_F(CollisionWorldTest, BulletTestAgreesWithAPlainWalkOfTheRegistry) {
             enemy->setCollisionCenterOffset({range(-30, 30), range(-30, 30)});
         enemies.push_back(enemy);
     }
-    int hitsSeen = 0;
+    int hitsSeen = 0, turnedAway = 0;
     for (int i = 0; i < 4000; ++i) {
         tCollisionParticle shot =
             bullet(GroupHero, {range(-50, 590), range(-50, 1010)}, range(0, 20));
@@ -181,6 +184,15 @@ TEST_F(CollisionWorldTest, BulletTestAgreesWithAPlainWalkOfTheRegistry) {
                 break;
             }
         }
+        const bool round = shot.shapeType == ShapeCircle;
+        const float reach =
+            round ? shot.radius : std::hypot(shot.rect.size.width, shot.rect.size.height) / 2;
+        const Point centre = round ? shot.position
+                                   : shot.position + shot.rect.origin +
+                                         Point(shot.rect.size.width, shot.rect.size.height) / 2;
+        const BulletTargetCache* targets = m_world->prepareBulletTargets(GroupHero, reach);
+        ASSERT_TRUE(targets->mayHit(centre, reach) || !expected) << i;
+        turnedAway += !targets->mayHit(centre, reach);
         int before = 0, expectedBefore = expected ? expected->hits : 0;
         for (ProbeUnit* e : enemies) before += e->hits;
         ASSERT_EQ(m_world->checkCollisionWithParticle(shot), expected != nullptr) << i;
@@ -195,6 +207,7 @@ TEST_F(CollisionWorldTest, BulletTestAgreesWithAPlainWalkOfTheRegistry) {
         if (i % 500 == 499) enemies[static_cast<std::size_t>(i / 500)]->setPosition(270, 480);
     }
     EXPECT_GT(hitsSeen, 400);
+    EXPECT_GT(turnedAway, 400);
 }
 
 TEST_F(CollisionWorldTest, UnitPassNotifiesBySideAndFlags) {

@@ -201,6 +201,8 @@ TEST_F(SkillFiringTest, HitEffectAppearsAtTheNoseOnlyWhenNamed) {
             auto* e = dynamic_cast<engine::ParticleEmitter*>(child);
             if (e && !dynamic_cast<SkillEffectBase*>(e)) sparks.push_back(e);
         }
+        // No later hit may play the effect again (effects are reused once they finish).
+        unit->stopAllSkill();
         if (*hit) {
             ASSERT_EQ(sparks.size(), 1u);
             engine::RefPtr<engine::ParticleEmitter> spark = sparks[0];
@@ -212,7 +214,6 @@ TEST_F(SkillFiringTest, HitEffectAppearsAtTheNoseOnlyWhenNamed) {
         } else {
             EXPECT_TRUE(sparks.empty());
         }
-        unit->stopAllSkill();
         unit->removeFromCollisionWorld();
         enemy->removeFromCollisionWorld();
         for (SkillEffectBase* e : emitters()) e->removeFromParentAndCleanup(true);

@@ -2,6 +2,7 @@
 
 #include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/SaveKeys.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
@@ -9,6 +10,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/core/Array.h"
 #include "engine/input/NotificationCenter.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Layer.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
 
@@ -73,11 +75,17 @@ TEST_F(SpriteHeroTest, ShieldPictureIsCentredOnThePlane) {
 
 TEST_F(SpriteHeroTest, ShieldAbsorbsTheHitAndTurnsEnemyBulletsIntoCoins) {
     g_GlobalAppData.setSheild(1);
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    SaveKeys::kTotalSheild.write(store, 1);
     SpriteHero* hero = addHero({270, 200});
     run(0.1f);
     hero->BeAttacked(1);
     EXPECT_EQ(hero->getCurrLife(), hero->getConfigLife());
     EXPECT_EQ(g_GlobalAppData.getSheild(), 0);
+    // Hits arrive in the middle of a frame: the spent shield is saved at its end.
+    EXPECT_EQ(SaveKeys::kTotalSheild.read(store), 1);
+    run(1.0f / 60);
+    EXPECT_EQ(SaveKeys::kTotalSheild.read(store), 0);
     EXPECT_TRUE(hero->getUnBeatable());
     EXPECT_TRUE(hero->getShieldSprite()->isVisible());
     run(2.9f);

@@ -3,6 +3,7 @@
 #include "Classes/DataModel/Movement.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/MovementAIBase.h"
 #include "Classes/SpriteUnit/SpriteItemNew.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
@@ -55,14 +56,24 @@ TEST_F(SpriteMonsterTest, ADeadEnemyScoresAndCountsOnce) {
     EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 1);
 }
 
+namespace {
+
+// The fixture's straight path down at 100 units/s, lasting `seconds`.
+Movement downwardLeg(float seconds) {
+    Movement leg;
+    leg.setPlistName("path/leg");
+    leg.setDelayTime(seconds);
+    leg.setStartSpeed(100);
+    leg.setStartAngle(-90);
+    return leg;
+}
+
+}  // namespace
+
 TEST_F(SpriteMonsterTest, AnEnemyAtTheEndOfItsOwnPathLeavesWithoutScoreOrDrops) {
     engine::RefPtr<SpriteMonster> unit(enemy(101, {270, 600}));
     step();
-    Movement leg;
-    leg.setPlistName("path/leg");
-    leg.setDelayTime(0.5f);
-    leg.setStartSpeed(100);
-    leg.setStartAngle(-90);
+    Movement leg = downwardLeg(0.5f);
     unit->exeMovementAI(&leg);
     run(0.3f);
     EXPECT_LT(unit->getPositionY(), 600);
@@ -73,6 +84,28 @@ TEST_F(SpriteMonsterTest, AnEnemyAtTheEndOfItsOwnPathLeavesWithoutScoreOrDrops) 
     EXPECT_EQ(units(GroupItem), 0u);
     EXPECT_EQ(g_GlobalAppData.getCurrScore(), 0);
     EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 0);
+}
+
+// An enemy that leaves alive before its path is over (off the screen, or when the field
+// is cleared) takes the path along instead of leaving it to fly on, updated, for no one.
+TEST_F(SpriteMonsterTest, AnEnemyLeavingAliveTakesItsPathAlong) {
+    engine::RefPtr<SpriteMonster> unit(enemy(101, {270, 600}));
+    step();
+    Movement leg = downwardLeg(30);
+    unit->exeMovementAI(&leg);
+    auto paths = [this] {
+        std::size_t n = 0;
+        for (engine::Node* child : m_layer->getChildren()) {
+            n += dynamic_cast<MovementAIBase*>(child) != nullptr;
+        }
+        return n;
+    };
+    run(0.3f);
+    ASSERT_EQ(paths(), 1u);
+    unit->removeFromCollisionWorld();
+    EXPECT_EQ(paths(), 0u);
+    run(0.3f);
+    EXPECT_EQ(unit->getCurrMovementAI(), nullptr);
 }
 
 TEST_F(SpriteMonsterTest, EveryDropEntryOfTheWaveFallsWhereTheEnemyDied) {

@@ -313,6 +313,106 @@ TEST_F(DirectorTest, NullRendererCountsFramesAndANullReplacementIsRefused) {
     EXPECT_EQ(director.getRenderer().lastDrawCalls(), 0u);
 }
 
+// Each frame adds what it drew, the particles alive and the allocations its updates made;
+// the statistics corner's own drawing is not the frame's.
+TEST_F(DirectorTest, FrameStatisticsCountWhatEachFrameDid) {
+    struct Allocator : Node {
+        int perFrame = 0;
+        void update(float) override {
+            for (int i = 0; i < perFrame; ++i) m_kept.push_back(std::make_unique<int>(i));
+        }
+        std::vector<std::unique_ptr<int>> m_kept;
+    };
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    auto* allocator = new Allocator();
+    allocator->m_kept.reserve(64);
+    a->addChild(allocator);
+    allocator->release();
+    allocator->scheduleUpdate();
+    auto* block = LayerColor::create({255, 0, 0, 255}, 10, 10);
+    a->addChild(block);
+    director.runWithScene(a.get());
+    step(2);
+    FrameStats& stats = director.getFrameStats();
+    stats.clear();
+    step();
+    const std::uint64_t quiet = stats.last().allocations;
+    allocator->perFrame = 5;
+    step();
+    EXPECT_EQ(stats.last().allocations, quiet + 5);
+    EXPECT_EQ(stats.last().quads, 1u);
+    EXPECT_EQ(stats.last().drawCalls, 1u);
+    EXPECT_EQ(stats.frames(), 2u);
+    EXPECT_EQ(stats.peak().allocations, quiet + 5);
+
+    director.setDisplayStats(true);
+    step(2);
+    EXPECT_EQ(stats.last().allocations, quiet + 5);
+    EXPECT_GT(stats.last().quads, 1u);  // the corner is drawn over the scene
+    director.setDisplayStats(false);
+}
+
+// Work asked for during a frame runs once, after the frame drew; asked for by such work,
+// at the end of the next frame.
+TEST_F(DirectorTest, FrameEndTasksRunOnceAfterTheFrameDrew) {
+    struct Asker : Node {
+        Journal* journal = nullptr;
+        bool ask = true;
+        void update(float) override {
+            journal->push_back("update");
+            if (!ask) return;
+            ask = false;
+            Director::shared().runAtFrameEnd([this] {
+                journal->push_back("end of frame");
+                Director::shared().runAtFrameEnd([this] { journal->push_back("next end"); });
+            });
+        }
+        void draw(DrawList&, const AffineTransform&, std::uint8_t, const Color3B&) override {
+            journal->push_back("draw");
+        }
+    };
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    auto* asker = new Asker();
+    Journal log;
+    asker->journal = &log;
+    a->addChild(asker);
+    asker->release();
+    asker->scheduleUpdate();
+    director.runWithScene(a.get());
+    step(3);
+    // The first frame only enters the scene.
+    EXPECT_EQ(log,
+              (Journal{"draw", "update", "draw", "end of frame", "update", "draw", "next end"}));
+}
+
+TEST(FrameStatsTest, PeaksMeansAndTheSettledFramesGoIntoOneLine) {
+    FrameStats stats;
+    for (std::uint64_t f = 0; f < FrameStats::kSettleFrames + 10; ++f) {
+        FrameSample frame;
+        frame.milliseconds = f == 3 ? 9.0 : 1.0;
+        frame.drawCalls = 4;
+        frame.quads = f;
+        frame.particles = 100;
+        // Loading allocates; after settling, two frames still do.
+        frame.allocations = f < 10 ? 50 : (f == FrameStats::kSettleFrames + 4 ? 7 : 0);
+        if (f == FrameStats::kSettleFrames + 6) frame.allocations = 1;
+        stats.add(frame);
+    }
+    EXPECT_EQ(stats.peak().milliseconds, 9.0);
+    EXPECT_EQ(stats.peak().allocations, 50u);
+    EXPECT_EQ(stats.mean().drawCalls, 4u);
+    EXPECT_EQ(stats.settledFrames(), 10u);
+    EXPECT_EQ(stats.settledFramesThatAllocated(), 2u);
+    EXPECT_EQ(stats.settledAllocationPeak(), 7u);
+    const std::string line = stats.summaryLine();
+    EXPECT_EQ(line.rfind("STATS frames=310 frame_ms_peak=9.00 ", 0), 0u) << line;
+    for (const char* field :
+         {" draw_calls_peak=4 ", " particles_mean=100.0 ", " allocs_peak=50 ",
+          " settled_frames=10 ", " settled_allocs_peak=7 ", " settled_frames_allocating=2"}) {
+        EXPECT_NE(line.find(field), std::string::npos) << field << " in " << line;
+    }
+}
+
 TEST_F(DirectorTest, StoppedAnimationSkipsFramesButStepStillRuns) {
     RefPtr<JournalScene> a = JournalScene::create(j, "a");
     director.runWithScene(a.get());

@@ -142,6 +142,29 @@ TEST(FileUtilsTest, LookupEdgeCases) {
     EXPECT_EQ(bare.fullPathForFilename("base/gateDesc.json"), layout.root + "base/gateDesc.json");
 }
 
+// Looking a name up goes to the disk once; the answer, "not found" too, holds until the
+// files can have changed through the program or the caller says they did.
+TEST(FileUtilsTest, AnswersAreKeptUntilTheFilesMayHaveChanged) {
+    GameLayout layout;
+    FileUtils& files = layout.files;
+    EXPECT_FALSE(files.isFileExist("late.png"));
+    writeText(layout.root + "late.png", "late");
+    EXPECT_FALSE(files.isFileExist("late.png"));
+    EXPECT_EQ(files.fullPathForFilename("late.png"), "late.png");
+    files.purgeCachedPaths();
+    EXPECT_EQ(files.cachedFullPath("late.png"), layout.root + "late.png");
+
+    // A file the program writes is found at once, in front of the one seen before.
+    EXPECT_TRUE(files.writeFile(layout.writable + "late.png", "saved"));
+    EXPECT_EQ(files.getFileData("late.png"), "saved");
+
+    // New search paths look again; a file removed behind our back reads as missing.
+    files.setSearchPaths({"", "test"});
+    EXPECT_EQ(files.getFileData("late.png"), "late");
+    fs::remove(layout.root + "late.png");
+    EXPECT_EQ(files.getFileData("late.png"), std::nullopt);
+}
+
 TEST(FileUtilsTest, GetFileDataReturnsTheExactBytesOrNothing) {
     GameLayout layout;
     const std::string binary("\x89PNG\r\n\0\0\xff tail", 13);
