@@ -1,5 +1,6 @@
 #include "Classes/CustomUI/TempNoviceLayer.h"
 
+#include "Classes/CustomUI/KeyPadCCLayer.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
@@ -80,4 +81,14 @@ void TempNoviceLayer::setMaskRect(const engine::Rect& rect) {
 bool TempNoviceLayer::ccTouchBegan(engine::Touch* touch) {
     if (m_hole == engine::Rect()) return true;
     return !m_hole.containsPoint(touch->getLocation());
+}
+
+void TempNoviceLayer::keyBackClicked() {
+    for (engine::Node* node = getParent(); node; node = node->getParent()) {
+        if (auto* screen = dynamic_cast<KeyPadCCLayer*>(node)) {
+            // The screen may close and take this layer with it: nothing after this call.
+            screen->keyBackClicked();
+            return;
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/time/ActionIntervals.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
 
 engine::Sprite* addPictureOrBlank(engine::Node* parent, const char* file,
                                   const engine::Point& pos) {
@@ -16,6 +17,24 @@ engine::Sprite* addPictureOrBlank(engine::Node* parent, const char* file,
     blank->setPosition(pos);
     parent->addChild(blank);
     return blank;
+}
+
+engine::MenuItemSprite* addButtonOrBlank(engine::Menu* menu, const char* normal,
+                                         const char* pressed, const engine::Point& pos,
+                                         engine::Ref* target, engine::SEL_MenuHandler selector,
+                                         int tag, const engine::Size& blankSize) {
+    engine::MenuItemSprite* item = CREATE_MISP(normal, pressed, pos, target, selector, tag);
+    if (!item) {
+        ROOKLOG("button picture %s or %s is missing: a blank button takes its place", normal,
+                pressed);
+        engine::Sprite* blank = engine::Sprite::create();
+        blank->setContentSize(blankSize);
+        item = engine::MenuItemSprite::create(blank, nullptr, target, selector);
+        item->setPosition(pos);
+        if (tag != -1) item->setTag(tag);
+    }
+    menu->addChild(item);
+    return item;
 }
 
 engine::LayerColor* addDimming(engine::Node* parent) {

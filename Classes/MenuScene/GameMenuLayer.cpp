@@ -11,10 +11,12 @@
 #include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/AboutLayer.h"
+#include "Classes/MenuScene/ActiviteLayer.h"
 #include "Classes/MenuScene/LoginAwardLayer.h"
 #include "Classes/MenuScene/MissionLayer.h"
 #include "Classes/MenuScene/RouletteLayer.h"
 #include "Classes/MenuScene/SelectPlaneLayer.h"
+#include "Classes/MenuScene/ShopLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
@@ -283,7 +285,7 @@ void GameMenuLayer::menuCallBack(engine::Ref* item) {
             Sound::setIsMusic(m_bMusic);
             break;
         case kAchievementsTag:
-            ROOKLOG("the achievements screen is not built yet; the menu stays");
+            if (ActiviteLayer* achievements = ActiviteLayer::create()) addChild(achievements);
             break;
         default:
             break;
@@ -321,7 +323,7 @@ void GameMenuLayer::onShowShop() {
     }
     removeAllPopLayer();
     removeChildByTag(kShopHintTag, true);
-    ROOKLOG("the upgrade shop is not built yet; the menu stays");
+    if (ShopLayer* shop = ShopLayer::create()) addChild(shop, shop->getZOrder(), kShopLayerTag);
 }
 
 void GameMenuLayer::onShowAbout() {

@@ -7,6 +7,7 @@
 #include "Classes/MenuScene/BottomLayer.h"
 #include "Classes/MenuScene/LayerPlaneHall.h"
 #include "Classes/MenuScene/PlaneShowLayer.h"
+#include "Classes/MenuScene/ShopLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
@@ -194,7 +195,7 @@ void SelectPlaneLayer::onEnter() {
     if (SaveKeys::kNeedOpenShop.read(store())) {
         SaveKeys::kNeedOpenShop.write(store(), false);
         store().flush();
-        ROOKLOG("the upgrade shop is not part of the game yet; the hangar stays");
+        if (ShopLayer* shop = ShopLayer::create()) addChild(shop, shop->getZOrder(), kShopLayerTag);
     } else if (SaveKeys::kContinuePlay.read(store())) {
         SaveKeys::kContinuePlay.write(store(), false);
         store().flush();

@@ -8,10 +8,12 @@
 #include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/AboutLayer.h"
+#include "Classes/MenuScene/ActiviteLayer.h"
 #include "Classes/MenuScene/LoginAwardLayer.h"
 #include "Classes/MenuScene/MissionLayer.h"
 #include "Classes/MenuScene/RouletteLayer.h"
 #include "Classes/MenuScene/SelectPlaneLayer.h"
+#include "Classes/MenuScene/ShopLayer.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
 #include "engine/director/Director.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelTTF.h"
@@ -195,6 +198,58 @@ TEST_F(GameMenuLayerTest, TheShopHintPointsAtTheShopUntilItOpens) {
     g_GlobalAppData.setLevelData(ShuZhiGongji, 1);
     m_menu->refershBottomAnimate();
     EXPECT_EQ(m_menu->getChildByTag(kShopHintTag), nullptr);
+}
+
+TEST_F(GameMenuLayerTest, TheShopHintLeavesTheBackKeyToTheMenu) {
+    claimedToday();
+    g_GlobalAppData.setShopNovice(true);
+    openMenuPhase();
+    ASSERT_NE(m_menu->getChildByTag(kShopHintTag), nullptr);
+    back();
+    EXPECT_NE(m_menu->getChildByTag(PromptDialog::kZOrder), nullptr);
+}
+
+TEST_F(GameMenuLayerTest, TheShopOpensOutOfTheShrinkingMenuAndClosingRebuildsTheMenu) {
+    claimedToday();
+    g_GlobalAppData.setShopNovice(true);
+    openMenuPhase();
+    press(Tag::kShopTag);
+    auto* shop = dynamic_cast<ShopLayer*>(m_menu->getChildByTag(kShopLayerTag));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->getTutorial(), nullptr);
+    // The menu as it was, shrinking away over the shop.
+    const auto snapshot = [&]() -> engine::Sprite* {
+        for (engine::Node* child : shop->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && sprite->getTexture() == m_menu->getSnapshot()->getTexture())
+                return sprite;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(snapshot(), nullptr);
+    EXPECT_EQ(snapshot()->getZOrder(), 2000);
+    EXPECT_TRUE(snapshot()->isFlipY());
+    step(10);
+    ASSERT_NE(snapshot(), nullptr);
+    EXPECT_LT(snapshot()->getScale(), 1.0f);
+    step(15);
+    EXPECT_EQ(snapshot(), nullptr);
+
+    // Left by the back key during its tutorial, the shop closes; the menu is rebuilt and
+    // its hint is back, since nothing was bought.
+    const auto before = m_menu->getMenuItems();
+    back();
+    step();
+    EXPECT_EQ(m_menu->getChildByTag(kShopLayerTag), nullptr);
+    EXPECT_NE(m_menu->getMenuItems(), before);
+    EXPECT_NE(m_menu->getChildByTag(kShopHintTag), nullptr);
+}
+
+TEST_F(GameMenuLayerTest, TheAchievementsButtonOpensTheAchievements) {
+    claimedToday();
+    openMenuPhase();
+    press(Tag::kAchievementsTag);
+    EXPECT_EQ(childrenOf<ActiviteLayer>(m_menu), 1);
 }
 
 TEST_F(GameMenuLayerTest, TheSoundSwitchIsStoredAndTheMusicSwitchIsNot) {

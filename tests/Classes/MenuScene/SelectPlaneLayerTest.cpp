@@ -5,11 +5,13 @@
 #include <functional>
 
 #include "Classes/DataModel/DataModel.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/BottomLayer.h"
 #include "Classes/MenuScene/LayerPlaneHall.h"
 #include "Classes/MenuScene/PlaneShowLayer.h"
+#include "Classes/MenuScene/ShopLayer.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
@@ -170,14 +172,14 @@ TEST_F(SelectPlaneLayerTest, AFirstMissionStartFliesTheTutorialBattleOnGateZero)
     EXPECT_EQ(m_hangar->getPreview(), nullptr);
 }
 
-TEST_F(SelectPlaneLayerTest, TheReturnFromABattleRebuildsRingAndPreviewAndClearsTheAsks) {
+TEST_F(SelectPlaneLayerTest, TheReturnFromABattleRebuildsRingAndPreviewAndOpensWhatItAskedFor) {
     openHangar();
     dragRing(-100);
     tap(kStart);  // remembers plane 1
     step();
     ASSERT_EQ(m_hangar->getPlaneHall(), nullptr);
-    for (const SaveKeys::BoolKey* ask : {&SaveKeys::kNeedOpenShop, &SaveKeys::kContinuePlay}) {
-        ask->write(store(), true);
+    const auto returnWith = [&](const SaveKeys::BoolKey& ask) {
+        ask.write(store(), true);
         store().flush();
         engine::Director::shared().popScene();
         step(60);
@@ -185,10 +187,25 @@ TEST_F(SelectPlaneLayerTest, TheReturnFromABattleRebuildsRingAndPreviewAndClears
         ASSERT_NE(m_hangar->getPreview(), nullptr);
         EXPECT_EQ(m_hangar->getPlaneHall()->getCurrIndex(), 1);
         EXPECT_EQ(previewHero(), 1100);
-        EXPECT_FALSE(ask->read(store())) << ask->name;
-        engine::Director::shared().pushScene(engine::Scene::create());
-        step();
-    }
+        EXPECT_FALSE(ask.read(store())) << ask.name;
+    };
+
+    returnWith(SaveKeys::kNeedOpenShop);
+    auto* shop = dynamic_cast<ShopLayer*>(m_hangar->getChildByTag(kShopLayerTag));
+    ASSERT_NE(shop, nullptr);
+    // The shop is modal over the hangar: the ring does not turn under it, and the back
+    // key closes the shop, not the hangar.
+    dragRing(-100);
+    EXPECT_EQ(m_hangar->getShownIndex(), 1);
+    engine::KeypadDispatcher::shared().dispatchKey(engine::KeypadDispatcher::Key::Back);
+    step(60);
+    EXPECT_EQ(m_hangar->getChildByTag(kShopLayerTag), nullptr);
+    EXPECT_EQ(engine::Director::shared().getRunningScene(), m_hangar->getParent());
+
+    engine::Director::shared().pushScene(engine::Scene::create());
+    step();
+    returnWith(SaveKeys::kContinuePlay);
+    EXPECT_EQ(m_hangar->getChildByTag(kShopLayerTag), nullptr);
 }
 
 }  // namespace
