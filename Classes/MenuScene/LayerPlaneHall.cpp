@@ -20,16 +20,10 @@ constexpr double kSnapMargin = LayerPlaneHall::kPi / 12;
 
 LayerPlaneHall* LayerPlaneHall::create(const engine::Size&, const engine::Rect& viewRect,
                                        engine::Node*) {
-    auto* hall = new LayerPlaneHall();
-    if (!hall->initWithRect(viewRect)) {
-        delete hall;
-        return nullptr;
-    }
-    hall->autorelease();
-    return hall;
+    return engine::createWithInit<LayerPlaneHall>(viewRect);
 }
 
-bool LayerPlaneHall::initWithRect(const engine::Rect& viewRect) {
+bool LayerPlaneHall::init(const engine::Rect& viewRect) {
     if (!init()) return false;
     m_viewRect = viewRect;
     for (int i = 0; i < kItemCount; ++i) {

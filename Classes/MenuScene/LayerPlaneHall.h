@@ -30,7 +30,8 @@ public:
     // laid out in `viewRect`.
     static LayerPlaneHall* create(const engine::Size& size, const engine::Rect& viewRect,
                                   engine::Node* node);
-    bool initWithRect(const engine::Rect& viewRect);
+    using engine::Layer::init;
+    bool init(const engine::Rect& viewRect);
 
     void setSelectDelegate(SelectDelegate* delegate) { m_delegate = delegate; }
     void setCurrIndex(int index) { m_CurrIndex = index; }

@@ -13,16 +13,10 @@ constexpr int kHeroIdStep = 100;
 }  // namespace
 
 PlaneShowLayer* PlaneShowLayer::create(const engine::Size& viewSize, engine::Node* container) {
-    auto* layer = new PlaneShowLayer();
-    if (!layer->initPreview(viewSize, container)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createWithInit<PlaneShowLayer>(viewSize, container);
 }
 
-bool PlaneShowLayer::initPreview(const engine::Size& viewSize, engine::Node* container) {
+bool PlaneShowLayer::init(const engine::Size& viewSize, engine::Node* container) {
     if (!initWithViewSize(viewSize, container)) return false;
     setDirection(Direction::Vertical);
     setBounceable(false);

@@ -19,7 +19,8 @@ public:
 
     // Autoreleased; null when set-up fails.
     static PlaneShowLayer* create(const engine::Size& viewSize, engine::Node* container);
-    bool initPreview(const engine::Size& viewSize, engine::Node* container);
+    using engine::ScrollView::init;
+    bool init(const engine::Size& viewSize, engine::Node* container);
 
     // Shows plane `index` (0 to 3; other values are ignored).
     void onSelectIndex(int index) override;

@@ -14,16 +14,10 @@ constexpr double kOpacityPerScale = 255.0 * 1.3;
 }  // namespace
 
 SpritePlaneHallItem* SpritePlaneHallItem::create(int index) {
-    auto* item = new SpritePlaneHallItem();
-    if (!item->initWithIndex(index)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return engine::createWithInit<SpritePlaneHallItem>(index);
 }
 
-bool SpritePlaneHallItem::initWithIndex(int index) {
+bool SpritePlaneHallItem::init(int index) {
     if (!init()) return false;
     m_index = index;
     m_container = engine::Sprite::create();

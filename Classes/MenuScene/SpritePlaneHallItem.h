@@ -16,7 +16,8 @@ public:
 
     // Autoreleased; null when set-up fails (a missing picture leaves an empty container).
     static SpritePlaneHallItem* create(int index);
-    bool initWithIndex(int index);
+    using engine::Sprite::init;
+    bool init(int index);
 
     // Places the item at `angle` (radians) on the ring of `radius` about `centre`; `size`
     // is the ring's frame (width, height).

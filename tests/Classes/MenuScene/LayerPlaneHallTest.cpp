@@ -63,6 +63,7 @@ protected:
     }
     std::vector<float> degrees() const {
         std::vector<float> out;
+        out.reserve(LayerPlaneHall::kItemCount);
         for (int i = 0; i < LayerPlaneHall::kItemCount; ++i)
             out.push_back(m_hall->getItem(i)->getDegree());
         return out;
