@@ -10,6 +10,7 @@
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/MenuScene/BottomLayer.h"
 #include "Classes/MenuScene/GateItemNew.h"
 #include "Classes/MenuScene/SelectDifficultyLayer.h"
 #include "Classes/RookLog.h"
@@ -149,6 +150,11 @@ bool SelectGateLayerNew::init() {
     }
     initGate(kGateCount + 1 - highest);
     g_GlobalAppData.setGateIndex(highest <= kGateCount ? highest : 1);
+
+    m_bottom = BottomLayer::create();
+    m_bottom->setTarget(this, engine::menu_selector(&SelectGateLayerNew::menuCallBack));
+    m_bottom->reset(getTouchPriority() - 1);
+    addChild(m_bottom);
     return true;
 }
 
@@ -517,9 +523,9 @@ void SelectGateLayerNew::menuCallBack(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item) return;
     Sound::playmp3("mp3/button.mp3");
-    if (item->getTag() == kBackTag) {
+    if (item->getTag() == BottomLayer::kBackTag) {
         keyBackClicked();
-    } else if (item->getTag() == kStartTag) {
+    } else if (item->getTag() == BottomLayer::kStartTag) {
         if (g_GlobalAppData.getGateIndex() > g_GlobalAppData.getHighestGate()) return;
         if (isBossMode()) {
             if (SelectDifficultyLayer* dialog = SelectDifficultyLayer::create()) addChild(dialog);

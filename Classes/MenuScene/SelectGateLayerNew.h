@@ -16,6 +16,7 @@ class Ref;
 class Sprite;
 }  // namespace engine
 class GameCollisionWorld;
+class BottomLayer;
 class GateItemNew;
 class SpriteBoss;
 
@@ -36,7 +37,6 @@ public:
     static constexpr float kRevealDelay = 0.3f;   // halo and preview back after a turn
     static constexpr float kDragThreshold = 3;    // design units per step
     enum Direction { kNone = 0, kBackward = 1, kForward = 2 };
-    enum ItemTag { kBackTag = 0, kArrowForwardTag = 1, kStartTag = 2 };
 
     // Autoreleased; null when set-up fails. Add it as a child of the hangar.
     static SelectGateLayerNew* create();
@@ -52,7 +52,7 @@ public:
     void changePlaneName(engine::Node* node);
     void playXuanGuan(float dt);
     void onMove(engine::Ref* sender);
-    // Bottom bar: tag 0 back, tag 2 start.
+    // The bottom bar's buttons: tag 0 back, tag 2 start (only for an unlocked gate).
     void menuCallBack(engine::Ref* sender);
     void startGame();
     void keyBackClicked() override;
@@ -71,6 +71,7 @@ public:
     engine::LabelTTF* getDescLabel() const { return m_descLabel; }
     engine::Sprite* getGateName() const { return m_gateName; }
     SpriteBoss* getBossPreview() const { return m_boss; }
+    BottomLayer* getBottom() const { return m_bottom; }
     GameCollisionWorld* getBossWorld() const { return m_bossWorld; }
     // Stars lit on the front gate's row.
     int getShownStars() const { return m_shownStars; }
@@ -106,7 +107,8 @@ private:
     engine::Armature* m_haloArmature = nullptr;
     engine::Armature* m_arrowLights[2] = {nullptr, nullptr};
     GameCollisionWorld* m_bossWorld = nullptr;
-    SpriteBoss* m_boss = nullptr;  // child of the boss world, or null
+    SpriteBoss* m_boss = nullptr;     // child of the boss world, or null
+    BottomLayer* m_bottom = nullptr;  // child
     engine::Point m_dragStart;
     int m_moveDirection = kNone;
     bool m_dragReady = true;

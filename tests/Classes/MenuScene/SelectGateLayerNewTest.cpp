@@ -34,6 +34,10 @@ constexpr int kSnapFrames = 20;  // a snap takes 0.2 s
 // The arrows, in screen coordinates (container at (0, 400)).
 constexpr engine::Point kForwardArrow{30, 680};
 constexpr engine::Point kBackwardArrow{510, 680};
+// The bottom bar's buttons once they have slid in.
+constexpr engine::Point kBackButton{78, 75};
+constexpr engine::Point kStartButton{445, 81};
+constexpr int kOpenFrames = 30;  // the bar takes taps after 0.35 s
 
 // The level select over the test's scene on a store whose highest unlocked gate and best
 // stars the test chooses.
@@ -54,7 +58,7 @@ protected:
         SelectGateLayerNew* gate = SelectGateLayerNew::create();
         EXPECT_NE(gate, nullptr);
         if (gate) scene()->addChild(gate);
-        step(kSnapFrames);
+        step(kOpenFrames);
         return gate;
     }
     static void touch(const std::vector<engine::Point>& path) {
@@ -69,11 +73,6 @@ protected:
     }
     static void back() {
         engine::KeypadDispatcher::shared().dispatchKey(engine::KeypadDispatcher::Key::Back);
-    }
-    static void press(SelectGateLayerNew* gate, int tag) {
-        engine::RefPtr<engine::MenuItem> item(engine::MenuItem::create());
-        item->setTag(tag);
-        gate->menuCallBack(item.get());
     }
     bool battlePushed() const {
         engine::Scene* running = engine::Director::shared().getRunningScene();
@@ -199,14 +198,12 @@ TEST_F(SelectGateLayerNewTest, ALockedFrontGateCannotBeStartedAndAnOpenOneIs) {
     engine::RefPtr<SelectGateLayerNew> keep(gate);
     tap(kBackwardArrow);  // gate 3, locked
     expectSettledOn(gate, 3);
-    press(gate, SelectGateLayerNew::kStartTag);
-    step();
+    tap(kStartButton);
     EXPECT_FALSE(battlePushed());
     EXPECT_EQ(gate->getParent(), scene());
 
     tap(kForwardArrow);
-    press(gate, SelectGateLayerNew::kStartTag);
-    step();
+    tap(kStartButton);
     EXPECT_TRUE(battlePushed());
     EXPECT_EQ(gate->getParent(), nullptr);
     EXPECT_EQ(g_GlobalAppData.getGateIndex(), 2);
@@ -220,8 +217,8 @@ TEST_F(SelectGateLayerNewTest, BackKeyAndBackButtonCloseTheScreen) {
     EXPECT_EQ(gate->getParent(), nullptr);
 
     SelectGateLayerNew* again = open(3);
-    press(again, SelectGateLayerNew::kBackTag);
-    step();
+    ASSERT_NE(again, nullptr);
+    tap(kBackButton);
     EXPECT_EQ(scene()->getChildByTag(kSelectGateLayerTag), nullptr);
     EXPECT_FALSE(battlePushed());
 }
@@ -253,8 +250,7 @@ class SelectDifficultyTest : public SelectGateLayerNewTest {
 protected:
     SelectDifficultyLayer* openDialog(SelectGateLayerNew* gate) {
         g_GlobalAppData.setGameMode(1);
-        press(gate, SelectGateLayerNew::kStartTag);
-        step();
+        tap(kStartButton);
         auto* dialog =
             dynamic_cast<SelectDifficultyLayer*>(gate->getChildByTag(kSelectDifficultyTag));
         EXPECT_NE(dialog, nullptr);
@@ -310,8 +306,8 @@ TEST_F(SelectDifficultyTest, TheDimmedAreaAndTheBackKeyCloseOnlyTheDialog) {
 }
 
 TEST_F(SelectDifficultyTest, MissionModeStartsWithoutTheDialog) {
-    SelectGateLayerNew* gate = open(1);
-    press(gate, SelectGateLayerNew::kStartTag);
+    ASSERT_NE(open(1), nullptr);
+    tap(kStartButton);
     EXPECT_EQ(scene()->getChildByTag(kSelectDifficultyTag), nullptr);
     step();
     EXPECT_TRUE(battlePushed());
