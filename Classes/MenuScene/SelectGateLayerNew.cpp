@@ -58,11 +58,16 @@ constexpr float kHaloTurnSeconds = 2;
 constexpr float kHaloInnerTurnSeconds = 1;
 constexpr float kArrowLightSeconds = 4;
 enum ArrowTag { kArrowBackward = 0, kArrowForward = 1 };
+// Each arrow shows the chevron of its own direction ("<" turns forward, ">" backward).
 struct Arrow {
     engine::Point position;
     int tag;
+    const char* chevron;
+    float chevronX;  // fraction of the button's width
 };
-constexpr Arrow kArrows[] = {{{30, 280}, kArrowForward}, {{510, 280}, kArrowBackward}};
+constexpr Arrow kArrows[] = {{{30, 280}, kArrowForward, "selectGate/last.png", 0.6f},
+                             {{510, 280}, kArrowBackward, "selectGate/after.png", 0.4f}};
+constexpr float kChevronY = -0.1f;  // fraction of the button's height
 constexpr engine::Point kArrowLightPositions[] = {{40, 280}, {500, 280}};
 constexpr const char* kArrowLightMovements[] = {"left", "right"};
 
@@ -254,8 +259,8 @@ void SelectGateLayerNew::addCardView() {
                         engine::menu_selector(&SelectGateLayerNew::onMove), arrow.tag);
         if (!item) continue;
         const engine::Size size = item->getContentSize();
-        CREATE_SP(item, "selectGate/last.png", {0.6f * size.width, -0.1f * size.height}, 1.0f);
-        CREATE_SP(item, "selectGate/after.png", {0.4f * size.width, -0.1f * size.height}, 1.0f);
+        CREATE_SP(item, arrow.chevron, {arrow.chevronX * size.width, kChevronY * size.height},
+                  1.0f);
         arrows->addChild(item);
     }
     m_container->addChild(arrows);
