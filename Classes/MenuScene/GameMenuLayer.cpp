@@ -9,12 +9,12 @@
 #include "Classes/CustomUI/TempNoviceLayer.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GameConstants.h"
-#include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/AboutLayer.h"
 #include "Classes/MenuScene/LoginAwardLayer.h"
 #include "Classes/MenuScene/MissionLayer.h"
 #include "Classes/MenuScene/RouletteLayer.h"
+#include "Classes/MenuScene/SelectPlaneLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
@@ -305,14 +305,7 @@ void GameMenuLayer::onStartEndlessModeGame() {
 void GameMenuLayer::openHangar(bool bossMode) {
     SaveKeys::kNeedOpenShop.write(store(), false);
     store().flush();
-    // Until the hangar and its level select exist, a start flies the highest unlocked
-    // gate (in boss mode at normal difficulty) straight away.
-    g_GlobalAppData.setGateIndex(g_GlobalAppData.getHighestGate());
-    if (bossMode && g_GlobalAppData.getBossDifficulty() == 0) g_GlobalAppData.setBossDifficulty(1);
-    ROOKLOG("the hangar is not built yet: %s mode starts gate %d", bossMode ? "boss" : "mission",
-            g_GlobalAppData.getGateIndex());
-    if (engine::Scene* battle = MainGameLayer::scene())
-        engine::Director::shared().pushScene(battle);
+    engine::Director::shared().pushScene(SelectPlaneLayer::scene(bossMode));
 }
 
 void GameMenuLayer::onShowShop() {

@@ -6,12 +6,12 @@
 #include "Classes/CustomUI/ResourceLoadingLayer.h"
 #include "Classes/CustomUI/TempNoviceLayer.h"
 #include "Classes/GameConstants.h"
-#include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/AboutLayer.h"
 #include "Classes/MenuScene/LoginAwardLayer.h"
 #include "Classes/MenuScene/MissionLayer.h"
 #include "Classes/MenuScene/RouletteLayer.h"
+#include "Classes/MenuScene/SelectPlaneLayer.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
 #include "engine/director/Director.h"
@@ -288,7 +288,7 @@ TEST_F(GameMenuLayerTest, SideScreensReplaceEachOtherAndClose) {
     EXPECT_EQ(m_menu->getChildByTag(kRouletteLayerTag), nullptr);
 }
 
-TEST_F(GameMenuLayerTest, StartsPushTheBattleAndTheReturnRebuildsTheMenu) {
+TEST_F(GameMenuLayerTest, StartsPushTheHangarAndTheReturnRebuildsTheMenu) {
     claimedToday();
     SaveKeys::kNeedOpenShop.write(engine::KeyValueStore::shared(), true);
     g_GlobalAppData.setFinishNovice(true);
@@ -300,9 +300,10 @@ TEST_F(GameMenuLayerTest, StartsPushTheBattleAndTheReturnRebuildsTheMenu) {
     step();
     EXPECT_EQ(g_GlobalAppData.getGameMode(), 0);
     EXPECT_FALSE(SaveKeys::kNeedOpenShop.read(engine::KeyValueStore::shared()));
-    engine::Scene* battle = engine::Director::shared().getRunningScene();
-    ASSERT_NE(battle, menuScene);
-    EXPECT_NE(dynamic_cast<MainGameLayer*>(battle->getChildren().front()), nullptr);
+    engine::Scene* hangar = engine::Director::shared().getRunningScene();
+    ASSERT_NE(hangar, menuScene);
+    EXPECT_NE(dynamic_cast<SelectPlaneLayer*>(hangar->getChildren().front()), nullptr);
+    EXPECT_FALSE(SelectPlaneLayer::s_bIsBossMode);
 
     // The tutorial was flown meanwhile: back on the menu the boss mode is open.
     g_GlobalAppData.setFinishNovice(false);
@@ -317,6 +318,7 @@ TEST_F(GameMenuLayerTest, StartsPushTheBattleAndTheReturnRebuildsTheMenu) {
     step();
     EXPECT_EQ(g_GlobalAppData.getGameMode(), 1);
     EXPECT_NE(engine::Director::shared().getRunningScene(), menuScene);
+    EXPECT_TRUE(SelectPlaneLayer::s_bIsBossMode);
 }
 
 }  // namespace
