@@ -12,7 +12,9 @@
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/BottomLayer.h"
 #include "Classes/MenuScene/GateItemNew.h"
+#include "Classes/MenuScene/PlaneShowLayer.h"
 #include "Classes/MenuScene/SelectDifficultyLayer.h"
+#include "Classes/MenuScene/SelectPlaneLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/Sound.h"
 #include "Classes/SpriteUnit/SpriteBoss.h"
@@ -520,10 +522,6 @@ void SelectGateLayerNew::onMove(engine::Ref* sender) {
     scheduleOnce(engine::schedule_selector(&SelectGateLayerNew::showMarks), kRevealDelay);
 }
 
-bool SelectGateLayerNew::isBossMode() const {
-    return g_GlobalAppData.getGameMode() == 1;
-}
-
 void SelectGateLayerNew::menuCallBack(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item) return;
@@ -532,7 +530,7 @@ void SelectGateLayerNew::menuCallBack(engine::Ref* sender) {
         keyBackClicked();
     } else if (item->getTag() == BottomLayer::kStartTag) {
         if (g_GlobalAppData.getGateIndex() > g_GlobalAppData.getHighestGate()) return;
-        if (isBossMode()) {
+        if (SelectPlaneLayer::s_bIsBossMode) {
             if (SelectDifficultyLayer* dialog = SelectDifficultyLayer::create()) addChild(dialog);
         } else {
             startGame();
@@ -548,5 +546,9 @@ void SelectGateLayerNew::startGame() {
 }
 
 void SelectGateLayerNew::keyBackClicked() {
+    // The hangar's preview stopped firing while this screen covered it.
+    if (auto* hangar = dynamic_cast<SelectPlaneLayer*>(getParent())) {
+        if (PlaneShowLayer* preview = hangar->getPreview()) preview->playShutSound(true);
+    }
     removeFromParentAndCleanup(true);
 }

@@ -90,7 +90,6 @@ private:
     void showStars(int gate);
     void hideMarks();
     void showMarks(float dt);
-    bool isBossMode() const;
     void moveEnd();
 
     std::vector<std::string> m_descs;

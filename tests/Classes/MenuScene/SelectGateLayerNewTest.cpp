@@ -12,12 +12,16 @@
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/GateItemNew.h"
+#include "Classes/MenuScene/PlaneShowLayer.h"
 #include "Classes/MenuScene/SelectDifficultyLayer.h"
+#include "Classes/MenuScene/SelectPlaneLayer.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/SpriteUnit/SpriteBoss.h"
+#include "Classes/SpriteUnit/SpriteHero.h"
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -27,6 +31,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "tests/Classes/ShellFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -47,6 +52,11 @@ protected:
         ShellFixture::SetUp();
         g_GlobalAppData.setGameMode(0);
         g_GlobalAppData.setBossDifficulty(0);
+        SelectPlaneLayer::s_bIsBossMode = false;
+    }
+    void TearDown() override {
+        SelectPlaneLayer::s_bIsBossMode = false;
+        ShellFixture::TearDown();
     }
 
     SelectGateLayerNew* open(int highestGate) {
@@ -223,6 +233,30 @@ TEST_F(SelectGateLayerNewTest, BackKeyAndBackButtonCloseTheScreen) {
     EXPECT_FALSE(battlePushed());
 }
 
+TEST_F(SelectGateLayerNewTest, OverTheHangarTheBackKeyClosesOnlyThisScreenAndTheFireReturns) {
+    // The hangar's planes draw from the battle's pictures too.
+    engine::FileUtils::shared().setSearchPaths(
+        {engine::testing::sourcePath("assets/test/"), engine::testing::sourcePath("assets/")});
+    engine::Scene* hangarScene = SelectPlaneLayer::scene(false);
+    auto* hangar = dynamic_cast<SelectPlaneLayer*>(hangarScene->getChildren().front());
+    ASSERT_NE(hangar, nullptr);
+    engine::Director::shared().pushScene(hangarScene);
+    step(60);
+    ASSERT_NE(hangar->getPreview(), nullptr);
+    hangar->getPreview()->playShutSound(false);  // as the hangar's start button does
+    SpriteHero* plane = hangar->getPreview()->getShowPlane();
+    ASSERT_NE(plane, nullptr);
+    EXPECT_FALSE(plane->getNeedPlayShutSound());
+    hangar->addChild(SelectGateLayerNew::create());
+    step(30);
+
+    back();
+    step();
+    EXPECT_EQ(hangar->getChildByTag(kSelectGateLayerTag), nullptr);
+    EXPECT_EQ(engine::Director::shared().getRunningScene(), hangarScene);
+    EXPECT_TRUE(plane->getNeedPlayShutSound());
+}
+
 TEST_F(SelectGateLayerNewTest, TheFrontGateShowsItsBestStarsFromThePlayerState) {
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
     SaveKeys::kGateStar.write(store, 1, 4);
@@ -250,6 +284,7 @@ class SelectDifficultyTest : public SelectGateLayerNewTest {
 protected:
     SelectDifficultyLayer* openDialog(SelectGateLayerNew* gate) {
         g_GlobalAppData.setGameMode(1);
+        SelectPlaneLayer::s_bIsBossMode = true;
         tap(kStartButton);
         auto* dialog =
             dynamic_cast<SelectDifficultyLayer*>(gate->getChildByTag(kSelectDifficultyTag));
