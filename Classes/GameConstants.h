@@ -34,15 +34,18 @@ inline constexpr int kPauseMenuTag = 4100;     // pause menu, with or without re
 inline constexpr int kLoadingLayerTag = 9999;  // loading screen
 
 // --- The main menu and the screens over it (tags double as z-orders unless noted) ---
-inline constexpr int kMenuLayerZOrder = 2000;      // the main menu layer in its scene
-inline constexpr int kStartUpLayerZOrder = 1000;   // the start-up layer in its scene
-inline constexpr int kDailyRewardsTag = 1100;      // start-up's confirmation panel
-inline constexpr int kShopHintTag = 1009;          // highlight over the shop button (tag only)
-inline constexpr int kAboutLayerTag = 2100;        // help screen
-inline constexpr int kMissionLayerTag = 2200;      // mission board
-inline constexpr int kRouletteLayerTag = 2300;     // roulette
-inline constexpr int kShopLayerTag = 8000;         // upgrade shop (tag only)
-inline constexpr int kMenuStarZOrder = 120;        // the bottom menu's star particle
+inline constexpr int kMenuLayerZOrder = 2000;     // the main menu layer in its scene
+inline constexpr int kStartUpLayerZOrder = 1000;  // the start-up layer in its scene
+inline constexpr int kDailyRewardsTag = 1100;     // start-up's confirmation panel
+inline constexpr int kShopHintTag = 1009;         // highlight over the shop button (tag only)
+inline constexpr int kAboutLayerTag = 2100;       // help screen
+inline constexpr int kMissionLayerTag = 2200;     // mission board
+inline constexpr int kRouletteLayerTag = 2300;    // roulette
+inline constexpr int kShopLayerTag = 8000;        // upgrade shop (tag only)
+inline constexpr int kSelectGateLayerTag = 8100;  // level select over the hangar (tag only)
+inline constexpr int kSelectDifficultyTag =
+    8200;                                    // boss difficulty over the level select (tag only)
+inline constexpr int kMenuStarZOrder = 120;  // the bottom menu's star particle
 inline constexpr int kModalTouchPriority = -9999;  // loading screen, prompt, side screens
 
 // --- Notifications (engine::NotificationCenter names) ---

@@ -1,5 +1,6 @@
 #include "Classes/GlobalAppData.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "Classes/Common.h"
@@ -171,24 +172,35 @@ void GlobalAppData::finishGate(int gate) {
 
 bool GlobalAppData::saveBattleResult(const BattleResult& result) {
     engine::KeyValueStore::Batch batch(store());
-    if (result.won && result.mission) finishGate(result.gate);
+    if (result.won && result.mission) {
+        finishGate(result.gate);
+        const int stars = std::clamp(result.stars, 0, kMaxGateStars);
+        if (stars > getGateStars(result.gate))
+            SaveKeys::kGateStar.write(store(), result.gate, stars);
+    }
     if (result.won) SaveKeys::kFirstPass.write(store(), result.gate, false);
     addGold(result.coins);
     saveGameItemData();
     return batch.commit();
 }
 
-bool GlobalAppData::saveBattleResult(bool won, int coins) {
+bool GlobalAppData::saveBattleResult(bool won, int coins, int stars) {
     BattleResult result;
     result.gate = m_GateIndex;
     result.won = won;
     result.mission = m_GameMode == 0;
     result.coins = coins;
+    result.stars = stars;
     return saveBattleResult(result);
 }
 
 bool GlobalAppData::getIsFirstPass(int gate) {
     return SaveKeys::kFirstPass.read(store(), gate);
+}
+
+int GlobalAppData::getGateStars(int gate) {
+    // A hand-edited or damaged save cannot light more stars than a gate has.
+    return std::clamp(SaveKeys::kGateStar.read(store(), gate), 0, kMaxGateStars);
 }
 
 int GlobalAppData::getCurrUsedPlaneID() {

@@ -21,6 +21,8 @@ struct BattleResult {
     bool mission = false;
     // Coins the result screen pays, first-win bonus included.
     int coins = 0;
+    // Score stars of the battle; a mission win keeps the gate's best.
+    int stars = 0;
 };
 
 // The player's state, shared by every screen and the battle: currencies and items,
@@ -32,6 +34,9 @@ struct BattleResult {
 // here) and the current level map (owned; replaced by each map look-up).
 class GlobalAppData {
 public:
+    // Stars a battle can earn: one per score threshold of a gate.
+    static constexpr int kMaxGateStars = 6;
+
     GlobalAppData();
     virtual ~GlobalAppData();
     GlobalAppData(const GlobalAppData&) = delete;
@@ -102,16 +107,19 @@ public:
     // battle's totals are saved.
     void saveGameResultToLocal();
     // Commits everything one battle earned in one transaction: a won mission battle
-    // finishes its gate and opens the next (saveGameResultToLocal), a win uses up the
+    // finishes its gate, opens the next (saveGameResultToLocal) and keeps the gate's best
+    // stars ("gate_%d_star"), a win uses up the
     // gate's first-win bonus ("firstPass_%d" := false), the coins are added, and the
     // items, lifetime score and kills are stored. A process killed at any moment leaves
     // the store as it was before the call or after it. Returns false when the store could
     // not be written (the changes stay pending for the next flush).
     bool saveBattleResult(const BattleResult& result);
     // The same for the running battle: its gate (`GateIndex`) and mode (`GameMode`).
-    bool saveBattleResult(bool won, int coins);
+    bool saveBattleResult(bool won, int coins, int stars = 0);
     // True while the first-win bonus of `gate` has not been paid.
     bool getIsFirstPass(int gate);
+    // Most stars a mission win of `gate` earned ("gate_%d_star"), 0 to 6.
+    int getGateStars(int gate);
 
     // Hero id of the chosen plane; falls back to the first hero when the stored id names
     // none.

@@ -57,6 +57,19 @@ struct GateFlagKey {
     }
 };
 
+// A number kept per gate, under a name made from `pattern` and the gate number.
+struct GateNumberKey {
+    const char* pattern;
+    int fallback;
+    std::string nameFor(int gate) const { return engine::format(pattern, gate); }
+    int read(engine::KeyValueStore& store, int gate) const {
+        return store.getIntegerForKey(nameFor(gate), fallback);
+    }
+    void write(engine::KeyValueStore& store, int gate, int value) const {
+        store.setIntegerForKey(nameFor(gate), value);
+    }
+};
+
 // --- Items and lifetime totals (GlobalAppData) ---
 inline constexpr IntKey kTotalGold{"total_gold_num", 500};    // coins owned
 inline constexpr IntKey kTotalSheild{"total_sheild_num", 1};  // shields owned
@@ -96,6 +109,8 @@ inline constexpr IntKey kPlaneDefault{"KEY_PLANE_DEFAULT", 0};  // plane index l
 inline constexpr BoolKey kNeedOpenShop{"needOpenShop", false};  // hangar opens the shop next
 inline constexpr BoolKey kContinuePlay{"continuePlay", false};  // hangar opens level select
 inline constexpr GateFlagKey kFirstPass{"firstPass_%d", true};  // first-clear reward still due
+// Most stars a mission win of the gate earned (0 to 6); the level select shows them.
+inline constexpr GateNumberKey kGateStar{"gate_%d_star", 0};
 
 // --- Settings ---
 // The support contact the help screen shows under "客服电话："; nothing shown when empty.
@@ -111,5 +126,6 @@ inline constexpr IntKey kAllIntKeys[] = {kTotalGold,      kTotalSheild,        k
                                          kLastLoginMonth, kLastLoginDay,       kPlaneDefault};
 inline constexpr TextKey kAllTextKeys[] = {kShuZhi, kTaskProcess, kServiceContact};
 inline constexpr GateFlagKey kAllGateFlagKeys[] = {kGateLock, kFirstPass};
+inline constexpr GateNumberKey kAllGateNumberKeys[] = {kGateStar};
 
 }  // namespace SaveKeys

@@ -526,7 +526,7 @@ void MainGameLayer::calcResult(bool win) {
     if (ResultLayer* result = ResultLayer::create(win, stars, score, coins)) {
         addChild(result, kDialogZOrder);
     } else {
-        g_GlobalAppData.saveBattleResult(win, coins);
+        g_GlobalAppData.saveBattleResult(win, coins, stars);
     }
 }
 

@@ -44,7 +44,7 @@ bool ResultLayer::init(bool win, int stars, int score, int coins) {
     m_paidCoins += coins;
     // One commit for the whole battle: gates and tasks of a mission win, the first-win
     // flag, the coins and the totals.
-    g_GlobalAppData.saveBattleResult(win, m_paidCoins);
+    g_GlobalAppData.saveBattleResult(win, m_paidCoins, stars);
     setTag(kReviveTag);
     return true;
 }

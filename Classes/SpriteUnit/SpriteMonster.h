@@ -74,9 +74,10 @@ public:
     // The aura effect added by addSpecial (child), or null.
     engine::Node* getSpecialEffect() const { return m_specialEffect; }
 
-protected:
     // stopAllSkill that keeps ownership of the records it takes out.
     void stopAllSkillKeepingRecords();
+
+protected:
     // Removes the AttachNode the wave gave the enemy.
     void dropAttachNode();
 

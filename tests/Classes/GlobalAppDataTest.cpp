@@ -190,6 +190,30 @@ TEST_F(GlobalAppDataTest, WinningAGateOpensTheNextAndReportsProgress) {
     EXPECT_TRUE(again.getIsGateUnLocked(4));
 }
 
+// A gate keeps the most stars any mission win earned; losses and boss mode leave it.
+TEST_F(GlobalAppDataTest, AGateKeepsItsBestMissionStarsAcrossARestart) {
+    GlobalAppData data;
+    data.loadAllSaveData();
+    struct Battle {
+        int mode;
+        bool won;
+        int stars;
+        int kept;
+    };
+    const Battle battles[] = {{0, true, 3, 3}, {0, true, 2, 3}, {0, false, 0, 3},
+                              {1, true, 6, 3}, {0, true, 5, 5}, {0, true, 40, 6}};
+    data.setGateIndex(2);
+    for (const Battle& b : battles) {
+        data.setGameMode(b.mode);
+        EXPECT_TRUE(data.saveBattleResult(b.won, 0, b.stars));
+        EXPECT_EQ(data.getGateStars(2), b.kept) << b.mode << " " << b.stars;
+    }
+    EXPECT_EQ(data.getGateStars(1), 0);
+    restartStore();
+    GlobalAppData again;
+    EXPECT_EQ(again.getGateStars(2), 6);
+}
+
 class LoginStreakTest : public DataFixture {
 protected:
     void TearDown() override {

@@ -40,6 +40,7 @@ const std::map<std::string, Value> kStored = {
     {"needOpenShop", false},
     {"continuePlay", false},
     {"firstPass_%d", true},
+    {"gate_%d_star", 0},
     {"service_contact", std::string("")},
 };
 
@@ -74,6 +75,10 @@ TEST_F(SaveKeysTest, AFreshStoreReadsEveryDefault) {
         expectFresh(key.name, key.read(m_store), std::string(key.fallback));
     }
     for (const auto& key : SaveKeys::kAllGateFlagKeys) {
+        for (int gate = 1; gate <= 6; ++gate) EXPECT_EQ(key.read(m_store, gate), key.fallback);
+        expectFresh(key.pattern, key.read(m_store, 1), key.fallback);
+    }
+    for (const auto& key : SaveKeys::kAllGateNumberKeys) {
         for (int gate = 1; gate <= 6; ++gate) EXPECT_EQ(key.read(m_store, gate), key.fallback);
         expectFresh(key.pattern, key.read(m_store, 1), key.fallback);
     }

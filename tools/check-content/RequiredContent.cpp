@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "Classes/DataModel/DataModel.h"
@@ -86,6 +87,7 @@ const FixedNames kPictures[] = {
      "bottom/startGate_press.png selectPlane/playStarLight_1.png "
      "selectPlane/playStarLight_2.png selectPlane/start.png"},
     {"level select",
+     "bg.jpg mask.png result/star1.png result/star2.png "
      "selectGate/selectGateBg.png selectGate/selectGateBg1.png selectGate/select.png "
      "selectGate/select1.png selectGate/unlock.png selectGate/click.png selectGate/last.png "
      "selectGate/after.png"},
@@ -407,7 +409,8 @@ void RequiredContent::addCatalogueNames() {
     };
     for (int gate = 1; gate <= kGateCount; ++gate) {
         addDrops(g_GlobalAppData.getGameMapById(gate), format("gate %d", gate));
-        for (int difficulty = 0; difficulty < 3; ++difficulty) {
+        // The difficulty select plays 1 to 3; 0 is what a battle reads before any choice.
+        for (int difficulty = 0; difficulty <= 3; ++difficulty) {
             addDrops(g_GlobalAppData.getBossGameMapById(gate, difficulty),
                      format("gate %d boss %d", gate, difficulty));
         }
@@ -415,12 +418,42 @@ void RequiredContent::addCatalogueNames() {
     addDrops(g_GlobalAppData.getNoviceMap(), "tutorial");
 
     DataModel* data = DataModel::sharedInstance();
+    addLevelSelectNames(data);
     for (int set = 1; set <= kGateCount; ++set) {
         for (const char* pattern : {"bg_%d_0", "bg_%d_1", "bg_front_%d_0", "bg_front_%d_1"}) {
             std::string key = format(pattern, set);
             for (const MapBg& piece : data->getMapBg(key)) {
                 particle("bg/" + piece.name + ".plist", "base/mapBg.json \"" + key + "\"");
             }
+        }
+    }
+}
+
+// The level select shows each gate's description and the idle model of its first boss
+// stage, and moves the gates along one path per slot.
+void RequiredContent::addLevelSelectNames(DataModel* data) {
+    const std::size_t descriptions = data->getGateDesc().size();
+    if (descriptions < static_cast<std::size_t>(kGateCount)) {
+        m_problems.push_back(
+            format("base/gateDesc.json: %zu descriptions for %d gates", descriptions, kGateCount));
+    }
+    const auto paths = data->getGateBasePoint();
+    const bool emptyPath =
+        std::any_of(paths.begin(), paths.end(), [](const auto& path) { return path.empty(); });
+    if (paths.size() < static_cast<std::size_t>(kGateCount) || emptyPath) {
+        m_problems.push_back(
+            format("base/gatePoint.json: needs %d paths of at least one point "
+                   "(has %zu); the level select falls back to a plain ring",
+                   kGateCount, paths.size()));
+    }
+    if (data->getGateScale().size() < paths.size()) {
+        m_problems.push_back("base/gatePoint.json: fewer slot scales than paths");
+    }
+    for (int gate = 1; gate <= kGateCount; ++gate) {
+        const int boss = 4000 + gate - 1;
+        if (!g_GlobalAppData.getMonsterById(boss)) {
+            m_problems.push_back(
+                format("level select gate %d: no monster %d to preview as its boss", gate, boss));
         }
     }
 }

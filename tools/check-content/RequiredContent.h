@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class DataModel;
+
 // The table of files the game opens by name: fixed names, names made from patterns
 // (per gate, plane, fire level, countdown number, ...), and names the data tables and UI
 // scripts give (unit pictures and their banking pictures, bullet pictures, armatures and
@@ -62,6 +64,8 @@ public:
     // Names given by the loaded catalogue (DataModel / GlobalAppData must be loaded):
     // units, skills, waves and background decorations.
     void addCatalogueNames();
+    // The level select's gate descriptions, paths and boss previews.
+    void addLevelSelectNames(DataModel* data);
     // Names in the main menu's UI scripts ("base/loginAniamte.json",
     // "base/mainAniamte.json").
     void addScriptNames();
