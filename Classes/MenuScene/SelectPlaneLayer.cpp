@@ -7,6 +7,7 @@
 #include "Classes/MenuScene/BottomLayer.h"
 #include "Classes/MenuScene/LayerPlaneHall.h"
 #include "Classes/MenuScene/PlaneShowLayer.h"
+#include "Classes/MenuScene/SelectGateLayerNew.h"
 #include "Classes/MenuScene/ShopLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/SaveKeys.h"
@@ -197,9 +198,9 @@ void SelectPlaneLayer::onEnter() {
         store().flush();
         if (ShopLayer* shop = ShopLayer::create()) addChild(shop, shop->getZOrder(), kShopLayerTag);
     } else if (SaveKeys::kContinuePlay.read(store())) {
+        openLevelSelect();
         SaveKeys::kContinuePlay.write(store(), false);
         store().flush();
-        ROOKLOG("the level select is not part of the game yet; the hangar stays");
     }
 }
 
@@ -233,6 +234,10 @@ void SelectPlaneLayer::onSelectIndex(int index) {
              this, engine::callfuncN_selector(&SelectPlaneLayer::changePlaneName))}));
 }
 
+void SelectPlaneLayer::refreshPreview() {
+    if (m_preview) m_preview->onSelectIndex(m_shownIndex);
+}
+
 void SelectPlaneLayer::changePlaneName(engine::Node* node) {
     auto* name = dynamic_cast<engine::Sprite*>(node);
     if (!name) return;
@@ -260,21 +265,18 @@ void SelectPlaneLayer::menuCallBack(engine::Ref* item) {
                 break;
             }
             g_GlobalAppData.setCurrUsedPlaneID(m_shownIndex);
-            startWithoutLevelSelect();
+            openLevelSelect();
             break;
         default:
             break;
     }
 }
 
-void SelectPlaneLayer::startWithoutLevelSelect() {
-    g_GlobalAppData.setGateIndex(g_GlobalAppData.getHighestGate());
-    if (s_bIsBossMode && g_GlobalAppData.getBossDifficulty() == 0)
-        g_GlobalAppData.setBossDifficulty(1);
-    ROOKLOG("the level select is not part of the game yet: %s mode starts gate %d",
-            s_bIsBossMode ? "boss" : "mission", g_GlobalAppData.getGateIndex());
-    if (engine::Scene* battle = MainGameLayer::scene())
-        engine::Director::shared().pushScene(battle);
+void SelectPlaneLayer::openLevelSelect() {
+    if (getChildByTag(kSelectGateLayerTag)) return;
+    if (SelectGateLayerNew* gates = SelectGateLayerNew::create())
+        addChild(gates, gates->getZOrder(), kSelectGateLayerTag);
+    if (m_preview) m_preview->playShutSound(false);
 }
 
 void SelectPlaneLayer::keyBackClicked() {

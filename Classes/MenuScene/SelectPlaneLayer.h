@@ -44,6 +44,8 @@ public:
     void onExit() override;
 
     void onSelectIndex(int index) override;
+    // A new preview plane of the shown index, at the current upgrade levels.
+    void refreshPreview();
     void menuCallBack(engine::Ref* item);
     void keyBackClicked() override;
     // The hangar claims no touch itself: it is the bottom of its own scene, and its ring,
@@ -61,8 +63,8 @@ public:
     int getShownIndex() const { return m_shownIndex; }
 
 private:
-    // What start does while the level select is not part of the game.
-    void startWithoutLevelSelect();
+    // The level select over the hangar (once), the preview's fire stopped under it.
+    void openLevelSelect();
 
     LayerPlaneHall* m_PlaneHall = nullptr;  // child while running, else null
     PlaneShowLayer* m_preview = nullptr;    // child while running, else null

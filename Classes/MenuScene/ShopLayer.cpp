@@ -9,6 +9,7 @@
 #include "Classes/GamePlay/OverlayParts.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/GameMenuLayer.h"
+#include "Classes/MenuScene/SelectPlaneLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
@@ -322,5 +323,7 @@ void ShopLayer::close() {
     // The menu rebuilds its buttons for the new levels (and its hint, if the tutorial was
     // left before the first purchase).
     if (auto* menu = dynamic_cast<GameMenuLayer*>(getParent())) menu->refershBottomAnimate();
+    // The hangar's preview plane flies again at the levels just bought.
+    if (auto* hangar = dynamic_cast<SelectPlaneLayer*>(getParent())) hangar->refreshPreview();
     removeFromParentAndCleanup(true);
 }

@@ -11,6 +11,7 @@
 #include "Classes/MenuScene/BottomLayer.h"
 #include "Classes/MenuScene/LayerPlaneHall.h"
 #include "Classes/MenuScene/PlaneShowLayer.h"
+#include "Classes/MenuScene/SelectGateLayerNew.h"
 #include "Classes/MenuScene/ShopLayer.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
@@ -172,11 +173,38 @@ TEST_F(SelectPlaneLayerTest, AFirstMissionStartFliesTheTutorialBattleOnGateZero)
     EXPECT_EQ(m_hangar->getPreview(), nullptr);
 }
 
+TEST_F(SelectPlaneLayerTest, StartOpensTheLevelSelectOverAQuietPreviewAndItsBackResumesFire) {
+    openHangar();
+    dragRing(-100);
+    tap(kStart);
+    step(60);
+    EXPECT_EQ(SaveKeys::kPlaneDefault.read(store()), 1);
+    auto* gates = dynamic_cast<SelectGateLayerNew*>(m_hangar->getChildByTag(kSelectGateLayerTag));
+    ASSERT_NE(gates, nullptr);
+    EXPECT_EQ(runningBattle(), nullptr);
+    SpriteHero* plane = m_hangar->getPreview()->getShowPlane();
+    EXPECT_FALSE(plane->getNeedPlayShutSound());
+    EXPECT_EQ(bullets(m_hangar->getPreview()), 0u);
+    // The level select is modal: the ring does not turn under it.
+    dragRing(-100);
+    EXPECT_EQ(m_hangar->getShownIndex(), 1);
+
+    engine::KeypadDispatcher::shared().dispatchKey(engine::KeypadDispatcher::Key::Back);
+    step(60);
+    EXPECT_EQ(m_hangar->getChildByTag(kSelectGateLayerTag), nullptr);
+    EXPECT_TRUE(plane->getNeedPlayShutSound());
+    EXPECT_GT(bullets(m_hangar->getPreview()), 0u);
+    EXPECT_EQ(engine::Director::shared().getRunningScene(), m_hangar->getParent());
+}
+
 TEST_F(SelectPlaneLayerTest, TheReturnFromABattleRebuildsRingAndPreviewAndOpensWhatItAskedFor) {
     openHangar();
     dragRing(-100);
-    tap(kStart);  // remembers plane 1
+    tap(kStart);  // remembers plane 1, opens the level select
+    step(60);
+    tap(kStart);  // the level select's start flies gate 1
     step();
+    ASSERT_NE(runningBattle(), nullptr);
     ASSERT_EQ(m_hangar->getPlaneHall(), nullptr);
     const auto returnWith = [&](const SaveKeys::BoolKey& ask) {
         ask.write(store(), true);
@@ -206,6 +234,8 @@ TEST_F(SelectPlaneLayerTest, TheReturnFromABattleRebuildsRingAndPreviewAndOpensW
     step();
     returnWith(SaveKeys::kContinuePlay);
     EXPECT_EQ(m_hangar->getChildByTag(kShopLayerTag), nullptr);
+    EXPECT_NE(m_hangar->getChildByTag(kSelectGateLayerTag), nullptr);
+    EXPECT_FALSE(m_hangar->getPreview()->getShowPlane()->getNeedPlayShutSound());
 }
 
 }  // namespace
