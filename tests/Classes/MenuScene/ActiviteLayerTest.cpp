@@ -28,10 +28,11 @@ engine::KeyValueStore& store() {
 
 // Three tasks of our own in front of the game's data: two upgrade tasks that one purchase
 // completes, and a gate task that stays open.
+constexpr const char* kLongText = "far away, farther than any row is wide, and then some more";
 constexpr const char* kTasks = R"({"task": [
   {"id": 7, "type": 5, "need": 1, "reward": "100,0,2", "title": "A", "desc": "one upgrade"},
   {"id": 8, "type": 5, "need": 1, "reward": "0,3", "title": "B", "desc": "shields"},
-  {"id": 9, "type": 0, "need": 99, "reward": "5,1,1", "title": "C", "desc": "far away"}
+  {"id": 9, "type": 0, "need": 99, "reward": "5,1,1", "title": "C", "desc": "far away, farther than any row is wide, and then some more"}
 ]})";
 
 class ActiviteLayerTest : public ShellFixture {
@@ -107,13 +108,18 @@ TEST_F(ActiviteLayerTest, RowTextsNumberTheTasksAndListOnlyTheRewardsTheyPay) {
     std::vector<std::string> texts;
     for (engine::Node* node : m_panel->getScrollView()->getContainer()->getChildren()) {
         for (engine::Node* child : node->getChildren()) {
-            if (auto* label = dynamic_cast<engine::LabelTTF*>(child))
-                texts.push_back(label->getString());
+            auto* label = dynamic_cast<engine::LabelTTF*>(child);
+            if (!label) continue;
+            texts.push_back(label->getString());
+            // Every text ends inside its row, however long.
+            EXPECT_LE(label->getPosition().x + label->getContentSize().width * label->getScale(),
+                      node->getContentSize().width)
+                << label->getString();
         }
     }
     const std::vector<std::string> expected = {
         "0、A", "one upgrade", "宝石X100  必杀X2  ",       "1、B", "shields", "护盾X3  ",
-        "2、C", "far away",    "宝石X5  护盾X1  必杀X1  ",
+        "2、C", kLongText,     "宝石X5  护盾X1  必杀X1  ",
     };
     EXPECT_EQ(texts, expected);
 }
