@@ -30,6 +30,14 @@ constexpr engine::Color3B kRewardColor{221, 220, 54};
 constexpr engine::Point kCentre{270, 480};
 constexpr float kSwing = 0.3f;
 
+// Space kept free at the right of a row's text.
+constexpr float kTextGap = 6;
+
+void fitWidth(engine::LabelTTF* label, float width) {
+    const float natural = label->getContentSize().width;
+    if (natural > width && width > 0) label->setScale(width / natural);
+}
+
 enum RewardKind { kCoins = 0, kShields = 1, kBombs = 2 };
 
 // A reward entry; a missing one counts as none.
@@ -70,7 +78,8 @@ bool ActiviteLayer::init() {
     engine::Menu* closeMenu = engine::Menu::create();
     closeMenu->setPosition({0, 0});
     closeMenu->setTouchPriority(getTouchPriority() - 4);
-    addChild(closeMenu);
+    // Drawn over the background it overlaps.
+    addChild(closeMenu, 1);
     addButtonOrBlank(closeMenu, "game/close.png", "game/close_press.png",
                      {kCentre.x + 183, kCentre.y + 313}, this,
                      engine::menu_selector(&ActiviteLayer::callBack), -1, {64, 64});
@@ -115,7 +124,8 @@ void ActiviteLayer::buildRows(engine::Node* background) {
     engine::Menu* claims = engine::Menu::create();
     claims->setPosition({0, 0});
     claims->setTouchPriority(getTouchPriority() - 2);
-    m_scrollView->addChild(claims);
+    // Drawn over the rows.
+    m_scrollView->addChild(claims, 1);
     m_claimButtons.assign(m_taskList.size(), nullptr);
     m_claimedMarks.assign(m_taskList.size(), nullptr);
 
@@ -126,16 +136,21 @@ void ActiviteLayer::buildRows(engine::Node* background) {
         row->setAnchorPoint({0, 0});
         if (row->getContentSize().width <= 0) row->setContentSize({410, 76});
         const engine::Size r = row->getContentSize();
-        addText(row, engine::format("%d、%s", i, task.getTitle().c_str()), 22,
-                {0.2f * r.width, 0.7f * r.height});
-        addText(row, task.getDesc(), 22, {0.2f * r.width, 0.3f * r.height});
+        // Texts longer than their place in the row are shrunk to fit it.
+        fitWidth(addText(row, engine::format("%d、%s", i, task.getTitle().c_str()), 22,
+                         {0.2f * r.width, 0.7f * r.height}),
+                 0.3f * r.width - kTextGap);
+        fitWidth(addText(row, task.getDesc(), 22, {0.2f * r.width, 0.3f * r.height}),
+                 0.8f * r.width - kTextGap);
         std::string reward;
         for (const auto& [kind, name] : {std::pair{kCoins, "宝石X"}, std::pair{kShields, "护盾X"},
                                          std::pair{kBombs, "必杀X"}}) {
             const int amount = rewardOf(task, kind);
             if (amount > 0) reward += name + std::to_string(amount) + "  ";
         }
-        addText(row, reward, 22, {0.5f * r.width, 0.7f * r.height})->setColor(kRewardColor);
+        engine::LabelTTF* rewardLabel = addText(row, reward, 22, {0.5f * r.width, 0.7f * r.height});
+        rewardLabel->setColor(kRewardColor);
+        fitWidth(rewardLabel, 0.5f * r.width - kTextGap);
 
         if (task.getState() == Task::kStateClaimed) {
             m_claimedMarks[i] =

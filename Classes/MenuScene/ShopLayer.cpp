@@ -88,10 +88,8 @@ bool ShopLayer::init() {
     if (m_panel->getContentSize().width <= 0) m_panel->setContentSize({500, 340});
     setHeroPicture(0);
 
-    engine::Menu* attributes = engine::Menu::create();
-    attributes->setPosition({0, 0});
-    attributes->setTouchPriority(getTouchPriority() - 1);
-    addChild(attributes, 1);
+    engine::Menu* attributes = addOverlayMenu(this, this);
+    reorderChild(attributes, 1);
     for (int i = 0; i < kAttributes; ++i) {
         const std::string props = engine::format("shop/props%d.png", i + 1);
         m_buttons[i] =
@@ -114,10 +112,8 @@ bool ShopLayer::init() {
     auto at = [&panel](float fx, float fy) {
         return engine::Point{fx * panel.width, fy * panel.height};
     };
-    engine::Menu* upgrade = engine::Menu::create();
-    upgrade->setPosition({0, 0});
-    upgrade->setTouchPriority(getTouchPriority() - 1);
-    m_panel->addChild(upgrade, 1);
+    engine::Menu* upgrade = addOverlayMenu(m_panel, this);
+    m_panel->reorderChild(upgrade, 1);
     m_upgradeButton =
         addButtonOrBlank(upgrade, "shop/addLevel.png", "shop/addLevel.png", at(0.5f, 0.35f), this,
                          engine::menu_selector(&ShopLayer::onAddLevel), -1, kBlankButton);
@@ -144,10 +140,8 @@ bool ShopLayer::init() {
         bar->setAnchorPoint({0.5f, 0});
         bar->runAction(engine::MoveBy::create(0.2f, {0, 200}));
     }
-    engine::Menu* back = engine::Menu::create();
-    back->setPosition({0, 0});
-    back->setTouchPriority(getTouchPriority() - 1);
-    addChild(back, 1);
+    engine::Menu* back = addOverlayMenu(this, this);
+    reorderChild(back, 1);
     m_backButton = addButtonOrBlank(back, "bottom/back.png", "bottom/back_press.png",
                                     {kBackAt.x - kBackSlide, kBackAt.y}, this,
                                     engine::menu_selector(&ShopLayer::onBack), 0, kBlankButton);
