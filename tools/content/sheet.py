@@ -108,7 +108,7 @@ def write_all(root):
          [S("test/spine/%s.ExportJson" % n, "idle", 1.0, (200, 170))
           for n in ("m_drone", "m_crab", "m_gunship", "m_carrier")]),
         ("首领 bosses (first form, second form)",
-         [S("test/spine/boss_%d.ExportJson" % g, mv, 0.8, (250, 190)) for g in range(1, 7)
+         [S("test/spine/boss_%d.ExportJson" % g, mv, 0.8, (270, 240)) for g in range(1, 7)
           for mv in ("idle", "idle2")][:12]),
         ("子弹 bullets (player cool, enemy warm) and pickups",
          [T("test/bullet/%s" % n) for n in sorted(os.listdir(os.path.join(root, "test/bullet")))
