@@ -452,7 +452,7 @@ def hero_big(stem):
 
 
 def pilot_big():
-    img = portrait("player")
+    img = portraits.portrait("player")
     c = Canvas(170, 250)
     c.glow(85, 125, 84, rgba("#ff8a2c", 110), 0.6)
     out = c.result()
