@@ -473,16 +473,35 @@ def dun():
     return a
 
 
+def boss_debris(folder):
+    """The emitter of boss_si2's debris bone: a wide, slow-falling spray of hot shards."""
+    from art import fx
+    from lib import draw
+    from lib.plist import particle
+    draw.save_png(fx.debris(32), os.path.join(folder, "boss_si2_debris.png"))
+    particle(os.path.join(folder, "boss_si2_debris.plist"), "boss_si2_debris.png",
+             maxParticles=90, particleLifespan=1.4, particleLifespanVariance=0.4,
+             duration=0.2, angle=90.0, angleVariance=180.0, speed=420.0, speedVariance=200.0,
+             gravityy=-380.0, radialAcceleration=-220.0, startParticleSize=34.0,
+             startParticleSizeVariance=14.0, finishParticleSize=18.0, rotationStart=0,
+             rotationStartVariance=180, rotationEnd=720, rotationEndVariance=360,
+             start=(1.0, 0.8, 0.5, 1.0), finish=(0.35, 0.3, 0.3, 0.0), positionType=0)
+
+
 def boss_si2():
     a = Armature("boss_si2")
     a.image("fire", glow_img(60, "#ffb03c", 1.4))
     a.image("flash", parts.flash(60, "#fff3b0"))
     a.image("ring", parts.ring_part(80, "#ffd27a", 4, 16))
-    pts = [(0, 0), (-60, 30), (55, -20), (-30, -50), (40, 50), (70, 20), (-70, -20)]
+    pts = [(0, 0), (-60, 30), (55, -20), (-30, -50), (40, 50), (70, 20), (-70, -20),
+           (-95, 55), (100, -45), (10, 80), (-15, -85)]
     for i, (x, y) in enumerate(pts):
         a.bone("f%d" % i, x=x, y=y, z=i, displays=["fire"])
-    a.bone("flash", z=10, displays=["flash"])
-    a.bone("ring", z=11, displays=["ring"])
+    a.bone("flash", z=20, displays=["flash"])
+    a.bone("ring", z=21, displays=["ring"])
+    # hull shards thrown out of the blast, as an emitter the bone runs
+    a.emitter("debris", "boss_si2_debris.plist", "boss_si2_debris.png")
+    a.bone("debris", z=22, displays=["debris"])
 
     def burst(name, n, scale, last):
         m = a.movement(name, loop=False)
@@ -501,9 +520,10 @@ def boss_si2():
         m.key("ring", 0, sx=0.1, sy=0.1, alpha=255, additive=True) \
          .key("ring", 20, sx=scale * 2.2, sy=scale * 2.2, alpha=0, additive=True, ease=5) \
          .key("ring", last, alpha=0, additive=True)
+        m.key("debris", 0, dI=0, tween=False).key("debris", last, dI=0)
 
-    burst("kill_0", 30, 1.0, 44)
-    burst("kill_1", 40, 1.8, 64)
+    burst("kill_0", 30, 1.5, 44)
+    burst("kill_1", 40, 2.6, 64)
     return a
 
 
@@ -584,6 +604,7 @@ def write_all(root):
     for g in range(1, 7):
         boss(g).write(unit_dir)
     write_model_pictures(root)
+    boss_debris(ui_dir)
     for fn in (logo, jiazai, jiesuan, jiesuan2, dun, boss_si2, name_fx, xingqiuguang,
                xuangguang):
         fn().write(ui_dir)
