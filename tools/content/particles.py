@@ -47,13 +47,14 @@ def burst_pool(n, duration, life):
     return int(math.ceil(n / duration * life))
 
 
-def explosion(path, texture, color_a, color_b, n, speed, size, life=0.7, smoke=True):
+def explosion(path, texture, color_a, color_b, n, speed, size, life=0.7):
+    """A fireball: puffs that swell as they slow and cool from white-hot to a dark red."""
     particle(path, texture, maxParticles=burst_pool(n, 0.12, life), particleLifespan=life,
              particleLifespanVariance=life * 0.3, duration=0.12, angle=90.0,
-             angleVariance=180.0, speed=speed, speedVariance=speed * 0.6,
+             angleVariance=180.0, speed=speed * 0.6, speedVariance=speed * 0.45,
              startParticleSize=size, startParticleSizeVariance=size * 0.4,
-             finishParticleSize=size * 0.2, radialAcceleration=-speed * 0.8,
-             start=color_a, finish=color_b, start_var=(0.05, 0.1, 0.05, 0),
+             finishParticleSize=size * 1.5, radialAcceleration=-speed * 0.5,
+             start=color_a, finish=color_b, start_var=(0.0, 0.1, 0.05, 0),
              rotationStart=0, rotationEnd=180, rotationEndVariance=90,
              additive=True, positionType=0)
 
@@ -62,7 +63,7 @@ def write_effects(root):
     folder = "test"
     fire = tex(root, folder, "fx_fire", fx.soft("#ffffff", 48, 1.6))
     sparkt = tex(root, folder, "fx_spark", fx.spark("#ffffff"))
-    orange = (1.0, 0.8, 0.35, 1.0)
+    orange = (1.0, 0.8, 0.45, 0.65)
     red = (0.9, 0.15, 0.05, 0.0)
     explosion(os.path.join(root, folder, "destroy_01.plist"), fire, orange, red, 32, 150, 44)
     explosion(os.path.join(root, folder, "destroy_02.plist"), fire, orange, red, 50, 200, 58)
@@ -106,11 +107,11 @@ def write_effects(root):
 # "_debris"): scale grows with the enemy, so small fry pop and big ships blow apart.
 KILL_LAYERS = {
     # effect: (flash size, ring size, debris count, debris speed, tint of flash and ring)
-    "destroy_01": (110, 120, 0, 0, (1.0, 0.85, 0.55)),
-    "destroy_02": (150, 170, 10, 220, (1.0, 0.82, 0.5)),
-    "destroy_03": (230, 280, 18, 300, (1.0, 0.78, 0.45)),
-    "destroy_04": (200, 240, 14, 260, (0.7, 0.9, 1.0)),
-    "destroy_05": (420, 520, 30, 380, (1.0, 0.85, 0.55)),
+    "destroy_01": (110, 150, 0, 0, (1.0, 0.85, 0.55)),
+    "destroy_02": (150, 220, 10, 220, (1.0, 0.82, 0.5)),
+    "destroy_03": (230, 360, 18, 300, (1.0, 0.78, 0.45)),
+    "destroy_04": (200, 300, 14, 260, (0.7, 0.9, 1.0)),
+    "destroy_05": (420, 640, 30, 380, (1.0, 0.85, 0.55)),
 }
 
 
@@ -128,9 +129,9 @@ def write_kill_layers(root, folder):
                  start=(1.0, 1.0, 1.0, 1.0), finish=(r, g, b, 0.0), additive=True,
                  positionType=0)
         # the shock ring runs outwards and thins
-        particle(base + "_ring.plist", ring, maxParticles=burst_pool(1, 0.03, 0.38),
-                 particleLifespan=0.38, duration=0.03, speed=0.0,
-                 startParticleSize=rsize * 0.12, finishParticleSize=rsize,
+        particle(base + "_ring.plist", ring, maxParticles=burst_pool(1, 0.03, 0.5),
+                 particleLifespan=0.5, duration=0.03, speed=0.0,
+                 startParticleSize=rsize * 0.2, finishParticleSize=rsize,
                  start=(r, g, b, 0.95), finish=(r, g * 0.7, b * 0.5, 0.0), additive=True,
                  positionType=0)
         if shards:
@@ -142,7 +143,7 @@ def write_kill_layers(root, folder):
                      startParticleSize=14.0, startParticleSizeVariance=8.0,
                      finishParticleSize=8.0, rotationStart=0, rotationStartVariance=180,
                      rotationEnd=540, rotationEndVariance=360,
-                     start=(1.0, 0.75, 0.45, 1.0), finish=(0.35, 0.3, 0.3, 0.0),
+                     start=(1.0, 0.9, 0.7, 1.0), finish=(0.45, 0.4, 0.4, 0.0),
                      positionType=0)
 
 
