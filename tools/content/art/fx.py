@@ -196,17 +196,20 @@ def debris(size=24):
 
 
 def bomb_comet(size=64):
-    """The bomb's bullet: a golden fireball with a flame trail that fills its square, so six
-    columns of them make a burning curtain over the screen."""
+    """The bomb's bullet: a white-hot head on a fading tongue of flame that fills its
+    square, so six columns of them make a burning curtain over the screen."""
     c = Canvas(size, size)
     cx = size / 2
-    c.glow(cx, size * 0.45, size / 2, "#ff9a1c", 1.5)
-    c.poly([(cx - 15, size * 0.42), (cx, size), (cx + 15, size * 0.42)],
-           fill=rgba("#ffc24a", 200))
-    c.poly([(cx - 8, size * 0.42), (cx, size * 0.9), (cx + 8, size * 0.42)], fill="#fff1c1")
-    c.ellipse(cx, size * 0.38, 17, fill="#ffd54f")
-    c.ellipse(cx, size * 0.38, 11, fill="#ffffff")
-    c.blur_glow(4, "#ffab00", strength=1.4)
+    c.glow(cx, size * 0.3, size * 0.42, "#ff9a1c", 1.4)
+    # the flame tongue: puffs shrinking, reddening and fading towards the tail
+    for k in range(7):
+        t = k / 6
+        c.ellipse(cx, size * (0.32 + 0.6 * t), size * (0.2 - 0.15 * t),
+                  size * (0.16 - 0.08 * t),
+                  fill=rgba(mix("#ffd54f", "#ff3d1c", t), int(230 * (1 - t) + 25)))
+    c.ellipse(cx, size * 0.28, size * 0.17, fill="#ffe9a0")
+    c.ellipse(cx, size * 0.27, size * 0.11, fill="#ffffff")
+    c.blur_glow(3, "#ffab00", strength=1.3)
     return c.result()
 
 
