@@ -161,12 +161,17 @@ def _surface(c, st, w, h, form):
                    fill=rgba(st["trim"], 220))
 
 
-def hull(st, form):
-    w, h = st["hull"]
+def _piece(st, size_key, form, grow):
+    """-> (canvas, width, height, main colour) of a piece; the second form is bigger by
+    `grow` (x, y) and darker."""
+    w, h = st[size_key]
     if form == 2:
-        w, h = int(w * 1.1), int(h * 1.06)
-    c = Canvas(w, h)
-    main = st["main"] if form == 1 else darken(st["main"], 0.25)
+        w, h = int(w * grow[0]), int(h * grow[1])
+    return Canvas(w, h), w, h, st["main"] if form == 1 else darken(st["main"], 0.25)
+
+
+def hull(st, form):
+    c, w, h, main = _piece(st, "hull", form, (1.1, 1.06))
     pts = _hull_points(w, h, st["hull%d" % form])
     c.shade_poly(pts, lighten(main, 0.25), darken(main, 0.35), outline=st["dark"], width=2.5)
     # a lit inner plate one step inside the outline gives every hull the same flat depth
@@ -180,15 +185,10 @@ def hull(st, form):
 
 
 def wing(st, form):
-    w, h = st["wing"]
-    if form == 2:
-        w, h = int(w * 1.15), int(h * 1.1)
-    c = Canvas(w, h)
-    main = st["main"] if form == 1 else darken(st["main"], 0.25)
+    c, w, h, main = _piece(st, "wing", form, (1.15, 1.1))
     pts = [(2 + x * (w - 4), h / 2 + y * (h / 2 - 2)) for x, y in st["wing%d" % form]]
     c.shade_poly(pts, lighten(main, 0.2), darken(main, 0.35), outline=st["dark"], width=2)
-    edge = [pts[i] for i in range(1, len(pts) - 1)]
-    c.line(edge[:2], rgba(st["trim"] if form == 1 else st["core"], 230), 2)
+    c.line(pts[1:3], rgba(st["trim"] if form == 1 else st["core"], 230), 2)
     c.line([(w * 0.12, h / 2), (w * 0.7, h / 2 + h * 0.06)], rgba(darken(main, 0.55), 200), 1.5)
     if form == 2:
         c.ellipse(w * 0.55, h / 2, h * 0.09, fill=st["core"])
