@@ -245,6 +245,19 @@ void SpriteUnit::onDestroyEffect() {
     fx->setPosition(getPosition());
     fx->setAutoRemoveOnFinish(true);
     host->addChild(fx, 0);
+    // A particle file holds one emitter, so the flash, shock ring and debris of a kill are
+    // files of their own beside the fire ("destroy_03_ring.plist" and so on). Only those the
+    // content has are played; a plain effect name stays one emitter.
+    static const char* const kLayers[] = {"_flash", "_ring", "_debris"};
+    for (const char* layer : kLayers) {
+        const std::string file = effect + layer + ".plist";
+        if (!engine::FileUtils::shared().isFileExist(file)) continue;
+        engine::ParticleEmitter* extra = engine::ParticleEmitter::create(file);
+        if (!extra) continue;
+        extra->setPosition(getPosition());
+        extra->setAutoRemoveOnFinish(true);
+        host->addChild(extra, 0);
+    }
 }
 
 void SpriteUnit::showAngleStyle(float angle) {

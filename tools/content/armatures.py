@@ -4,9 +4,10 @@ Bone positions are y-up design units around the armature's origin; rotations are
 clockwise; keyframe values are offsets from the bone's setup pose.
 """
 
+import math
 import os
 
-from art import parts, ships, text_art
+from art import bosses, parts, ships, text_art
 from lib.armature import Armature
 from lib.draw import Canvas, darken, lighten, rgba, star_points
 
@@ -187,102 +188,107 @@ def carrier():
 
 
 # ------------------------------------------------------------------ bosses
-BOSS_STYLE = {
-    # colours, hull outlines of both forms, wing size, extra ornament
-    1: dict(main="#8c2a1e", trim="#ffb03c", core="#ff5a2c", main2="#5e1410",
-            hull1=[(0, 1.0), (0.35, 0.85), (0.7, 0.4), (0.8, -0.2), (0.5, -0.7), (0.2, -1.0),
-                   (0, -0.85)],
-            hull2=[(0, 1.0), (0.25, 0.6), (0.55, 0.75), (0.8, 0.2), (1.0, -0.35), (0.6, -0.6),
-                   (0.35, -1.0), (0.12, -0.7), (0, -0.95)],
-            wing=(100, 70), extra=None),
-    2: dict(main="#4a5a78", trim="#8fe0ff", core="#ff4fa3", main2="#2c3550",
-            hull1=[(0, 1.0), (0.6, 0.8), (0.95, 0.2), (0.95, -0.3), (0.6, -0.8), (0, -1.0)],
-            hull2=[(0, 1.0), (0.4, 0.9), (0.7, 0.5), (1.0, 0.0), (0.7, -0.5), (0.4, -0.9),
-                   (0, -0.7)],
-            wing=(80, 60), extra="ring"),
-    3: dict(main="#8a6a3a", trim="#ffe08a", core="#ff8a2c", main2="#5a4020",
-            hull1=[(0, 0.9), (0.45, 1.0), (0.8, 0.5), (0.9, -0.1), (0.7, -0.6), (0.3, -0.9),
-                   (0, -1.0)],
-            hull2=[(0, 1.0), (0.5, 0.95), (0.95, 0.55), (1.0, -0.2), (0.75, -0.75),
-                   (0.35, -1.0), (0, -0.8)],
-            wing=(110, 84), extra="claws"),
-    4: dict(main="#5a86a8", trim="#e0f6ff", core="#7ad8ff", main2="#2c4a66",
-            hull1=[(0, 1.0), (0.3, 0.9), (0.55, 0.4), (0.6, -0.3), (0.45, -0.8), (0.15, -1.0),
-                   (0, -0.9)],
-            hull2=[(0, 1.0), (0.35, 0.8), (0.7, 0.2), (0.75, -0.4), (0.5, -0.85),
-                   (0.2, -1.0), (0, -0.75)],
-            wing=(130, 56), extra="fins"),
-    5: dict(main="#505860", trim="#ff5a3c", core="#ff2c2c", main2="#2a2e33",
-            hull1=[(0, 1.0), (0.8, 1.0), (1.0, 0.6), (1.0, -0.6), (0.8, -1.0), (0, -1.0)],
-            hull2=[(0, 1.0), (0.7, 1.0), (1.0, 0.7), (1.0, -0.4), (0.85, -0.8), (0.5, -1.0),
-                   (0, -0.85)],
-            wing=(96, 96), extra="ring"),
-    6: dict(main="#5a3a8a", trim="#ff7ae0", core="#e040fb", main2="#301a55",
-            hull1=[(0, 1.0), (0.3, 0.7), (0.75, 0.8), (0.9, 0.1), (0.6, -0.5), (0.3, -1.0),
-                   (0, -0.8)],
-            hull2=[(0, 1.0), (0.2, 0.55), (0.6, 0.95), (1.0, 0.3), (0.85, -0.3), (0.55, -0.55),
-                   (0.4, -1.0), (0.15, -0.6), (0, -0.9)],
-            wing=(120, 80), extra="orbs"),
-}
-
-
 def boss(gate):
-    st = BOSS_STYLE[gate]
+    """One boss, pieces from its recipe in art/bosses.py. Bone and movement names are the
+    same for all six; the ornament bones (vents, ring, claws, fins, turrets, orbs) are each
+    boss's own and move in its idle and attack movements."""
+    st = bosses.RECIPES[gate]
     a = Armature("boss_%d" % gate)
-    ww, wh = st["wing"]
-    a.image("hull1", parts.hull(170, 150, st["hull1"], st["main"], st["trim"]))
-    a.image("hull2", parts.hull(190, 160, st["hull2"], st["main2"], st["core"]))
-    a.image("wing1", parts.plate(ww, wh, st["main"], st["trim"]))
-    a.image("wing2", parts.plate(int(ww * 1.2), int(wh * 1.1), st["main2"], st["core"],
-                                 pointy=True))
-    a.image("cannon", parts.cannon(26, 56, darken(st["main"], 0.2), st["core"]))
+    a.image("hull1", bosses.hull(st, 1))
+    a.image("hull2", bosses.hull(st, 2))
+    a.image("wing1", bosses.wing(st, 1))
+    a.image("wing2", bosses.wing(st, 2))
+    a.image("cannon", bosses.cannon(st))
     a.image("core", parts.core(26, st["core"]))
-    a.image("flash", parts.flash(50, st["core"]))
+    a.image("flash", bosses.muzzle(st))
     a.image("eye", parts.light_dot(9, st["trim"]))
-    extra = st["extra"]
-    if extra == "ring":
-        a.image("ring", parts.ring_part(120, st["trim"], 4, 10))
-        a.bone("ring", y=0, z=-1, displays=["ring"])
-    elif extra == "claws":
-        a.image("claw", parts.claw(60, 84, st["main"], st["trim"]))
-        a.bone("claw_l", x=-60, y=-60, z=-1, displays=["claw"], sx=-1)
-        a.bone("claw_r", x=60, y=-60, z=-1, displays=["claw"])
-    elif extra == "fins":
-        a.image("fin", parts.plate(60, 110, st["main2"], st["trim"], pointy=True))
-        a.bone("fin_l", x=-50, y=70, z=-1, rot=-25, displays=["fin"], sx=-1)
-        a.bone("fin_r", x=50, y=70, z=-1, rot=25, displays=["fin"])
-    elif extra == "orbs":
-        a.image("orb", parts.core(16, st["trim"]))
+    ornament_bones = []
+    kind = st["ornament"]
+    if kind == "vents":
+        a.image("vent", bosses.vent_flame(st))
+        for b, x in (("vent_l", -34), ("vent_r", 34)):
+            a.bone(b, x=x, y=100, z=-1, displays=["vent"])
+            ornament_bones.append(b)
+    elif kind == "ring":
+        a.image("ring", bosses.ring(st))
+        a.bone("ring", z=-1, displays=["ring"])
+        ornament_bones.append("ring")
+    elif kind == "claws":
+        a.image("claw", bosses.pincer(st))
+        a.bone("claw_l", x=-66, y=-72, z=-1, displays=["claw"], sx=-1)
+        a.bone("claw_r", x=66, y=-72, z=-1, displays=["claw"])
+        ornament_bones += ["claw_l", "claw_r"]
+    elif kind == "fins":
+        a.image("fin", bosses.fluke(st))
+        a.bone("fin_l", x=-30, y=118, z=-1, displays=["fin"], sx=-1)
+        a.bone("fin_r", x=30, y=118, z=-1, displays=["fin"])
+        ornament_bones += ["fin_l", "fin_r"]
+    elif kind == "turrets":
+        a.image("turret", bosses.turret(st))
+        for i, (x, y) in enumerate(((-52, 42), (52, 42), (-30, -20), (30, -20))):
+            a.bone("turret%d" % i, x=x, y=y, z=4, displays=["turret"])
+            ornament_bones.append("turret%d" % i)
+    elif kind == "orbs":
+        a.image("orb", bosses.orb(st))
         a.bone("orbit", z=5)
         for k in range(4):
-            import math as _m
-            ang = _m.radians(k * 90)
-            a.bone("orb%d" % k, parent="orbit", x=_m.cos(ang) * 120, y=_m.sin(ang) * 90,
+            ang = math.radians(k * 90)
+            a.bone("orb%d" % k, parent="orbit", x=math.cos(ang) * 125, y=math.sin(ang) * 95,
                    displays=["orb"])
-    wx = 85 + ww / 2 * 0.55
-    a.bone("wing_l", x=-wx, y=20, z=0, displays=["wing1", "wing2"], sx=-1)
-    a.bone("wing_r", x=wx, y=20, z=0, displays=["wing1", "wing2"])
-    a.bone("cannon_l", x=-60, y=-50, z=1, displays=["cannon"])
-    a.bone("cannon_r", x=60, y=-50, z=1, displays=["cannon"])
+            ornament_bones.append("orb%d" % k)
+        ornament_bones.append("orbit")
+    wx, wy = st["wing_at"]
+    cx, cy = st["cannon_at"]
+    a.bone("wing_l", x=-wx, y=wy, z=0, displays=["wing1", "wing2"], sx=-1)
+    a.bone("wing_r", x=wx, y=wy, z=0, displays=["wing1", "wing2"])
+    a.bone("cannon_l", x=-cx, y=cy, z=1, displays=["cannon"])
+    a.bone("cannon_r", x=cx, y=cy, z=1, displays=["cannon"])
     a.bone("hull", z=2, displays=["hull1", "hull2"])
     a.bone("core", y=0, z=3, displays=["core"])
-    a.bone("eye_l", x=-22, y=-40, z=3, displays=["eye"])
-    a.bone("eye_r", x=22, y=-40, z=3, displays=["eye"])
-    a.bone("flash", y=-10, z=4, displays=["flash"], dI=-1)
+    a.bone("eye_l", x=-20, y=-38, z=3, displays=["eye"])
+    a.bone("eye_r", x=20, y=-38, z=3, displays=["eye"])
+    a.bone("flash", y=cy - 20, z=4, displays=["flash"], dI=-1)
 
-    def ornament(m, n, fast):
-        if extra == "ring":
-            m.key("ring", 0, rot=0).key("ring", n, rot=90 if fast else 45)
-        elif extra == "claws":
-            m.key("claw_l", 0).key("claw_l", n // 2, rot=-10 if fast else -5, ease=3) \
+    def ornament(m, n, fast, attack=False):
+        """The ornament's idle motion, or its part of the attack (the boss's own look)."""
+        h = n // 2
+        if kind == "vents":
+            for b in ("vent_l", "vent_r"):
+                big = 1.7 if attack else (1.25 if fast else 1.1)
+                m.key(b, 0, sy=1.0, additive=True) \
+                 .key(b, h // 2 if attack else h, sy=big, sx=1.15, additive=True) \
+                 .key(b, n - 1, sy=1.0, additive=True)
+        elif kind == "ring":
+            turn = 180 if attack else (90 if fast else 45)
+            m.key("ring", 0, rot=0).key("ring", n, rot=turn, ease=3 if attack else 0)
+        elif kind == "claws":
+            snap = 26 if attack else (10 if fast else 5)
+            m.key("claw_l", 0).key("claw_l", 6 if attack else h, rot=snap, ease=3) \
              .key("claw_l", n - 1, ease=3)
-            m.key("claw_r", 0).key("claw_r", n // 2, rot=10 if fast else 5, ease=3) \
+            m.key("claw_r", 0).key("claw_r", 6 if attack else h, rot=-snap, ease=3) \
              .key("claw_r", n - 1, ease=3)
-        elif extra == "fins":
-            m.key("fin_l", 0).key("fin_l", n // 2, rot=8, ease=3).key("fin_l", n - 1, ease=3)
-            m.key("fin_r", 0).key("fin_r", n // 2, rot=-8, ease=3).key("fin_r", n - 1, ease=3)
-        elif extra == "orbs":
-            m.key("orbit", 0, rot=0).key("orbit", n, rot=-120 if fast else -60)
+        elif kind == "fins":
+            sweep = 18 if attack else 8
+            m.key("fin_l", 0).key("fin_l", h, rot=-sweep, ease=3).key("fin_l", n - 1, ease=3)
+            m.key("fin_r", 0).key("fin_r", h, rot=sweep, ease=3).key("fin_r", n - 1, ease=3)
+        elif kind == "turrets":
+            for i in range(4):
+                b = "turret%d" % i
+                d = 1 if i % 2 else -1
+                if attack:
+                    m.key(b, 0).key(b, 4, y=6, ease=2).key(b, 14, ease=5).key(b, n - 1)
+                else:
+                    m.key(b, 0, rot=0).key(b, h, rot=d * (30 if fast else 18), ease=3) \
+                     .key(b, n - 1, rot=0, ease=3)
+        elif kind == "orbs":
+            m.key("orbit", 0, rot=0).key("orbit", n, rot=-(180 if attack else
+                                                             120 if fast else 60))
+            for k in range(4):
+                b = "orb%d" % k
+                if attack:
+                    m.key(b, 0).key(b, 6, sx=1.6, sy=1.6, additive=True).key(b, n - 1)
+                else:
+                    m.key(b, 0).key(b, n - 1)
 
     def idle(name, form, n):
         m = a.movement(name, loop=True, to=6)
@@ -304,12 +310,13 @@ def boss(gate):
             m.key(c, 0).key(c, 4, y=10, ease=2).key(c, 20, y=0, ease=5).key(c, 29)
         m.key("flash", 0, dI=-1, tween=False).key("flash", 4, dI=0, sx=0.5, sy=0.5,
                                                    additive=True) \
-         .key("flash", 10, dI=0, sx=1.4, sy=1.4, alpha=0, additive=True) \
+         .key("flash", 10, dI=0, sx=1.5, sy=1.5, alpha=0, additive=True) \
          .key("flash", 11, dI=-1, tween=False).key("flash", 29, dI=-1)
         m.key("hull", 0, dI=form).key("hull", 29, dI=form)
         m.key("wing_l", 0, dI=form).key("wing_l", 29, dI=form)
         m.key("wing_r", 0, dI=form).key("wing_r", 29, dI=form)
         m.key("core", 0).key("core", 6, sx=1.6, sy=1.6, color=(255, 240, 200)).key("core", 29)
+        ornament(m, 30, form == 1, attack=True)
 
     idle("idle", 0, 60)
     attack("attack", 0)
@@ -329,6 +336,8 @@ def boss(gate):
      .key("flash", 45, dI=-1, tween=False).key("flash", 59, dI=-1)
     m.key("core", 0).key("core", 28, sx=2.2, sy=2.2, color=(255, 255, 255)) \
      .key("core", 59, sx=1.2, sy=1.2)
+    for b in ornament_bones:
+        m.key(b, 0).key(b, 59)
     idle("idle2", 1, 40)
     attack("attack2", 1)
     return a
@@ -464,16 +473,35 @@ def dun():
     return a
 
 
+def boss_debris(folder):
+    """The emitter of boss_si2's debris bone: a wide, slow-falling spray of hot shards."""
+    from art import fx
+    from lib import draw
+    from lib.plist import particle
+    draw.save_png(fx.debris(32), os.path.join(folder, "boss_si2_debris.png"))
+    particle(os.path.join(folder, "boss_si2_debris.plist"), "boss_si2_debris.png",
+             maxParticles=90, particleLifespan=1.4, particleLifespanVariance=0.4,
+             duration=0.2, angle=90.0, angleVariance=180.0, speed=420.0, speedVariance=200.0,
+             gravityy=-380.0, radialAcceleration=-220.0, startParticleSize=34.0,
+             startParticleSizeVariance=14.0, finishParticleSize=18.0, rotationStart=0,
+             rotationStartVariance=180, rotationEnd=720, rotationEndVariance=360,
+             start=(1.0, 0.8, 0.5, 1.0), finish=(0.35, 0.3, 0.3, 0.0), positionType=0)
+
+
 def boss_si2():
     a = Armature("boss_si2")
     a.image("fire", glow_img(60, "#ffb03c", 1.4))
     a.image("flash", parts.flash(60, "#fff3b0"))
     a.image("ring", parts.ring_part(80, "#ffd27a", 4, 16))
-    pts = [(0, 0), (-60, 30), (55, -20), (-30, -50), (40, 50), (70, 20), (-70, -20)]
+    pts = [(0, 0), (-60, 30), (55, -20), (-30, -50), (40, 50), (70, 20), (-70, -20),
+           (-95, 55), (100, -45), (10, 80), (-15, -85)]
     for i, (x, y) in enumerate(pts):
         a.bone("f%d" % i, x=x, y=y, z=i, displays=["fire"])
-    a.bone("flash", z=10, displays=["flash"])
-    a.bone("ring", z=11, displays=["ring"])
+    a.bone("flash", z=20, displays=["flash"])
+    a.bone("ring", z=21, displays=["ring"])
+    # hull shards thrown out of the blast, as an emitter the bone runs
+    a.emitter("debris", "boss_si2_debris.plist", "boss_si2_debris.png")
+    a.bone("debris", z=22, displays=["debris"])
 
     def burst(name, n, scale, last):
         m = a.movement(name, loop=False)
@@ -492,9 +520,10 @@ def boss_si2():
         m.key("ring", 0, sx=0.1, sy=0.1, alpha=255, additive=True) \
          .key("ring", 20, sx=scale * 2.2, sy=scale * 2.2, alpha=0, additive=True, ease=5) \
          .key("ring", last, alpha=0, additive=True)
+        m.key("debris", 0, dI=0, tween=False).key("debris", last, dI=0)
 
-    burst("kill_0", 30, 1.0, 44)
-    burst("kill_1", 40, 1.8, 64)
+    burst("kill_0", 30, 1.5, 44)
+    burst("kill_1", 40, 2.6, 64)
     return a
 
 
@@ -560,7 +589,7 @@ def write_model_pictures(root):
         if os.path.exists(path) and m.get("boss") and m["normal"] == "idle2":
             continue
         img = sheet.pose(os.path.join(root, "test", "spine", stem + ".ExportJson"), "idle",
-                         1.0, (300, 240) if m.get("boss") else (200, 160))
+                         1.0, (340, 320) if m.get("boss") else (200, 160))
         bbox = img.getbbox()
         img.crop(bbox).save(path, optimize=True)
 
@@ -575,6 +604,7 @@ def write_all(root):
     for g in range(1, 7):
         boss(g).write(unit_dir)
     write_model_pictures(root)
+    boss_debris(ui_dir)
     for fn in (logo, jiazai, jiesuan, jiesuan2, dun, boss_si2, name_fx, xingqiuguang,
                xuangguang):
         fn().write(ui_dir)

@@ -124,7 +124,9 @@ class Checker:
         for arm in doc["armature_data"]:
             for b in arm["bone_data"]:
                 for d in b["display_data"]:
-                    if d["name"] not in frames:
+                    if d["displayType"] == 2:
+                        self.particle(os.path.join(os.path.dirname(rel), d["plist"]), rel)
+                    elif d["name"] not in frames:
                         self.bad("%s: display %s not in atlas" % (rel, d["name"]))
         names = {m["name"] for a in doc["animation_data"] for m in a["mov_data"]}
         for mv in movements:
@@ -367,6 +369,13 @@ def check_formats(root):
                     problems.append("%s: bone %s before its parent" % (rel, b["name"]))
                 seen.add(b["name"])
                 for disp in b["display_data"]:
+                    if disp["displayType"] == 2:
+                        # a particle display: its emitter must be listed and must be a
+                        # particle file that holds to the rules above
+                        if disp.get("plist") not in doc["config_file_path"]:
+                            problems.append("%s: particle display %s not in config_file_path"
+                                            % (rel, disp["name"]))
+                        continue
                     if disp["displayType"] != 0:
                         problems.append("%s: display type %d" % (rel, disp["displayType"]))
                     if disp["name"][:-4] not in tex:

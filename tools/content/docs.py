@@ -48,7 +48,15 @@ beside it and is committed, so a build never runs the generator.
 
 `docs/contact_sheet.png` shows the main sprites (armatures posed from their own files) and
 `docs/battle_mock.png` three battle stills assembled from the real pictures; both are
-written by the generator too.
+written by the generator too. `tools/battle-sheets` photographs real battles, one sheet per
+gate (`docs/battle_gate_N.png`: the first waves, the scrolled background, late waves and the
+boss), from headless runs of the game.
+
+`tools/content/generate.py --verify` builds everything into a scratch folder and fails when a
+committed file differs from it or when `assets/` holds a file the generator no longer makes;
+`scripts/test` runs it when the generator's packages are installed. Keep the recipes free of
+arithmetic whose last bits depend on the machine (numpy's float32 powers and transcendental
+functions take CPU-specific SIMD paths): products, sums and Python's own `math` are safe.
 
 The last step, `check`, resolves every name the tables and scripts use (skills, monsters,
 particle files and their textures, pictures and banking pictures, armatures and the
@@ -66,6 +74,8 @@ easing codes 0–30 and `dr` = last keyframe + 1, fonts whose scale matches thei
 | gate maps, boss maps, tutorial map (formations on a time line) | `tools/content/data/maps.py` |
 | upgrades, scoring, backgrounds, level select, tasks, dialogue, menu scripts | `tools/content/data/meta.py` |
 | planes and enemies (symmetric outline recipes) | `tools/content/art/ships.py`, `parts.py` |
+| the six bosses (one recipe each: outlines of both forms, surface, guns, ornament) | `tools/content/art/bosses.py` |
+| the dialogue speakers | `tools/content/art/portraits.py` |
 | menus, HUD, icons | `tools/content/art/ui.py`, `text_art.py` |
 | backgrounds (periodic noise, cut into seamless tile pairs) | `tools/content/art/backgrounds.py` |
 | bullet and effect textures | `tools/content/art/fx.py` |
@@ -119,7 +129,27 @@ waves.
 | 1300 | 雷霆之翼 | heavy cyan thunder bolts, 2 → 7 | spark streams | 7-way golden fan + missiles |
 
 The bomb is the skill "skill_super" (bullet kind 2): six emitters along the bottom edge
-fire large golden flares up the screen while it lasts.
+fire large golden comets with flame trails up the screen while it lasts, a burning curtain
+over the whole width. The super weapon fires white-gold lances in a wide halo.
+
+## Bosses and effects
+
+Each gate's boss has its own silhouette and guns: 1 a crimson arrowhead cruiser with blade
+wings and flame vents, 2 a disc fortress on a turning ring with four pods, 3 a sandstone
+golem with huge pincers, 4 a long frost whale with flippers and a tail fluke, 5 a square
+steel deck carrying four turrets and twin-barrel guns, 6 a horned crystal demon with bat
+wings and orbiting stars. All share the bone and movement names the game and the checker
+know (hull, wings, cannons, core, eyes, muzzle flash; idle, attack, transform, idle2,
+attack2); the second form is the same boss broken open, its surface pattern glowing in the
+core colour. The attack movements flash the boss's own muzzle star and move its ornament
+(vents flare, the ring spins, pincers snap, flukes sweep, turrets recoil, stars flare).
+
+A kill plays the fire of its destruction effect and, beside it, the layers the content has
+under the same name: "<effect>_flash" (a white-hot flash for a fifth of a second),
+"<effect>_ring" (a shock ring running outwards) and "<effect>_debris" (tumbling shards).
+Small enemies (destroy_01) get flash and ring, bigger ones debris as well, and the scale
+grows with the enemy. A boss's explosion (`spine/boss_si2`) throws debris from a particle
+display on its "debris" bone.
 
 ## Choices where the rules leave values open
 

@@ -47,13 +47,14 @@ def burst_pool(n, duration, life):
     return int(math.ceil(n / duration * life))
 
 
-def explosion(path, texture, color_a, color_b, n, speed, size, life=0.7, smoke=True):
+def explosion(path, texture, color_a, color_b, n, speed, size, life=0.7):
+    """A fireball: puffs that swell as they slow and cool from white-hot to a dark red."""
     particle(path, texture, maxParticles=burst_pool(n, 0.12, life), particleLifespan=life,
              particleLifespanVariance=life * 0.3, duration=0.12, angle=90.0,
-             angleVariance=180.0, speed=speed, speedVariance=speed * 0.6,
+             angleVariance=180.0, speed=speed * 0.6, speedVariance=speed * 0.45,
              startParticleSize=size, startParticleSizeVariance=size * 0.4,
-             finishParticleSize=size * 0.2, radialAcceleration=-speed * 0.8,
-             start=color_a, finish=color_b, start_var=(0.05, 0.1, 0.05, 0),
+             finishParticleSize=size * 1.5, radialAcceleration=-speed * 0.5,
+             start=color_a, finish=color_b, start_var=(0.0, 0.1, 0.05, 0),
              rotationStart=0, rotationEnd=180, rotationEndVariance=90,
              additive=True, positionType=0)
 
@@ -62,16 +63,17 @@ def write_effects(root):
     folder = "test"
     fire = tex(root, folder, "fx_fire", fx.soft("#ffffff", 48, 1.6))
     sparkt = tex(root, folder, "fx_spark", fx.spark("#ffffff"))
-    orange = (1.0, 0.72, 0.25, 1.0)
+    orange = (1.0, 0.8, 0.45, 0.65)
     red = (0.9, 0.15, 0.05, 0.0)
-    explosion(os.path.join(root, folder, "destroy_01.plist"), fire, orange, red, 26, 130, 34)
-    explosion(os.path.join(root, folder, "destroy_02.plist"), fire, orange, red, 40, 170, 44)
-    explosion(os.path.join(root, folder, "destroy_03.plist"), fire, orange, red, 70, 230, 60,
-              life=0.9)
+    explosion(os.path.join(root, folder, "destroy_01.plist"), fire, orange, red, 32, 150, 44)
+    explosion(os.path.join(root, folder, "destroy_02.plist"), fire, orange, red, 50, 200, 58)
+    explosion(os.path.join(root, folder, "destroy_03.plist"), fire, orange, red, 90, 280, 80,
+              life=1.0)
     explosion(os.path.join(root, folder, "destroy_04.plist"), fire, (0.6, 0.9, 1.0, 1.0),
-              (0.1, 0.3, 1.0, 0.0), 60, 200, 52, life=0.9)
+              (0.1, 0.3, 1.0, 0.0), 70, 240, 64, life=0.9)
     explosion(os.path.join(root, folder, "destroy_05.plist"), fire, (1.0, 0.85, 0.4, 1.0),
-              (1.0, 0.2, 0.1, 0.0), 120, 320, 80, life=1.2)
+              (1.0, 0.2, 0.1, 0.0), 160, 380, 100, life=1.3)
+    write_kill_layers(root, folder)
     hits = {"hit_blue": (0.5, 0.85, 1.0), "hit_green": (0.4, 1.0, 0.7),
             "hit_gold": (1.0, 0.85, 0.35), "hit_cyan": (0.6, 1.0, 1.0),
             "hit_pink": (1.0, 0.45, 0.7)}
@@ -99,6 +101,50 @@ def write_effects(root):
              particleLifespan=1.2, duration=-1.0, speed=0.0, startParticleSize=40.0,
              finishParticleSize=170.0, start=(1.0, 0.95, 0.5, 0.9),
              finish=(1.0, 0.8, 0.2, 0.0), additive=True, positionType=2)
+
+
+# The layers a kill plays beside its fire (the game looks for "<effect>_flash", "_ring" and
+# "_debris"): scale grows with the enemy, so small fry pop and big ships blow apart.
+KILL_LAYERS = {
+    # effect: (flash size, ring size, debris count, debris speed, tint of flash and ring)
+    "destroy_01": (110, 150, 0, 0, (1.0, 0.85, 0.55)),
+    "destroy_02": (150, 220, 10, 220, (1.0, 0.82, 0.5)),
+    "destroy_03": (230, 360, 18, 300, (1.0, 0.78, 0.45)),
+    "destroy_04": (200, 300, 14, 260, (0.7, 0.9, 1.0)),
+    "destroy_05": (420, 640, 30, 380, (1.0, 0.85, 0.55)),
+}
+
+
+def write_kill_layers(root, folder):
+    flash = tex(root, folder, "fx_flash", fx.flash_burst())
+    ring = tex(root, folder, "fx_ring", fx.shock_ring())
+    shard = tex(root, folder, "fx_debris", fx.debris())
+    for name, (fsize, rsize, shards, speed, (r, g, b)) in KILL_LAYERS.items():
+        base = os.path.join(root, folder, name)
+        # one white-hot flash, gone in a fifth of a second
+        particle(base + "_flash.plist", flash, maxParticles=burst_pool(2, 0.04, 0.2),
+                 particleLifespan=0.2, duration=0.04, speed=0.0,
+                 startParticleSize=fsize * 0.5, finishParticleSize=fsize,
+                 rotationStart=0, rotationStartVariance=45,
+                 start=(1.0, 1.0, 1.0, 1.0), finish=(r, g, b, 0.0), additive=True,
+                 positionType=0)
+        # the shock ring runs outwards and thins
+        particle(base + "_ring.plist", ring, maxParticles=burst_pool(1, 0.03, 0.5),
+                 particleLifespan=0.5, duration=0.03, speed=0.0,
+                 startParticleSize=rsize * 0.2, finishParticleSize=rsize,
+                 start=(r, g, b, 0.95), finish=(r, g * 0.7, b * 0.5, 0.0), additive=True,
+                 positionType=0)
+        if shards:
+            # tumbling hull shards, hot at first, thrown out and falling behind the scroll
+            particle(base + "_debris.plist", shard, maxParticles=burst_pool(shards, 0.05, 0.9),
+                     particleLifespan=0.9, particleLifespanVariance=0.25, duration=0.05,
+                     angle=90.0, angleVariance=180.0, speed=speed, speedVariance=speed * 0.5,
+                     gravityy=-420.0, radialAcceleration=-speed * 0.6,
+                     startParticleSize=14.0, startParticleSizeVariance=8.0,
+                     finishParticleSize=8.0, rotationStart=0, rotationStartVariance=180,
+                     rotationEnd=540, rotationEndVariance=360,
+                     start=(1.0, 0.9, 0.7, 1.0), finish=(0.45, 0.4, 0.4, 0.0),
+                     positionType=0)
 
 
 def write_decor(root):

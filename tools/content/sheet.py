@@ -4,6 +4,7 @@ own files, so the sheet shows what the game loads."""
 import json
 import math
 import os
+import re
 
 import numpy as np
 from PIL import Image, ImageDraw
@@ -35,7 +36,6 @@ def pose(path, movement=None, scale=1.0, size=None):
     folder = os.path.dirname(path)
     sheet = Image.open(os.path.join(folder, doc["config_png_path"][0])).convert("RGBA")
     text = open(os.path.join(folder, doc["config_file_path"][0]), encoding="utf-8").read()
-    import re
     frames = {}
     for m in re.finditer(r"<key>([^<]+\.png)</key>\s*<dict>(.*?)</dict>", text, re.S):
         vals = dict(re.findall(r"<key>(\w+)</key>\s*<(?:integer|real)>([-\d.]+)<", m.group(2)))
@@ -108,8 +108,16 @@ def write_all(root):
          [S("test/spine/%s.ExportJson" % n, "idle", 1.0, (200, 170))
           for n in ("m_drone", "m_crab", "m_gunship", "m_carrier")]),
         ("首领 bosses (first form, second form)",
-         [S("test/spine/boss_%d.ExportJson" % g, mv, 0.8, (250, 190)) for g in range(1, 7)
+         [S("test/spine/boss_%d.ExportJson" % g, mv, 0.8, (270, 240)) for g in range(1, 7)
           for mv in ("idle", "idle2")][:12]),
+        ("爆炸 kills: small, big enemy, boss fire (0.05, 0.2, 0.45 s in: flash, shock ring, "
+         "debris)",
+         [kill_still(root, e, t, (200, 200), sc) for e, sc in (("destroy_01", 1.0),
+                                                               ("destroy_03", 0.6),
+                                                               ("destroy_05", 0.35))
+          for t in (0.05, 0.2, 0.45)]),
+        ("对话 speakers (navigator, pilot, enemy, commander)",
+         [T("game/%s.png" % n) for n in ("npc", "player", "badman", "commander")]),
         ("子弹 bullets (player cool, enemy warm) and pickups",
          [T("test/bullet/%s" % n) for n in sorted(os.listdir(os.path.join(root, "test/bullet")))
           if n.endswith(".png")] +
@@ -144,6 +152,111 @@ def write_all(root):
         d.text((pad, yy), title, font=f, fill=(200, 225, 255, 255))
     out.convert("RGB").save(os.path.join(docs, "contact_sheet.png"), optimize=True)
     write_mocks(root)
+
+
+def _plist_values(path):
+    text = open(path, encoding="utf-8").read()
+    out = {}
+    for k, kind, v in re.findall(r"<key>(\w+)</key>\s*<(real|integer|string)>([^<]*)<", text):
+        out[k] = v if kind == "string" else float(v or 0)
+    return out
+
+
+def emitter_still(path, t, size=(260, 260), scale=1.0, seed=3):
+    """A still of a gravity-mode emitter file t seconds after it starts, simulated the way
+    the engine runs it (emission rate, duration, speed, gravity, radial acceleration, size,
+    colour and spin over life) and drawn with its own texture and blending."""
+    import random
+    rnd = random.Random(seed)
+    v = _plist_values(path)
+    g = lambda k: v.get(k, 0.0)
+    tex = Image.open(os.path.join(os.path.dirname(path), v["textureFileName"])).convert("RGBA")
+    life, mx, duration = g("particleLifespan"), int(g("maxParticles")), g("duration")
+    interval = life / mx if mx and life > 0 else 0
+    dt = 1 / 60.0
+    parts, clock, counter, elapsed, active = [], 0.0, 0.0, 0.0, True
+    var = lambda k: g(k) + g(k + "Variance") * rnd.uniform(-1, 1)
+    col = lambda pre: [g(pre + c) for c in ("Red", "Green", "Blue", "Alpha")]
+    while clock < t:
+        if active and len(parts) < mx:
+            counter += dt
+            while len(parts) < mx and counter > interval:
+                counter -= interval
+                a = math.radians(var("angle"))
+                sp = var("speed")
+                ttl = max(0.0001, var("particleLifespan"))
+                s0, s1 = max(0, var("startParticleSize")), max(0, var("finishParticleSize"))
+                if g("finishParticleSize") == -1:
+                    s1 = s0
+                c0, c1 = col("startColor"), col("finishColor")
+                parts.append(dict(x=g("sourcePositionVariancex") *
+                                  rnd.uniform(-1, 1), y=g("sourcePositionVariancey") *
+                                  rnd.uniform(-1, 1), vx=math.cos(a) * sp,
+                                  vy=math.sin(a) * sp, ttl=ttl, life=ttl, s0=s0, s1=s1,
+                                  c0=c0, c1=c1, r0=var("rotationStart"),
+                                  r1=var("rotationEnd"), ra=var("radialAcceleration")))
+        if active:
+            elapsed += dt
+            if duration >= 0 and elapsed > duration:
+                active = False
+        for q in parts:
+            q["ttl"] -= dt
+            d = math.hypot(q["x"], q["y"]) or 1.0
+            q["vx"] += (q["x"] / d * q["ra"] + g("gravityx")) * dt
+            q["vy"] += (q["y"] / d * q["ra"] + g("gravityy")) * dt
+            q["x"] += q["vx"] * dt
+            q["y"] += q["vy"] * dt
+        parts = [q for q in parts if q["ttl"] > 0]
+        clock += dt
+    W, H = size
+    acc = np.zeros((H, W, 4), np.float64)
+    additive = g("blendFuncDestination") == 1
+    for q in parts:
+        k = 1 - q["ttl"] / q["life"]
+        sz = int(round((q["s0"] + (q["s1"] - q["s0"]) * k) * scale))
+        if sz < 2:
+            continue
+        c = [a + (b - a) * k for a, b in zip(q["c0"], q["c1"])]
+        im = tex.resize((sz, sz), Image.BILINEAR).rotate(-(q["r0"] + (q["r1"] - q["r0"]) * k),
+                                                          Image.BILINEAR)
+        arr = np.asarray(im, np.float64) / 255.0
+        rgb = arr[..., :3] * np.array(c[:3])
+        alpha = arr[..., 3] * max(0.0, min(1.0, c[3]))
+        x0 = int(W / 2 + q["x"] * scale - sz / 2)
+        y0 = int(H / 2 - q["y"] * scale - sz / 2)
+        xa, ya, xb, yb = max(0, x0), max(0, y0), min(W, x0 + sz), min(H, y0 + sz)
+        if xa >= xb or ya >= yb:
+            continue
+        sub = (slice(ya - y0, yb - y0), slice(xa - x0, xb - x0))
+        dst = acc[ya:yb, xa:xb]
+        a = alpha[sub][..., None]
+        if additive:
+            dst[..., :3] += rgb[sub] * a
+            dst[..., 3:] = np.maximum(dst[..., 3:], a)
+        else:
+            dst[..., :3] = dst[..., :3] * (1 - a) + rgb[sub] * a
+            dst[..., 3:] = dst[..., 3:] * (1 - a) + a
+    out = np.clip(acc, 0, 1)
+    return Image.fromarray((out * 255).astype(np.uint8), "RGBA")
+
+
+def kill_still(root, effect, t, size=(260, 260), scale=1.0):
+    """A kill as the game plays it: the effect's fire and the layers beside it, on the
+    battle's dark backdrop, t seconds in."""
+    out = Image.new("RGBA", size, (10, 16, 34, 255))
+    for layer in ("", "_ring", "_debris", "_flash"):
+        p = os.path.join(root, "test", effect + layer + ".plist")
+        if os.path.exists(p):
+            out = _add(out, emitter_still(p, t, size, scale))
+    return out
+
+
+def _add(base, layer):
+    """Additive light over the backdrop (the kill layers all glow)."""
+    b = np.asarray(base, np.float64)
+    l = np.asarray(layer, np.float64)
+    b[..., :3] = np.minimum(255, b[..., :3] + l[..., :3])  # the still is premultiplied
+    return Image.fromarray(b.astype(np.uint8), "RGBA")
 
 
 def battle_mock(root, bg_set, seed=1):

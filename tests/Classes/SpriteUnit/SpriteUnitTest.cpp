@@ -189,7 +189,7 @@ TEST_F(SpriteUnitTest, PauseFreezesTheWeaponAndResumeGoesOn) {
     EXPECT_GT(bulletCount(), 0u);
 }
 
-TEST_F(SpriteUnitTest, DestructionEffectOnlyWhenNamed) {
+TEST_F(SpriteUnitTest, DestructionEffectOnlyWhenNamedWithTheLayersBesideIt) {
     SpriteUnit* unit = shooter(GroupMonster, {120, 340});
     auto effects = [this] {
         std::size_t n = 0;
@@ -203,6 +203,15 @@ TEST_F(SpriteUnitTest, DestructionEffectOnlyWhenNamed) {
     unit->onDestroyEffect();
     ASSERT_EQ(effects(), 1u);
     EXPECT_EQ(m_world->getChildren().front()->getPosition(), Point(120, 340));
+    step(kFrames);
+    EXPECT_EQ(effects(), 0u);
+    // "boom" has a shock-ring file beside it: both play at the unit, and a layer the content
+    // lacks ("boom_flash", "boom_debris") adds nothing.
+    unit->setDestroyEffect("boom");
+    unit->onDestroyEffect();
+    ASSERT_EQ(effects(), 2u);
+    for (engine::Node* child : m_world->getChildren())
+        EXPECT_EQ(child->getPosition(), Point(120, 340));
     step(kFrames);
     EXPECT_EQ(effects(), 0u);
 }

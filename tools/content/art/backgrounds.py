@@ -144,7 +144,9 @@ def set3():
     """Red canyon: dusty ochre plateau with dark ridges, sand clouds in front."""
     f = noise(W, H, 4, 14, 301, 5)
     ridge = 1 - np.abs(noise(W, H, 3, 10, 302, 4) - 0.5) * 2
-    v = f * 0.6 + ridge ** 3 * 0.4
+    # a product, not a power: numpy's float32 power takes CPU-specific SIMD paths, so
+    # ridge ** 3 gave other bytes on other machines
+    v = f * 0.6 + ridge * ridge * ridge * 0.4
     rgb = colorize(v, [(0.0, "#1a0d08"), (0.35, "#3a2012"), (0.6, "#5a3a1e"), (0.8, "#6a4a2a"),
                        (1.0, "#7a5a3a")])
     back = to_img(rgb * 0.8)

@@ -162,6 +162,73 @@ def streak(size=64):
     return c.result()
 
 
+def flash_burst(size=96):
+    """A white-hot kill flash: a bright disc with four short rays, tinted by the particle."""
+    from lib.draw import star_points
+    c = Canvas(size, size)
+    r = size / 2
+    c.glow(r, r, r, "#ffffff", 1.6)
+    c.poly(star_points(r, r, r * 0.98, r * 0.12, 4, -90), fill=rgba("#ffffff", 230))
+    c.poly(star_points(r, r, r * 0.6, r * 0.1, 4, -45), fill=rgba("#ffffff", 160))
+    return c.result()
+
+
+def shock_ring(size=128, width=7):
+    """A shock-wave ring: a bright rim fading inwards, so it reads as a pressure front."""
+    c = Canvas(size, size)
+    r = size / 2
+    for k in range(6):
+        c.ellipse(r, r, r - width - k * 3, outline=rgba("#ffffff", 150 - 24 * k), width=3)
+    c.ellipse(r, r, r - width, outline="#ffffff", width=width * 0.6)
+    c.blur_glow(3, "#ffffff")
+    return c.result()
+
+
+def debris(size=24):
+    """A torn metal shard: light edge, dark body; tinted warm by the emitter."""
+    c = Canvas(size, size)
+    pts = [(size * 0.15, size * 0.3), (size * 0.55, size * 0.08), (size * 0.9, size * 0.4),
+           (size * 0.7, size * 0.85), (size * 0.3, size * 0.7)]
+    c.poly(pts, fill="#8a8a8a", outline="#ffffff", width=1.5)
+    c.poly([(size * 0.35, size * 0.35), (size * 0.6, size * 0.25), (size * 0.65, size * 0.55)],
+           fill="#dddddd")
+    return c.result()
+
+
+def bomb_comet(size=64):
+    """The bomb's bullet: a white-hot head on a fading tongue of flame that fills its
+    square, so six columns of them make a burning curtain over the screen."""
+    c = Canvas(size, size)
+    cx = size / 2
+    c.glow(cx, size * 0.3, size * 0.42, "#ff9a1c", 1.4)
+    # the flame tongue: puffs shrinking, reddening and fading towards the tail
+    for k in range(7):
+        t = k / 6
+        c.ellipse(cx, size * (0.32 + 0.6 * t), size * (0.2 - 0.15 * t),
+                  size * (0.16 - 0.08 * t),
+                  fill=rgba(mix("#ffd54f", "#ff3d1c", t), int(230 * (1 - t) + 25)))
+    c.ellipse(cx, size * 0.28, size * 0.17, fill="#ffe9a0")
+    c.ellipse(cx, size * 0.27, size * 0.11, fill="#ffffff")
+    c.blur_glow(3, "#ffab00", strength=1.3)
+    return c.result()
+
+
+def super_lance(size=64):
+    """The super weapon's bullet: a long white-gold lance in a wide halo, brighter and
+    longer than any normal shot."""
+    c = Canvas(size, size)
+    cx = size / 2
+
+    def shape(cv):
+        cv.glow(cx, size / 2, size / 2, "#ffd23c", 1.1)
+        cv.poly([(cx, 0), (cx + 12, 20), (cx + 7, size), (cx - 7, size), (cx - 12, 20)],
+                fill="#ffe27a")
+        cv.poly([(cx, 4), (cx + 6, 20), (cx + 3, size - 4), (cx - 3, size - 4), (cx - 6, 20)],
+                fill="#ffffff")
+    _glow_shape(c, shape, "#ffc400", 5)
+    return c.result()
+
+
 BULLETS = {
     "pb_pulse": lambda: capsule(20, 50, "#4fc3ff", "#ffffff", "#1e88ff"),
     "pb_pulse_big": lambda: capsule(24, 54, "#7fd8ff", "#ffffff", "#2f8fff"),
@@ -171,8 +238,8 @@ BULLETS = {
     "pb_missile": missile,
     "pb_orb": lambda: orb("#ffe082", "#ffffff", "#ffb300", glow="#ffcc33", r=13),
     "pb_spark": lambda: leaf("#a0f8ff", "#ffffff", "#22d0ff"),
-    "pb_super": lambda: leaf("#fff3b0", "#ffffff", "#ffc400"),
-    "pb_bomb": lambda: orb("#fff1c1", "#ffffff", "#ffd54f", glow="#ffab00", r=16),
+    "pb_super": super_lance,
+    "pb_bomb": bomb_comet,
     "eb_orb_pink": lambda: orb("#ff4fa3", "#ffffff", "#4a0024", r=19),
     "eb_orb_red": lambda: orb("#ff3b3b", "#fff4f0", "#480000", r=19),
     "eb_orb_magenta": lambda: orb("#e040fb", "#ffffff", "#3a0048", r=19),

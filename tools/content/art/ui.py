@@ -4,7 +4,7 @@ import math
 
 from PIL import Image, ImageFilter
 
-from art import ships, text_art as T
+from art import portraits, ships, text_art as T
 from lib.draw import (FONT_SANS, FONT_SERIF, Canvas, darken, gradient, lighten, mix, rgba,
                       star_points)
 
@@ -208,48 +208,6 @@ def dialog_box():
                  outline="#5fd0ff", width=3)
     c.poly([(10, 60), (-2, 75), (10, 90)], fill="#5fd0ff")
     c.rect(14, 14, 366, 20, fill=rgba("#5fd0ff", 60), radius=3)
-    return c.result()
-
-
-def portrait(style):
-    """Speaker portraits: helmeted pilots and an alien."""
-    c = Canvas(190, 230)
-    pal = {"npc": ("#3fa9ff", "#ffe0c8", "#2a1a10", "#7fe6ff"),
-           "player": ("#e2432c", "#ffd8bc", "#3a2414", "#ffcf4a"),
-           "commander": ("#3a5a3a", "#f0ccaa", "#8a8a8a", "#ffd84a"),
-           "badman": ("#6a1a6a", "#9ae07a", "#2a0a2a", "#ff4a4a")}[style]
-    suit, skin, hair, acc = pal
-    c.shade_poly([(10, 230), (25, 165), (95, 145), (165, 165), (180, 230)],
-                 lighten(suit, 0.2), darken(suit, 0.3), outline=darken(suit, 0.6), width=2)
-    if style == "badman":
-        c.ellipse(95, 95, 58, 72, fill=skin, outline=darken(skin, 0.5), width=2)
-        c.poly([(52, 60), (30, 10), (70, 45)], fill=darken(skin, 0.2))
-        c.poly([(138, 60), (160, 10), (120, 45)], fill=darken(skin, 0.2))
-        c.ellipse(72, 95, 16, 9, fill="#ff2a2a")
-        c.ellipse(118, 95, 16, 9, fill="#ff2a2a")
-        c.line([(75, 135), (95, 140), (115, 135)], "#2a0a2a", 3)
-    else:
-        c.ellipse(95, 100, 52, 60, fill=skin, outline=darken(skin, 0.5), width=2)
-        if style == "commander":
-            c.shade_rect(40, 30, 150, 70, "#4a6a4a", "#2a3a2a", radius=20,
-                         outline="#1a2a1a", width=2)
-            c.rect(40, 60, 150, 72, fill="#1a2a1a", radius=4)
-            c.poly(star_points(95, 48, 12, 5), fill=acc)
-            c.line([(72, 96), (86, 96)], "#2a1a10", 3)
-            c.line([(104, 96), (118, 96)], "#2a1a10", 3)
-            c.line([(80, 135), (110, 135)], "#6a3a2a", 3)
-        else:
-            c.shade_poly([(38, 110), (40, 50), (95, 28), (150, 50), (152, 110), (140, 80),
-                          (50, 80)], lighten(suit, 0.3), darken(suit, 0.2),
-                         outline=darken(suit, 0.6), width=2)
-            c.rect(50, 72, 140, 84, fill=rgba(acc, 200), radius=5)
-            if style == "npc":
-                c.poly([(40, 100), (30, 170), (55, 150)], fill=hair)
-                c.poly([(150, 100), (160, 170), (135, 150)], fill=hair)
-            c.ellipse(76, 104, 7, 8, fill="#2a1a10")
-            c.ellipse(114, 104, 7, 8, fill="#2a1a10")
-            c.arc(95, 122, 14, 20, 160, "#8a3a2a", 2.5)
-    c.blur_glow(2, rgba("#000000", 150))
     return c.result()
 
 
@@ -494,7 +452,7 @@ def hero_big(stem):
 
 
 def pilot_big():
-    img = portrait("player")
+    img = portraits.portrait("player")
     c = Canvas(170, 250)
     c.glow(85, 125, 84, rgba("#ff8a2c", 110), 0.6)
     out = c.result()
@@ -683,7 +641,7 @@ def build():
     A(_pair("game/get.png", lambda p: T.button(200, 70, "立即复活", "green", p)))
     pics["game/dialog.png"] = dialog_box
     for s in ("npc", "player", "badman", "commander"):
-        pics["game/%s.png" % s] = (lambda s: lambda: portrait(s))(s)
+        pics["game/%s.png" % s] = (lambda s: lambda: portraits.portrait(s))(s)
     pics["game/hand.png"] = hand
     pics["game/item_bg.png"] = lambda: item_ring(30, rgba("#8fe0ff", 220), 6)
     pics["game/item_bg1.png"] = lambda: item_ring(24, rgba("#ffffff", 200), 4)

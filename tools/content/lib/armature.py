@@ -84,6 +84,13 @@ class Armature:
         self.bones = {}
         self.order = []
         self.movements = []
+        self.emitters = {}  # display name -> (particle file, its texture), beside the armature
+
+    def emitter(self, part, plist_file, texture):
+        """A particle display: the emitter file (written beside the armature by the caller)
+        runs while a bone shows it."""
+        self.emitters[part] = (plist_file, texture)
+        return part
 
     def image(self, part, img, pivot=(0.5, 0.5)):
         key = "%s_%s.png" % (self.name, part)
@@ -97,6 +104,11 @@ class Armature:
             raise KeyError("parent %s of %s is not defined yet" % (parent, name))
         disp = []
         for d in displays:
+            if d in self.emitters:
+                disp.append({"displayType": 2, "name": d, "plist": self.emitters[d][0],
+                             "skin_data": [{"x": 0.0, "y": 0.0, "cX": 1.0, "cY": 1.0,
+                                            "kX": 0.0, "kY": 0.0}]})
+                continue
             key = "%s_%s.png" % (self.name, d)
             if key not in self.images:
                 raise KeyError("%s: unknown image %s" % (self.name, d))
@@ -138,8 +150,8 @@ class Armature:
             "animation_data": [{"name": self.name,
                                 "mov_data": [m.to_json() for m in self.movements]}],
             "texture_data": tex,
-            "config_file_path": [pl],
-            "config_png_path": [png],
+            "config_file_path": [pl] + [f for f, _ in self.emitters.values()],
+            "config_png_path": [png] + [t for _, t in self.emitters.values()],
         }
         with open(os.path.join(folder, "%s.ExportJson" % self.name), "w",
                   encoding="utf-8", newline="\n") as f:
