@@ -115,7 +115,7 @@ int ContentChecker::run(std::ostream& out) {
 
     SoundFileCheck sounds(m_report);
     for (const auto& [file, need] : required.sounds()) {
-        if (present(file, need.users)) sounds.check(file, need.effect, need.music);
+        if (present(file, need.users)) sounds.check(file, need);
     }
 
     out << "content: " << required.pictures().size() << " pictures (" << sizes.size()
