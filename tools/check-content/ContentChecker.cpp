@@ -9,7 +9,11 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/text/FontTable.h"
+#include "Classes/DataModel/Effect.h"
+#include "Classes/DataModel/Skill.h"
+#include "Classes/GlobalAppData.h"
 #include "tools/check-content/ArmatureFileCheck.h"
+#include "tools/check-content/BulletContrastCheck.h"
 #include "tools/check-content/FontFileCheck.h"
 #include "tools/check-content/LoaderLog.h"
 #include "tools/check-content/ParticleFileCheck.h"
@@ -117,6 +121,20 @@ int ContentChecker::run(std::ostream& out) {
     for (const auto& [file, need] : required.sounds()) {
         if (present(file, need.users)) sounds.check(file, need);
     }
+
+    // Bullets as the game draws them: the picture, blended as its emitter file says.
+    std::map<std::string, bool> bullets;
+    for (Skill* skill : g_GlobalAppData.getSkillList()) {
+        for (Effect* effect : skill->getEffects()) {
+            if (effect->getModelName().empty()) continue;
+            auto emitter =
+                engine::EmitterConfigCache::shared().load(effect->getEffectResPath() + ".plist");
+            bullets[effect->getModelName() + ".png"] =
+                emitter && emitter->blend == engine::BlendFunc::additive();
+        }
+    }
+    log.take();
+    BulletContrastCheck(m_report).check(bullets, out);
 
     out << "content: " << required.pictures().size() << " pictures (" << sizes.size()
         << " decoded), " << required.particles().size() << " particle files, "
