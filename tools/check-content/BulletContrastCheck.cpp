@@ -82,8 +82,7 @@ bool loadTile(int set, int index, Tile& tile, ContentReport& report) {
     if (!back.loadFile(backName) || !front.loadFile(frontName)) return false;
     if (front.width != back.width || front.height != back.height) {
         report.problem(frontName, format("%d × %d, but its back tile %s is %d × %d", front.width,
-                                         front.height, backName.c_str(), back.width,
-                                         back.height));
+                                         front.height, backName.c_str(), back.width, back.height));
         return false;
     }
     tile.width = back.width;
@@ -112,7 +111,8 @@ void measure(const engine::Image& bullet, bool additive, const Tile& tile,
     double weight = 0;
     for (int y = 0; y < bullet.height; ++y) {
         for (int x = 0; x < bullet.width; ++x) {
-            const std::uint8_t* p = &bullet.pixels[(static_cast<std::size_t>(y) * bullet.width + x) * 4];
+            const std::uint8_t* p =
+                &bullet.pixels[(static_cast<std::size_t>(y) * bullet.width + x) * 4];
             if (p[3] == 0) continue;
             texels.push_back({x, y, channel(p[3]), {channel(p[0]), channel(p[1]), channel(p[2])}});
             weight += channel(p[3]);
@@ -126,9 +126,8 @@ void measure(const engine::Image& bullet, bool additive, const Tile& tile,
                 const Rgb& under =
                     tile.pixels[static_cast<std::size_t>(top + t.y) * tile.width + left + t.x];
                 for (int c = 0; c < 3; ++c) {
-                    const double over = additive
-                                            ? std::min(1.0, under[c] + t.colour[c] * t.alpha)
-                                            : t.colour[c] * t.alpha + under[c] * (1 - t.alpha);
+                    const double over = additive ? std::min(1.0, under[c] + t.colour[c] * t.alpha)
+                                                 : t.colour[c] * t.alpha + under[c] * (1 - t.alpha);
                     drawn[c] += over * t.alpha;
                     bare[c] += under[c] * t.alpha;
                 }
@@ -158,7 +157,8 @@ void BulletContrastCheck::check(const std::map<std::string, bool>& pictures, std
             Tile tile;
             if (!loadTile(set, index, tile, m_report)) continue;
             const auto fire = std::count_if(tile.pixels.begin(), tile.pixels.end(), looksLikeFire);
-            if (static_cast<double>(fire) > kFirePixelShare * static_cast<double>(tile.pixels.size())) {
+            if (static_cast<double>(fire) >
+                kFirePixelShare * static_cast<double>(tile.pixels.size())) {
                 m_report.problem(format("bg/bg_%d_%d.jpg", set, index),
                                  format("%d pixels in enemy-fire colours (bright red to "
                                         "magenta), which read as enemy bullets",

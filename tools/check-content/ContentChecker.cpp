@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "Classes/DataModel/Effect.h"
+#include "Classes/DataModel/Skill.h"
+#include "Classes/GlobalAppData.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Format.h"
 #include "engine/particles/EmitterConfigCache.h"
@@ -9,9 +12,6 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/text/FontTable.h"
-#include "Classes/DataModel/Effect.h"
-#include "Classes/DataModel/Skill.h"
-#include "Classes/GlobalAppData.h"
 #include "tools/check-content/ArmatureFileCheck.h"
 #include "tools/check-content/BulletContrastCheck.h"
 #include "tools/check-content/FontFileCheck.h"

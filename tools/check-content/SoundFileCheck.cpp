@@ -143,17 +143,17 @@ void SoundFileCheck::checkLevel(const std::string& file, const std::vector<float
     const double level = loudnessLK(samples, m_rate);
     const double target = firing ? kFiringLevel : kEffectLevel;
     if (level < target - kLevelTolerance || level > target + kLevelTolerance) {
-        m_report.problem(file, format("loudness %.1f LK, but %s are levelled to %.0f ± %.1f LK",
-                                      level, firing ? "firing sounds" : "effects", target,
-                                      kLevelTolerance));
+        m_report.problem(file,
+                         format("loudness %.1f LK, but %s are levelled to %.0f ± %.1f LK", level,
+                                firing ? "firing sounds" : "effects", target, kLevelTolerance));
     }
 }
 
 void SoundFileCheck::checkLoop(const std::string& file, const std::vector<float>& samples) {
     const LoopJoin join = measureLoopJoin(samples, m_rate);
     if (join.seconds < kShortestLoop || join.seconds > kLongestLoop) {
-        m_report.problem(file, format("loops every %.1f s, not within %.0f to %.0f s",
-                                      join.seconds, kShortestLoop, kLongestLoop));
+        m_report.problem(file, format("loops every %.1f s, not within %.0f to %.0f s", join.seconds,
+                                      kShortestLoop, kLongestLoop));
     }
     if (join.step > kJoinStepFloor && join.step > kJoinOverNearby * join.nearbyStep) {
         m_report.problem(file, format("clicks at the loop join: a step of %.3f where the "
@@ -161,7 +161,7 @@ void SoundFileCheck::checkLoop(const std::string& file, const std::vector<float>
                                       join.step, join.nearbyStep));
     }
     if (join.quietMs > kLongestQuietMs) {
-        m_report.problem(file, format("%.0f ms of silence across the loop join (a gap)",
-                                      join.quietMs));
+        m_report.problem(file,
+                         format("%.0f ms of silence across the loop join (a gap)", join.quietMs));
     }
 }

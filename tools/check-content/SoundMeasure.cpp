@@ -38,12 +38,9 @@ Biquad highShelf(int rate) {
     const double alpha = std::sin(w) / (2 * (1 / std::numbers::sqrt2));
     const double cw = std::cos(w);
     const double sa = 2 * std::sqrt(amp) * alpha;
-    return {amp * ((amp + 1) + (amp - 1) * cw + sa),
-            -2 * amp * ((amp - 1) + (amp + 1) * cw),
-            amp * ((amp + 1) + (amp - 1) * cw - sa),
-            (amp + 1) - (amp - 1) * cw + sa,
-            2 * ((amp - 1) - (amp + 1) * cw),
-            (amp + 1) - (amp - 1) * cw - sa};
+    return {amp * ((amp + 1) + (amp - 1) * cw + sa), -2 * amp * ((amp - 1) + (amp + 1) * cw),
+            amp * ((amp + 1) + (amp - 1) * cw - sa), (amp + 1) - (amp - 1) * cw + sa,
+            2 * ((amp - 1) - (amp + 1) * cw),        (amp + 1) - (amp - 1) * cw - sa};
 }
 
 // The low cut of the K-weighting: a high pass at 38 Hz, Q 0.5.
@@ -84,9 +81,9 @@ LoopJoin measureLoopJoin(const std::vector<float>& samples, int rate) {
     join.step = std::fabs(samples.front() - samples.back());
     const std::size_t nearby = std::min(n / 2, static_cast<std::size_t>(kNearbySeconds * rate) + 1);
     for (std::size_t i = 1; i < nearby; ++i) {
-        join.nearbyStep = std::max({join.nearbyStep,
-                                    static_cast<double>(std::fabs(samples[i] - samples[i - 1])),
-                                    static_cast<double>(std::fabs(samples[n - i] - samples[n - i - 1]))});
+        join.nearbyStep =
+            std::max({join.nearbyStep, static_cast<double>(std::fabs(samples[i] - samples[i - 1])),
+                      static_cast<double>(std::fabs(samples[n - i] - samples[n - i - 1]))});
     }
     auto loud = [](float x) { return std::fabs(x) >= kQuiet; };
     auto head = std::find_if(samples.begin(), samples.end(), loud);
