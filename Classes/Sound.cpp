@@ -43,7 +43,7 @@ void Sound::isPauseMusic(bool pause) {
         return;
     }
     audio().resumeBackgroundMusic();
-    if (!audio().isBackgroundMusicPlaying()) playMp3Music("mp3/Bgm_normal.mp3");
+    if (!audio().isBackgroundMusicPlaying()) playMp3Music(kMenuMusic);
 }
 
 void Sound::setIsSound(bool on) {

@@ -6,6 +6,12 @@
 // engine's audio engine, full-path and short-name playback, and the sound preloads.
 class Sound {
 public:
+    // The music loops: menus, battles, bosses. Ogg Vorbis, because it loops without a gap
+    // (an MP3 stream carries padding at both ends that a looping player plays as silence).
+    static constexpr const char* kMenuMusic = "ogg/music_menu0.ogg";
+    static constexpr const char* kBattleMusic = "ogg/music_play0.ogg";
+    static constexpr const char* kBossMusic = "ogg/music_boss0.ogg";
+
     // Plays the effect file `path` once when sound is on; returns its id (0 when off).
     static unsigned int playmp3(const char* path);
     // Plays `path` as looping background music when music is on.
@@ -14,8 +20,8 @@ public:
     static unsigned int playEffect(const char* name);
     static void stopEffect(unsigned int id);
     static void stopMusic();
-    // true pauses the music; false resumes it, starting "mp3/Bgm_normal.mp3" when
-    // nothing is playing afterwards.
+    // true pauses the music; false resumes it, starting the menu music when nothing is
+    // playing afterwards.
     static void isPauseMusic(bool pause);
     static void setIsSound(bool on);
     static void setIsMusic(bool on);

@@ -130,6 +130,9 @@ void MainGameLayer::onLoadResComplete() {
     setIsGamePause(false);
     g_GlobalAppData.setCurrScore(0);
     m_IsBattleBegin = false;
+    // Every battle and every replay starts on the battle's own music; the boss brings
+    // its own when it enters.
+    Sound::playMp3Music(Sound::kBattleMusic);
     replaceBackgroundAndHud();
     gameStart();
 }
@@ -553,7 +556,7 @@ void MainGameLayer::resumeFireAll(engine::Ref*) {
 
 void MainGameLayer::onEndGame() {
     Sound::playEffect("game_over");
-    Sound::playMp3Music("mp3/Bgm_normal.mp3");
+    Sound::playMp3Music(Sound::kMenuMusic);
     engine::Director::shared().popScene();
 }
 

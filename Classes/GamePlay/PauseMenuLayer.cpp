@@ -77,7 +77,7 @@ void PauseMenuLayer::menuCallBack(engine::Ref* sender) {
     } else if (item->getTag() == kExitTag) {
         engine::RefPtr<PauseMenuLayer> keep(this);
         if (auto* battle = dynamic_cast<MainGameLayer*>(getParent())) battle->onEndGame();
-        Sound::playMp3Music("mp3/Bgm_normal.mp3");
+        Sound::playMp3Music(Sound::kMenuMusic);
         removeFromParentAndCleanup(true);
     }
 }

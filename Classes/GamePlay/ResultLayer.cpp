@@ -109,7 +109,7 @@ void ResultLayer::showWin(int coins) {
 }
 
 void ResultLayer::menuCallBack(engine::Ref* sender) {
-    Sound::playMp3Music("mp3/Bgm_normal.mp3");
+    Sound::playMp3Music(Sound::kMenuMusic);
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item) return;
     auto& store = engine::KeyValueStore::shared();

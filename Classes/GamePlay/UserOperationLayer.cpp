@@ -366,7 +366,7 @@ void UserOperationLayer::playEffect(engine::Ref* banner) {
 void UserOperationLayer::onBossEnter(engine::Ref*) {
     playBossEnter();
     m_bossBar->setVisible(true);
-    Sound::playMp3Music("mp3/Bgm_battle.mp3");
+    Sound::playMp3Music(Sound::kBossMusic);
 }
 
 void UserOperationLayer::playBossEnter() {

@@ -84,6 +84,7 @@ void AudioEngine::end() {
     m_music.clear();
     m_chunks.clear();
     m_current = nullptr;
+    m_currentFile.clear();
     m_channelIds.clear();
     m_state = State::Closed;
 }
@@ -113,6 +114,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     Mix_Music* music = musicFor(file);
     Mix_HaltMusic();
     m_current = music;
+    m_currentFile = music ? file : "";
     if (!music) return;
     // A loop count of 1 plays the music once.
     if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
@@ -127,6 +129,7 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
         std::erase_if(m_music, [&](const auto& entry) { return entry.second == m_current; });
         Mix_FreeMusic(m_current);
         m_current = nullptr;
+        m_currentFile.clear();
     }
 }
 

@@ -44,6 +44,9 @@ public:
     void playBackgroundMusic(const std::string& file, bool loop = false);
     // `releaseData` also drops the decoded music.
     void stopBackgroundMusic(bool releaseData = false);
+    // The file the current music was started from, as it was named; "" when none was
+    // started, it did not decode, or its data was released.
+    const std::string& getBackgroundMusicFile() const { return m_currentFile; }
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     void rewindBackgroundMusic();
@@ -91,6 +94,7 @@ private:
     std::map<std::string, Mix_Chunk*> m_chunks;  // by full path
     std::map<std::string, _Mix_Music*> m_music;  // by full path
     _Mix_Music* m_current = nullptr;             // one of m_music
+    std::string m_currentFile;                   // the name m_current was played by
     std::vector<unsigned int> m_channelIds;      // id last started on each channel
     unsigned int m_nextId = 1;
     float m_musicVolume = 1;

@@ -111,7 +111,7 @@ TEST_F(AppDelegateTest, BackgroundStopsFramesAndMusicForegroundKeepsMusicOffWhen
     for (const auto& c : cases) {
         SCOPED_TRACE(c.musicSwitch ? "music on" : "music off");
         Sound::setIsMusic(true);
-        Sound::playMp3Music("mp3/Bgm_normal.mp3");
+        Sound::playMp3Music(Sound::kMenuMusic);
         ASSERT_TRUE(audio.isBackgroundMusicPlaying());
         m_app->applicationDidEnterBackground();
         EXPECT_FALSE(director.isAnimating());

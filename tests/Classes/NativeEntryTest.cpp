@@ -97,7 +97,7 @@ TEST_F(NativeEntryTest, FocusCounterPausesAndResumesAudio) {
         SCOPED_TRACE(c.name);
         resetNativeEntry();
         Sound::setIsMusic(c.musicOn);
-        audio.playBackgroundMusic("mp3/Bgm_normal.mp3", true);
+        audio.playBackgroundMusic(Sound::kMenuMusic, true);
         ASSERT_TRUE(audio.isBackgroundMusicPlaying());
         EXPECT_EQ(windowFocusCount(), 0);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {

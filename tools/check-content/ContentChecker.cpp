@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "Classes/DataModel/Effect.h"
+#include "Classes/DataModel/Skill.h"
+#include "Classes/GlobalAppData.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Format.h"
 #include "engine/particles/EmitterConfigCache.h"
@@ -10,6 +13,7 @@
 #include "engine/platform/TextureCache.h"
 #include "engine/text/FontTable.h"
 #include "tools/check-content/ArmatureFileCheck.h"
+#include "tools/check-content/BulletContrastCheck.h"
 #include "tools/check-content/FontFileCheck.h"
 #include "tools/check-content/LoaderLog.h"
 #include "tools/check-content/ParticleFileCheck.h"
@@ -115,8 +119,22 @@ int ContentChecker::run(std::ostream& out) {
 
     SoundFileCheck sounds(m_report);
     for (const auto& [file, need] : required.sounds()) {
-        if (present(file, need.users)) sounds.check(file, need.effect, need.music);
+        if (present(file, need.users)) sounds.check(file, need);
     }
+
+    // Bullets as the game draws them: the picture, blended as its emitter file says.
+    std::map<std::string, bool> bullets;
+    for (Skill* skill : g_GlobalAppData.getSkillList()) {
+        for (Effect* effect : skill->getEffects()) {
+            if (effect->getModelName().empty()) continue;
+            auto emitter =
+                engine::EmitterConfigCache::shared().load(effect->getEffectResPath() + ".plist");
+            bullets[effect->getModelName() + ".png"] =
+                emitter && emitter->blend == engine::BlendFunc::additive();
+        }
+    }
+    log.take();
+    BulletContrastCheck(m_report).check(bullets, out);
 
     out << "content: " << required.pictures().size() << " pictures (" << sizes.size()
         << " decoded), " << required.particles().size() << " particle files, "

@@ -13,6 +13,7 @@
 #include "Classes/DataModel/MapBg.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/Sound.h"
 #include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/UnitAction.h"
@@ -139,8 +140,9 @@ const FixedNames kEffects[] = {
 
 const FixedNames kMusic[] = {
     {"sound preload", "ogg/music_menu0.ogg ogg/music_play0.ogg"},
-    {"menus", "mp3/Bgm_normal.mp3"},
-    {"boss battle", "mp3/Bgm_battle.mp3"},
+    {"menus", Sound::kMenuMusic},
+    {"battle", Sound::kBattleMusic},
+    {"boss battle", Sound::kBossMusic},
 };
 
 std::vector<std::string> words(const char* text) {
@@ -229,6 +231,7 @@ void RequiredContent::labelFont(const std::string& name, const std::string& user
 void RequiredContent::sound(const std::string& file, SoundKind kind, const std::string& user) {
     SoundNeed& need = m_sounds[file];
     (kind == SoundKind::Music ? need.music : need.effect) = true;
+    need.firing = need.firing || kind == SoundKind::Firing;
     need.users.insert(user);
 }
 
@@ -392,7 +395,7 @@ void RequiredContent::addCatalogueNames() {
             m_problems.push_back(user + ": fires a sound every " +
                                  format("%g", skill->getSkillCercle()) + " s but names none");
         } else if (skill->getSkillCercle() > 0) {
-            sound(format("mp3/%s.mp3", skill->getSkillSound().c_str()), SoundKind::Effect,
+            sound(format("mp3/%s.mp3", skill->getSkillSound().c_str()), SoundKind::Firing,
                   user + " firing");
         }
     }

@@ -14,7 +14,8 @@ class DataModel;
 // decorations). Each name keeps who uses it, for the report.
 class RequiredContent {
 public:
-    enum class SoundKind { Effect, Music };
+    // Firing: an effect a skill repeats while it fires, mixed lower than the others.
+    enum class SoundKind { Effect, Firing, Music };
 
     struct ArmatureNeed {
         // Movements the game plays by name, each with its users.
@@ -39,6 +40,7 @@ public:
     struct SoundNeed {
         bool effect = false;  // played as a sound effect (decoded whole)
         bool music = false;   // played as background music (streamed)
+        bool firing = false;  // repeated by a skill while it fires
         std::set<std::string> users;
     };
 

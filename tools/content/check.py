@@ -48,13 +48,13 @@ activite/get.png activite/get_press.png loginAward/bg.png loginAward/select.png
 loginAward/select7.png loginAward/get.png loginAward/get_press.png
 spine/jingdutiao_1.plist spine/NewParticle_1.plist spine/activiteStar.plist
 spine/selectPlane.plist spine/star3_1.plist spine/Strikethrough.plist
-mp3/Bgm_normal.mp3 mp3/Bgm_battle.mp3 mp3/button.mp3 mp3/button_action.mp3
+mp3/button.mp3 mp3/button_action.mp3
 mp3/Item_gold.mp3 mp3/Item_shield.mp3 mp3/Item_up.mp3 mp3/Transform_hero_0.mp3
 mp3/Transform_hero_1.mp3 mp3/boss_explo_00.mp3 mp3/boss_explo_01.mp3 mp3/Select.mp3
 mp3/select_enhance.mp3 mp3/enhance.mp3 mp3/test_sound_1.mp3 mp3/test_sound_2.mp3
 mp3/test_sound_3.mp3 test_sound_1.mp3 test_sound_2.mp3 test_sound_3.mp3
 ogg/get_item_gold.ogg ogg/get_item.ogg ogg/player_level_up.ogg ogg/explosion0.ogg
-ogg/game_over.ogg ogg/item_buy.ogg ogg/music_menu0.ogg ogg/music_play0.ogg
+ogg/game_over.ogg ogg/item_buy.ogg ogg/music_menu0.ogg ogg/music_play0.ogg ogg/music_boss0.ogg
 ogg/explosion1.ogg ogg/sprint.ogg ogg/warning.ogg ogg/count.ogg ogg/Transform_boss.ogg
 """.split()
 FIXED += ["bg/bg_%d_%d.jpg" % (s, k) for s in range(1, 7) for k in (0, 1)]

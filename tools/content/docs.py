@@ -80,7 +80,8 @@ easing codes 0–30 and `dr` = last keyframe + 1, fonts whose scale matches thei
 | backgrounds (periodic noise, cut into seamless tile pairs) | `tools/content/art/backgrounds.py` |
 | bullet and effect textures | `tools/content/art/fx.py` |
 | armatures (bones, keyframes) | `tools/content/armatures.py` |
-| sounds and music (synthesis recipes) | `tools/content/audio/recipes.py` |
+| sound effects (synthesis recipes, levelled) | `tools/content/audio/recipes.py` |
+| music (tracks as sections over chord progressions) | `tools/content/audio/music.py` |
 
 ## Layout of assets/
 
@@ -90,7 +91,7 @@ easing codes 0–30 and `dr` = last keyframe + 1, fonts whose scale matches thei
 | `spine/` | the UI armatures (`logo`, `jiazai`, `jiesuan`, `jiesuan2`, `dun`, `boss_si2`, `name`, `xingqiuguang`, `xuangguang`) and the menu particle files |
 | `game/`, `pause/`, `result/`, `main/`, `selectPlane/`, `selectGate/`, `shop/`, `bottom/`, `activite/`, `loginAward/` | the pictures of each screen, by the names the screens use |
 | `bg/` | back tiles `bg_N_0/1.jpg`, front tiles `bg_front_N_0/1.png`, `ball.png`, decoration emitters |
-| `mp3/`, `ogg/` | effects and music by full path (`mp3/`) and by short name (`ogg/`) |
+| `mp3/`, `ogg/` | effects by full path (`mp3/`) and by short name (`ogg/`); the music loops `ogg/music_menu0.ogg` (menus), `music_play0` (battles), `music_boss0` (bosses) |
 | `icon/` | the program's icon `zephyrix.png` (256 × 256: the first plane on a night-sky tile), for the window and the desktop menu |
 
 ## Gates
@@ -155,7 +156,10 @@ display on its "debris" bone.
 
 - Player fire is cool (blue, jade, gold-white, cyan) and additive; enemy fire is warm (pink,
   red, magenta, orange) with a white core and a dark rim, drawn normally. Backgrounds are
-  dark and low in saturation.
+  dark and low in saturation, and show nothing bright in the enemy-fire colours (lights on
+  the steel set are dim teal slits). The content checker measures every bullet picture on
+  every background set and wants a colour difference of at least ΔE 40 at the worst
+  twentieth of places.
 - A bullet's hit circle is its full particle size, so bullets use boxes ("sx", "sy") close
   to their drawn body; the bomb and the gold orbs keep circles. Boxes of angled bullets are
   nearly square, because the box is turned by the particle's rotation read as radians.
@@ -188,8 +192,17 @@ display on its "debris" bone.
 - Every movement has a timeline for each bone that shows a display in its setup pose; a
   bone the movement leaves alone gets one still keyframe at frame 0, because the engine
   hides bones without a timeline while a movement plays.
-- Sounds are mono 22.05 kHz (32 kbit/s mp3 for effects, 48 for music; Vorbis q −1/0);
-  music loops seamlessly (note tails are folded onto the start).
+- Sounds are mono 22.05 kHz (32 kbit/s mp3 for effects; Vorbis q −1 for effects, q 0 for
+  music). Music is Ogg Vorbis only, because an MP3 stream carries padding at both ends
+  that a looping player plays as a gap at every turn.
+- Music loops run 60 to 120 s (menus 80 s, battles 80 s, bosses 76.8 s) and loop without a
+  seam: a track is rendered once around and the tails of its last notes are folded onto
+  its start, every drum hit rises over a millisecond or two, and pads are held into the
+  next chord. The checker wants no step at the join larger than the waveform's own steps
+  nearby and at most 10 ms below −40 dBFS across it.
+- Every effect is levelled to −13 LK (K-weighted, loudest 200 ms); the weapon sounds a skill
+  repeats while it fires sit at −21 LK, so steady fire never buries pick-ups and alarms.
+  The checker allows ±1.5 dB on the encoded files.
 - The main menu preloads "test_sound_1.mp3" to "_3" by bare name; copies sit at the root
   beside the "mp3/" originals it plays.
 

@@ -1,25 +1,25 @@
 """Renders the sound recipes and encodes them: effects named by path under mp3/ and by
-short name under ogg/, music tracks in both folders."""
+short name under ogg/, music tracks under ogg/ (Ogg Vorbis loops without a gap; MP3 pads
+the start and the end of a stream, which a looping player hears at every turn)."""
 
 import os
 import shutil
 import subprocess
 import tempfile
 
-from audio import recipes
+from audio import music, recipes
 from lib.synth import write_wav
 
-MP3 = ["Bgm_normal", "Bgm_battle", "button", "button_action", "Item_gold", "Item_shield",
-       "Item_up", "Transform_hero_0", "Transform_hero_1", "boss_explo_00", "boss_explo_01",
-       "Select", "select_enhance", "enhance", "test_sound_1", "test_sound_2", "test_sound_3",
-       "shot_pulse", "shot_leaf", "shot_beam", "shot_bolt", "shot_super", "bomb_fire",
-       "boss_shot", "boss_beam"]
+MP3 = ["button", "button_action", "Item_gold", "Item_shield", "Item_up", "Transform_hero_0",
+       "Transform_hero_1", "boss_explo_00", "boss_explo_01", "Select", "select_enhance",
+       "enhance", "test_sound_1", "test_sound_2", "test_sound_3", "shot_pulse", "shot_leaf",
+       "shot_beam", "shot_bolt", "shot_super", "bomb_fire", "boss_shot", "boss_beam"]
 OGG = ["get_item_gold", "get_item", "player_level_up", "explosion0", "game_over", "item_buy",
-       "music_menu0", "music_play0", "explosion1", "explosion3", "explosion_big", "sprint",
-       "warning", "count", "Transform_boss"]
+       "music_menu0", "music_play0", "music_boss0", "explosion1", "explosion3",
+       "explosion_big", "sprint", "warning", "count", "Transform_boss"]
 # the main menu preloads these by bare name
 ROOT_COPIES = ["test_sound_1", "test_sound_2", "test_sound_3"]
-MUSIC = {"Bgm_normal", "Bgm_battle", "music_menu0", "music_play0"}
+MUSIC = {"music_menu0", "music_play0", "music_boss0"}
 
 
 def encode_mp3(wav, out, music):
@@ -36,7 +36,7 @@ def encode_ogg(wav, out, music):
 
 def write_all(root):
     sounds = recipes.sfx()
-    sounds.update(recipes.music())
+    sounds.update(music.tracks())
     with tempfile.TemporaryDirectory() as tmp:
         def wav(name):
             p = os.path.join(tmp, name + ".wav")

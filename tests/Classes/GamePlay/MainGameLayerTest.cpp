@@ -10,6 +10,7 @@
 #include "Classes/GamePlay/ReviceLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SaveKeys.h"
+#include "Classes/Sound.h"
 #include "Classes/SpriteUnit/GameMapControler.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteItemNew.h"
@@ -17,6 +18,7 @@
 #include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/NotificationCenter.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/KeyValueStore.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
 
@@ -99,6 +101,32 @@ TEST_F(MainGameLayerTest, AFirstMissionBattleIsTheTutorialWhateverTheGateAndNeve
         step();
         EXPECT_TRUE(popped());
     }
+}
+
+// The battle plays its own music from its first frame, the boss brings its own, a replay
+// starts over on the battle music and leaving returns to the menu music.
+TEST_F(MainGameLayerTest, EachBattleStartsOnItsOwnMusicAndTheBossBringsItsOwn) {
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    if (!audio.isAvailable()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    Sound::setIsMusic(true);
+    audio.playBackgroundMusic(Sound::kMenuMusic, true);
+
+    MainGameLayer* battle = push(kMission, 2);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(audio.getBackgroundMusicFile(), Sound::kBattleMusic);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    engine::NotificationCenter::shared().postNotification(kBossEnter, nullptr);
+    EXPECT_EQ(audio.getBackgroundMusicFile(), Sound::kBossMusic);
+
+    battle->continuePlay();
+    step();
+    ASSERT_NE(MainGameLayer::g_CurrMainGameLayer, nullptr);
+    EXPECT_EQ(audio.getBackgroundMusicFile(), Sound::kBattleMusic) << "a replay starts over";
+
+    MainGameLayer::g_CurrMainGameLayer->onEndGame();
+    step();
+    EXPECT_TRUE(popped());
+    EXPECT_EQ(audio.getBackgroundMusicFile(), Sound::kMenuMusic);
 }
 
 TEST_F(MainGameLayerTest, BossModeShowsNoDialogueAndEndsFiveSecondsAfterTheFinishingWave) {

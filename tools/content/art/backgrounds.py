@@ -102,7 +102,8 @@ def set1():
     rgb *= 0.85
     back = to_img(rgb)
     front_f = noise(W, H, 3, 10, 102, 5)
-    a = np.clip((front_f - 0.56) * 2.2, 0, 0.55)
+    # thin enough that blue player fire, drawn additively, still shows through
+    a = np.clip((front_f - 0.56) * 1.6, 0, 0.34)
     fr = colorize(front_f, [(0.0, "#9fb8d8"), (1.0, "#ffffff")])
     front = to_img(fr, a)
     del land
@@ -147,12 +148,13 @@ def set3():
     # a product, not a power: numpy's float32 power takes CPU-specific SIMD paths, so
     # ridge ** 3 gave other bytes on other machines
     v = f * 0.6 + ridge * ridge * ridge * 0.4
-    rgb = colorize(v, [(0.0, "#1a0d08"), (0.35, "#3a2012"), (0.6, "#5a3a1e"), (0.8, "#6a4a2a"),
-                       (1.0, "#7a5a3a")])
+    # dull and dark: enemy fire is warm, and a bright ochre would swallow it
+    rgb = colorize(v, [(0.0, "#140c0a"), (0.35, "#2a1a14"), (0.6, "#3e2a1e"), (0.8, "#4a3424"),
+                       (1.0, "#56402e")])
     back = to_img(rgb * 0.8)
     ff = noise(W, H, 2, 8, 303, 4)
-    a = np.clip((ff - 0.55) * 2.2, 0, 0.55)
-    front = to_img(colorize(ff, [(0, "#8a6040"), (1, "#d8b088")]), a)
+    a = np.clip((ff - 0.55) * 1.6, 0, 0.3)
+    front = to_img(colorize(ff, [(0, "#5a4434"), (1, "#8a7460")]), a)
     return back, front
 
 
@@ -190,8 +192,10 @@ def set5():
                 px, py = x + rnd.uniform(10, w - 10), y + rnd.uniform(10, h - 10)
                 c.ellipse(px, py, 2.5, fill=(shade + 30, shade + 30, shade + 34, 255))
             if rnd.random() < 0.25:
-                c.ellipse(x + w / 2, y + h / 2, 5, fill="#5a1a10")
-                c.ellipse(x + w / 2, y + h / 2, 2.5, fill="#ff5a3c")
+                # a dim cool slit: a round red light reads as an enemy bullet
+                cx, cy = x + w / 2, y + h / 2
+                c.rect(cx - 9, cy - 3, cx + 9, cy + 3, fill="#0e2a2e", radius=2)
+                c.rect(cx - 6, cy - 1.2, cx + 6, cy + 1.2, fill="#3a9a9a", radius=1)
             x += w
         y += h
     back = c.result()
@@ -213,12 +217,14 @@ def set6():
     """Nebula core: violet and blue clouds around bright stars; energy wisps in front."""
     f = noise(W, H, 3, 10, 601, 6)
     g = noise(W, H, 2, 8, 602, 5)
-    rgb = colorize(f, [(0.0, "#05030c"), (0.45, "#120a2a"), (0.7, "#2a1250"), (1.0, "#3a1a6a")])
+    # indigo more than violet, and the wisps blue: pink and magenta enemy fire must not
+    # melt into them
+    rgb = colorize(f, [(0.0, "#04040e"), (0.45, "#0c0c2a"), (0.7, "#1a1448"), (1.0, "#241c5c")])
     rgb += colorize(g, [(0.0, "#000000"), (0.6, "#000000"), (1.0, "#0a2a5a")])
     back = stars(to_img(rgb * 0.9), 900, 603, big=0.06)
     ff = noise(W, H, 2, 8, 604, 5)
-    a = np.clip((ff - 0.6) * 2.0, 0, 0.45)
-    front = to_img(colorize(ff, [(0, "#5a3aa8"), (1, "#c89aff")]), a)
+    a = np.clip((ff - 0.6) * 1.6, 0, 0.32)
+    front = to_img(colorize(ff, [(0, "#2a3a8a"), (1, "#7a9ae0")]), a)
     return back, front
 
 

@@ -1,7 +1,8 @@
-"""Sound recipes: every effect and music track as a short synthesis function."""
+"""Sound effect recipes: every effect as a short synthesis function."""
 
 import numpy as np
 
+from lib.loudness import loudness
 from lib.synth import (RATE, at, decay, env, fade, filt, freq_line, mix, noise, normalize,
                        note_hz, osc, t_axis)
 
@@ -104,120 +105,29 @@ def sfx():
     s["Transform_boss"] = mix(osc(freq_line(60, 240, d), d, "saw") * env(d, 0.1, 0.2, 0.7, 0.4)
                               * 0.4, filt(noise(d, 18), lo=1500) * env(d, 0.6, 0.2, 0.4, 0.5)
                               * 0.25, at(boom(0.8, 1500, 19, 60) * 0.6, 0.8, d))
-    # loudness: frequent sounds sit well below the music, alarms are not shrill
-    peak = {"shot_pulse": 0.22, "shot_leaf": 0.22, "shot_beam": 0.25, "shot_bolt": 0.3,
-            "shot_super": 0.3, "boss_shot": 0.45, "boss_beam": 0.45, "warning": 0.45,
-            "count": 0.6, "Transform_hero_1": 0.6, "explosion0": 0.55, "explosion1": 0.6,
-            "Item_gold": 0.55, "get_item_gold": 0.55, "button": 0.6, "Select": 0.6}
-    return {k: fade(normalize(v, peak.get(k, 0.8))) for k, v in s.items()}
+    return {k: level(fade(normalize(v)), FIRING_LEVEL if k in FIRING else EFFECT_LEVEL)
+            for k, v in s.items()}
 
 
-# ------------------------------------------------------------------------------ music
-def _drums(total, bpm, pattern, seed=20):
-    beat = 60.0 / bpm
-    kick = osc(freq_line(160, 50, 0.2), 0.2, "sine") * decay(0.2, 18) * 0.6
-    snare = mix(filt(noise(0.18, seed), lo=900, hi=7000) * decay(0.18, 22) * 0.6,
-                osc(200, 0.18, "tri") * decay(0.18, 30) * 0.3)
-    hat = filt(noise(0.05, seed + 1), lo=6000) * decay(0.05, 70) * 0.25
-    parts = []
-    steps = int(total / (beat / 4))
-    for i in range(steps):
-        t = i * beat / 4
-        ch = pattern[i % len(pattern)]
-        if ch == "k":
-            parts.append(at(kick, t, total))
-        elif ch == "s":
-            parts.append(at(snare, t, total))
-        elif ch == "h":
-            parts.append(at(hat, t, total))
-        elif ch == "x":
-            parts.append(at(kick, t, total))
-            parts.append(at(hat, t, total))
-    return mix(*parts) if parts else np.zeros(int(total * RATE))
+# Every effect is levelled to one loudness, except the weapon sounds a skill repeats
+# several times a second while it fires: those sit lower, so steady fire never buries
+# pick-ups, alarms and explosions. The content checker holds the encoded files to these.
+EFFECT_LEVEL = -13.0  # LK
+FIRING_LEVEL = -21.0
+FIRING = {"shot_pulse", "shot_leaf", "shot_beam", "shot_bolt", "shot_super", "bomb_fire",
+          "boss_shot", "boss_beam"}
+CEILING = 0.95
 
 
-def _voice(freq, dur, kind):
-    if kind == "pad":
-        x = (osc(freq, dur, "saw") + osc(freq * 1.007, dur, "saw") +
-             osc(freq * 0.5, dur, "tri") * 0.3)
-        x = filt(x, lo=180, hi=1800) * env(dur, 0.25, 0.3, 0.7, 0.5)
-        return x * 0.2
-    if kind == "arp":
-        x = filt(osc(freq, dur, "square", 0.25), hi=3200)
-        return x * decay(dur, 9) * env(dur, 0.003, 0.02, 1, 0.03) * 0.26
-    if kind == "bass":
-        x = filt(osc(freq, dur, "saw"), hi=700) + osc(freq, dur, "tri") * 0.3
-        return x * env(dur, 0.005, 0.15, 0.6, 0.05) * 0.2
-    if kind == "lead":
-        vib = freq * (1 + 0.004 * np.sin(2 * np.pi * 5.5 * t_axis(dur)))
-        return filt(osc(vib, dur, "square", 0.4), hi=3000) * env(dur, 0.02, 0.1, 0.7, 0.1) * 0.3
-    raise ValueError(kind)
-
-
-CHORDS = {"Am": ["A3", "C4", "E4"], "F": ["F3", "A3", "C4"], "C": ["C4", "E4", "G4"],
-          "G": ["G3", "B3", "D4"], "Em": ["E3", "G3", "B3"], "Dm": ["D3", "F3", "A3"],
-          "Bb": ["Bb2", "D3", "F3"], "A": ["A3", "C#4", "E4"], "E": ["E3", "G#3", "B3"]}
-
-
-def song(bpm, chords, bars_per_chord, drum_pattern, lead=None, arp_rate=4, loops=2):
-    beat = 60.0 / bpm
-    bar = 4 * beat
-    total = bar * bars_per_chord * len(chords) * loops
-    tail = 1.5
-    buf = np.zeros(int((total + tail) * RATE))
-
-    def add(x, t):
-        i = int(t * RATE)
-        m = min(len(x), len(buf) - i)
-        if m > 0:
-            buf[i:i + m] += x[:m]
-
-    t = 0.0
-    for _ in range(loops):
-        for ch in chords:
-            notes = [N(n) for n in CHORDS[ch]]
-            dur = bar * bars_per_chord
-            for f in notes:
-                add(_voice(f, dur, "pad"), t)
-            for b in range(bars_per_chord * 4):
-                add(_voice(notes[0] / 2, beat * 0.9, "bass"), t + b * beat)
-            step = beat / arp_rate
-            seq = notes + [notes[1] * 2, notes[2] * 2, notes[1] * 2]
-            for k in range(int(dur / step)):
-                add(_voice(seq[k % len(seq)] * 2, step * 0.95, "arp"), t + k * step)
-            t += dur
-    if lead:
-        t = bar * bars_per_chord * len(chords)  # the melody plays in the second pass
-        for name, beats in lead:
-            if name != "-":
-                add(_voice(N(name), beats * beat * 0.95, "lead"), t)
-            t += beats * beat
-    add(_drums(total, bpm, drum_pattern), 0)
-    # fold the tail onto the start so the loop is seamless
-    n = int(total * RATE)
-    out = buf[:n].copy()
-    out[:len(buf) - n] += buf[n:]
-    return normalize(out, 0.7)
-
-
-MENU_LEAD = [("E5", 2), ("D5", 1), ("C5", 1), ("A4", 4), ("F5", 2), ("E5", 1), ("C5", 1),
-             ("A4", 4), ("G5", 2), ("E5", 2), ("C5", 2), ("D5", 2), ("B4", 4), ("-", 4)]
-PLAY_LEAD = [("A4", 1), ("C5", 1), ("E5", 1), ("A5", 1), ("G5", 2), ("E5", 2),
-             ("F5", 1), ("E5", 1), ("C5", 1), ("A4", 1), ("C5", 4),
-             ("G4", 1), ("B4", 1), ("D5", 1), ("G5", 1), ("F5", 2), ("D5", 2),
-             ("E5", 2), ("D5", 1), ("B4", 1), ("E5", 4)]
-BOSS_LEAD = [("D5", 1), ("F5", 1), ("A5", 2), ("G5", 1), ("F5", 1), ("D5", 2),
-             ("Bb4", 1), ("D5", 1), ("F5", 2), ("E5", 4),
-             ("D5", 1), ("F5", 1), ("A5", 2), ("C6", 2), ("Bb5", 2),
-             ("A5", 2), ("G5", 1), ("E5", 1), ("A5", 4)]
-
-
-def music():
-    return {
-        "Bgm_normal": song(96, ["Am", "F", "C", "G"], 2, "k...h...s...h...", MENU_LEAD),
-        "music_menu0": song(96, ["C", "G", "Am", "F"], 2, "k...h...s...h..h.", MENU_LEAD),
-        "music_play0": song(132, ["Am", "F", "C", "G"], 2, "x.h.s.h.x.h.s.hh", PLAY_LEAD,
-                            loops=2),
-        "Bgm_battle": song(144, ["Dm", "Bb", "C", "A"], 2, "x.hkshh.x.hks.hh", BOSS_LEAD,
-                           loops=2),
-    }
+def level(x, target):
+    """Scales x to the target loudness; peaks above the ceiling are rounded off softly, and
+    the loudness they take away is made up in the next pass."""
+    y = x
+    for _ in range(4):
+        y = y * 10 ** ((target - loudness(y, RATE)) / 20)
+        over = np.abs(y) > CEILING * 0.8
+        if over.any():
+            knee = CEILING * 0.8
+            y = np.where(over, np.sign(y) * (knee + (CEILING - knee) *
+                                             np.tanh((np.abs(y) - knee) / (CEILING - knee))), y)
+    return y

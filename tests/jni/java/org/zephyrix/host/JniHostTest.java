@@ -118,7 +118,7 @@ public final class JniHostTest {
             Arrays.toString(Probe.screen()), "the first size stays");
 
         // Window focus and audio.
-        boolean audio = Probe.playMusic("mp3/Bgm_normal.mp3");
+        boolean audio = Probe.playMusic("ogg/music_menu0.ogg");
         Object[][] focus = {
             {"activity", false, -1, false},
             {"activity", false, -2, false},
