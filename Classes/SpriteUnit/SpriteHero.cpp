@@ -246,7 +246,12 @@ void SpriteHero::setNeedPlayShutSound(bool on) {
     if (on) {
         exeSkillMain();
         exeSkillAuxiliary();
+        if (m_baoJiPeriod > 0)
+            schedule(engine::schedule_selector(&SpriteHero::playTempBaoji), m_baoJiPeriod);
     } else {
+        unschedule(engine::schedule_selector(&SpriteHero::exeSkillMain));
+        unschedule(engine::schedule_selector(&SpriteHero::exeSkillAuxiliary));
+        unschedule(engine::schedule_selector(&SpriteHero::playTempBaoji));
         stopSkillMain();
         stopSkillAuxiliary();
         stopSkillSuper();
@@ -256,8 +261,8 @@ void SpriteHero::setNeedPlayShutSound(bool on) {
 
 void SpriteHero::showBaoJi() {
     exeSkillSuper();
-    const float period = static_cast<float>(g_GlobalAppData.getLevelData(ShuZhiBaoji) + 11);
-    schedule(engine::schedule_selector(&SpriteHero::playTempBaoji), period);
+    m_baoJiPeriod = static_cast<float>(g_GlobalAppData.getLevelData(ShuZhiBaoji) + 11);
+    schedule(engine::schedule_selector(&SpriteHero::playTempBaoji), m_baoJiPeriod);
 }
 
 void SpriteHero::playTempBaoji(float) {

@@ -99,6 +99,8 @@ public:
     void playTempBaoji(float dt);
     void shootBombEnd(float dt);
     // The hangar demonstration's fire switch (also whether transformation sounds play).
+    // Off also holds back what would start the fire again by itself (the weapons' return
+    // after super mode, the recurring super mode of showBaoJi); on brings both back.
     void setNeedPlayShutSound(bool on);
     bool getNeedPlayShutSound() const { return m_NeedPlayShutSound; }
     // The hangar demonstration: super mode now and again every (baoji + 11) s.
@@ -140,6 +142,7 @@ private:
     bool m_IsBombing = false;
     bool m_CanSuper = true;
     bool m_NeedPlayShutSound = true;
+    float m_baoJiPeriod = 0;  // seconds between showBaoJi's super modes; 0 while none runs
     engine::Sprite* m_ShieldSprite = nullptr;
     engine::Node* m_ShieldEffect = nullptr;  // the short-shield animation, a child
 };

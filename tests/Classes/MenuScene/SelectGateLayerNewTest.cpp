@@ -233,7 +233,7 @@ TEST_F(SelectGateLayerNewTest, BackKeyAndBackButtonCloseTheScreen) {
     EXPECT_FALSE(battlePushed());
 }
 
-TEST_F(SelectGateLayerNewTest, OverTheHangarTheBackKeyClosesOnlyThisScreenAndTheFireReturns) {
+TEST_F(SelectGateLayerNewTest, OverTheHangarThePreviewHoldsFireAndTheBackKeyBringsItBack) {
     // The hangar's planes draw from the battle's pictures too.
     engine::FileUtils::shared().setSearchPaths(
         {engine::testing::sourcePath("assets/test/"), engine::testing::sourcePath("assets/")});
@@ -249,12 +249,19 @@ TEST_F(SelectGateLayerNewTest, OverTheHangarTheBackKeyClosesOnlyThisScreenAndThe
     EXPECT_FALSE(plane->getNeedPlayShutSound());
     hangar->addChild(SelectGateLayerNew::create());
     step(30);
+    // Covered by this screen the plane stays silent, also past the end of the super mode it
+    // was in and past the next one its demonstration would start (11 s on).
+    for (int second = 1; second <= 20; ++second) {
+        step(60);
+        EXPECT_TRUE(plane->getSkillAIBaseVec().empty()) << "firing again after " << second << " s";
+    }
 
     back();
     step();
     EXPECT_EQ(hangar->getChildByTag(kSelectGateLayerTag), nullptr);
     EXPECT_EQ(engine::Director::shared().getRunningScene(), hangarScene);
     EXPECT_TRUE(plane->getNeedPlayShutSound());
+    EXPECT_FALSE(plane->getSkillAIBaseVec().empty());
 }
 
 TEST_F(SelectGateLayerNewTest, TheFrontGateShowsItsBestStarsFromThePlayerState) {
