@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "Classes/SpriteUnit/UnitGroup.h"
 #include "Classes/Synthesize.h"
 #include "engine/particles/ParticleEmitter.h"
@@ -95,5 +98,6 @@ private:
     engine::Point m_ReleaseOffset;
     engine::Array* m_DebugSprites = nullptr;  // retained
     FrameShape m_frame;
+    std::vector<std::uint32_t> m_cellScratch;  // kept between frames: no allocation
     bool m_turnsAlongFlight = true;
 };
