@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightSkill.h"
@@ -160,7 +161,7 @@ void SkillEffectBase::update(float dt) {
             if (!frame.visible) return;
             if (p.fresh && frame.gravity) {
                 p.rotation =
-                    90.0f - engine::radiansToDegrees(std::atan2(p.gravity.dir.y, p.gravity.dir.x));
+                    90.0f - engine::radiansToDegrees(std::atan2(p.velocity.y, p.velocity.x));
                 p.fresh = false;
             }
             const Point w = frame.toWorld.apply(drawPos);
@@ -202,11 +203,20 @@ void SkillEffectBase::update(float dt) {
             const BulletTargetCache::Occupancy targets = frame.targets->occupancy();
             cells->resize(n);
             std::uint32_t* cell = cells->data();
-            for (std::size_t i = 0; i < n; ++i) {
-                const Point w = toWorld.apply(local.apply(anchors[i]) + offsets[i]);
-                const float size = sizes[i];
-                const std::uint32_t c = targets.cellOf(w + centreOffset, circle ? size : reach);
-                cell[i] = isOffScreen(w, size) ? targets.alwaysSet() : c;
+            // One loop per shape: a choice inside would keep it from vectorising.
+            auto nameCells = [&](auto isCircle) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    const Point w = toWorld.apply(local.apply(anchors[i]) + offsets[i]);
+                    const float size = sizes[i];
+                    const std::uint32_t c =
+                        targets.cellOf(w + centreOffset, isCircle ? size : reach);
+                    cell[i] = isOffScreen(w, size) ? targets.alwaysSet() : c;
+                }
+            };
+            if (circle) {
+                nameCells(std::true_type{});
+            } else {
+                nameCells(std::false_type{});
             }
             for (std::size_t i = 0; i < n; ++i) {
                 wanted[i] = static_cast<std::uint8_t>((tags[i].fresh & gravity) |

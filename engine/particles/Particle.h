@@ -7,10 +7,10 @@
 
 namespace engine {
 
-// How a particle moves, by emitter mode: gravity mode keeps a velocity, radius mode an
-// orbit. One record per particle, in the pool's motion array.
+// How a particle moves, by emitter mode, besides its velocity (gravity mode): gravity
+// mode's accelerations or radius mode's orbit. One record per particle, in the pool's
+// motion array.
 struct GravityMotion {
-    Point dir;  // velocity, units/s
     float radialAccel = 0;
     float tangentialAccel = 0;  // positive is counter-clockwise
 };
@@ -50,6 +50,7 @@ struct Particle {
     // Seconds left. A hook that sets it to 0 or less ends the particle right after the
     // hook; anyone may set it to 0 between updates to end it at the next one.
     float& timeToLive;
+    Point& velocity;  // gravity mode, units/s
     // Unique within the emitter for its whole life: pool slots are reused as particles
     // end, so keep this, not a handle, to recognise a particle later.
     std::uint32_t& id;

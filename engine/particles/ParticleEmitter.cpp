@@ -194,6 +194,7 @@ void ParticleEmitter::resizePool(int total) {
     const std::size_t reserve = std::min<std::size_t>(static_cast<std::size_t>(m_total), 4096);
     m_pool.reserve(reserve);
     m_wanted.reserve(reserve);
+    m_steps.reserve(reserve);
 }
 
 void ParticleEmitter::setTotalParticles(int total) {
@@ -326,7 +327,7 @@ void ParticleEmitter::spawnParticle(const AffineTransform& toFrame) {
     if (m_mode == EmitterMode::Gravity) {
         const float dir = m_angle + m_angleVar * r();
         const float speed = m_speed + m_speedVar * r();
-        p.gravity.dir = {std::cos(dir) * speed, std::sin(dir) * speed};
+        p.velocity = {std::cos(dir) * speed, std::sin(dir) * speed};
         p.gravity.radialAccel = m_radialAccel + m_radialAccelVar * r();
         p.gravity.tangentialAccel = m_tangentialAccel + m_tangentialAccelVar * r();
         if (p.gravity.radialAccel != 0 || p.gravity.tangentialAccel != 0) m_anyRadTan = true;

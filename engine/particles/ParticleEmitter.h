@@ -260,6 +260,8 @@ private:
     ParticlePool m_pool;
     // Per slot, whether the hook's select wants the call this frame (reused storage).
     std::vector<std::uint8_t> m_wanted;
+    // Per slot, the time step of this frame's move (reused storage).
+    std::vector<float> m_steps;
     std::uint32_t m_nextId = 0;
 
     EmitterMode m_mode = EmitterMode::Gravity;

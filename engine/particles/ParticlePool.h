@@ -35,6 +35,7 @@ struct ParticlePool {
     std::vector<float> rotations;
     std::vector<float> deltaRotations;
     std::vector<float> timesToLive;
+    std::vector<Point> velocities;
     std::vector<ParticleMotion> motions;
     std::vector<Tag> tags;
     std::vector<Look> looks;
@@ -61,9 +62,10 @@ struct ParticlePool {
     }
     Particle at(std::size_t i) {
         ParticleMotion& m = motions[i];
-        return Particle{offsets[i],        anchors[i],     sizes[i],    deltaSizes[i],
-                        rotations[i],      deltaRotations[i], timesToLive[i], tags[i].id,
-                        tags[i].fresh,     m.gravity,      m.radial,    i};
+        return Particle{offsets[i],   anchors[i],        sizes[i],       deltaSizes[i],
+                        rotations[i], deltaRotations[i], timesToLive[i], velocities[i],
+                        tags[i].id,   tags[i].fresh,     m.gravity,      m.radial,
+                        i};
     }
 
 private:
@@ -76,6 +78,7 @@ private:
         f(rotations);
         f(deltaRotations);
         f(timesToLive);
+        f(velocities);
         f(motions);
         f(tags);
         f(looks);

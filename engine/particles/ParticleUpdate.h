@@ -18,6 +18,37 @@ struct NoParticleHook {
     void operator()(Particle, const Point&) const {}
 };
 
+// The plain loops of the common case, over arrays that never overlap (the pool's own):
+// saying so lets the compiler vectorise them without checks.
+namespace particle_loops {
+
+inline void age(std::size_t n, float dt, float* __restrict ttl, float* __restrict steps,
+                float* __restrict rotations, const float* __restrict deltaRotations,
+                float* __restrict sizes, const float* __restrict deltaSizes) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = ttl[i] - dt;
+        ttl[i] = t;
+        const float step = t > 0 ? dt : 0.0f;
+        steps[i] = step;
+        rotations[i] += deltaRotations[i] * step;
+        const float size = sizes[i] + deltaSizes[i] * step;
+        sizes[i] = size > 0 ? size : 0.0f;
+    }
+}
+
+inline void move(std::size_t n, float gx, float gy, const float* __restrict steps,
+                 Point* __restrict velocities, Point* __restrict offsets) {
+    for (std::size_t i = 0; i < n; ++i) {
+        Point& dir = velocities[i];
+        dir.x += gx;
+        dir.y += gy;
+        offsets[i].x += dir.x * steps[i];
+        offsets[i].y += dir.y * steps[i];
+    }
+}
+
+}  // namespace particle_loops
+
 // Ages and moves every living particle; one that runs out of time stays as it was, for
 // its end hook. A loop over the pool's arrays without calls.
 template <bool kGravity, bool kRadTan, bool kRotDir>
@@ -25,20 +56,33 @@ void ParticleEmitter::moveParticles(float dt) {
     const std::size_t n = m_pool.size();
     float* ttl = m_pool.timesToLive.data();
     Point* offsets = m_pool.offsets.data();
+    Point* velocities = m_pool.velocities.data();
     ParticleMotion* motions = m_pool.motions.data();
     float* sizes = m_pool.sizes.data();
     const float* deltaSizes = m_pool.deltaSizes.data();
     float* rotations = m_pool.rotations.data();
     const float* deltaRotations = m_pool.deltaRotations.data();
     const float gx = m_gravity.x * dt, gy = m_gravity.y * dt;
+    if constexpr (kGravity && !kRadTan && !kRotDir) {
+        // The common case, as two loops without branches that vectorise: the first ages
+        // the particles and gives each its step (0 for one that ran out of time, which
+        // then stays where it was), the second moves them. Only a particle's velocity
+        // changes on the frame it ends.
+        m_steps.resize(n);
+        particle_loops::age(n, dt, ttl, m_steps.data(), rotations, deltaRotations, sizes,
+                            deltaSizes);
+        particle_loops::move(n, gx, gy, m_steps.data(), velocities, offsets);
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         ttl[i] -= dt;
         if (ttl[i] <= 0) continue;
         Point& offset = offsets[i];
         if constexpr (kGravity) {
             GravityMotion& g = motions[i].gravity;
-            float vx = g.dir.x + gx;
-            float vy = g.dir.y + gy;
+            Point& dir = velocities[i];
+            float vx = dir.x + gx;
+            float vy = dir.y + gy;
             if constexpr (kRadTan) {
                 const float lenSq = offset.x * offset.x + offset.y * offset.y;
                 if (lenSq > 0) {
@@ -50,7 +94,7 @@ void ParticleEmitter::moveParticles(float dt) {
                     vy += ry * ra + rx * ta;
                 }
             }
-            g.dir = {vx, vy};
+            dir = {vx, vy};
             offset.x += vx * dt;
             offset.y += vy * dt;
             if constexpr (kRotDir) {

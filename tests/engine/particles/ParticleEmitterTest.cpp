@@ -122,8 +122,8 @@ TEST_F(ParticleEmitterTest, GravityParticleLandsWhereTheEquationsPutIt) {
     const Particle& p = e->particles()[0];
     EXPECT_NEAR(p.offset.x, x, 1e-2);
     EXPECT_NEAR(p.offset.y, y, 1e-2);
-    EXPECT_NEAR(p.gravity.dir.x, vx, 1e-3);
-    EXPECT_NEAR(p.gravity.dir.y, vy, 1e-3);
+    EXPECT_NEAR(p.velocity.x, vx, 1e-3);
+    EXPECT_NEAR(p.velocity.y, vy, 1e-3);
     EXPECT_NEAR(p.timeToLive, 100.0 - frames * dt, 1e-3);
     EXPECT_NEAR(e->worldPositions.back().x, 100 + x, 1e-2);
     EXPECT_NEAR(e->worldPositions.back().y, 200 + y, 1e-2);
