@@ -234,7 +234,9 @@ void SkillEffectBase::update(float dt) {
             return frame.targets->mayHit(centre, frame.circle ? size : frame.reach);
         }
     };
-    updateWith(dt, BulletStep{this, m_frame, &m_cellScratch});
+    // Shared by all bullet emitters (select calls nothing that could update another).
+    static std::vector<std::uint32_t> cellScratch;
+    updateWith(dt, BulletStep{this, m_frame, &cellScratch});
 }
 
 void SkillEffectBase::showHitEffect(const Particle& p, const Point& world) {

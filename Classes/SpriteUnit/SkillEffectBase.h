@@ -98,6 +98,5 @@ private:
     engine::Point m_ReleaseOffset;
     engine::Array* m_DebugSprites = nullptr;  // retained
     FrameShape m_frame;
-    std::vector<std::uint32_t> m_cellScratch;  // kept between frames: no allocation
     bool m_turnsAlongFlight = true;
 };

@@ -33,6 +33,9 @@ Color4F clamped(const Color4F& c) {
 ParticleEmitter::ParticleEmitter() = default;
 
 std::size_t ParticleEmitter::s_liveParticles = 0;
+std::vector<float> ParticleEmitter::s_steps;
+std::vector<std::uint8_t> ParticleEmitter::s_wanted;
+bool ParticleEmitter::s_wantedInUse = false;
 
 ParticleEmitter::~ParticleEmitter() {
     s_liveParticles -= m_pool.size();
@@ -193,8 +196,6 @@ void ParticleEmitter::resizePool(int total) {
     // Reserve what a normal effect needs at once; bigger pools grow geometrically.
     const std::size_t reserve = std::min<std::size_t>(static_cast<std::size_t>(m_total), 4096);
     m_pool.reserve(reserve);
-    m_wanted.reserve(reserve);
-    m_steps.reserve(reserve);
 }
 
 void ParticleEmitter::setTotalParticles(int total) {

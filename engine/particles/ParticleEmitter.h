@@ -257,11 +257,14 @@ private:
     void resizePool(int total);
 
     static std::size_t s_liveParticles;
+    // Scratch of the update, shared by all emitters so that none allocates its own: per
+    // slot, the time step of this frame's move, and whether the hook's select wants the
+    // call (an update run from inside another's hooks takes storage of its own).
+    static std::vector<float> s_steps;
+    static std::vector<std::uint8_t> s_wanted;
+    static bool s_wantedInUse;
     ParticlePool m_pool;
-    // Per slot, whether the hook's select wants the call this frame (reused storage).
-    std::vector<std::uint8_t> m_wanted;
-    // Per slot, the time step of this frame's move (reused storage).
-    std::vector<float> m_steps;
+
     std::uint32_t m_nextId = 0;
 
     EmitterMode m_mode = EmitterMode::Gravity;

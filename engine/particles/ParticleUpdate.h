@@ -68,10 +68,10 @@ void ParticleEmitter::moveParticles(float dt) {
         // the particles and gives each its step (0 for one that ran out of time, which
         // then stays where it was), the second moves them. Only a particle's velocity
         // changes on the frame it ends.
-        m_steps.resize(n);
-        particle_loops::age(n, dt, ttl, m_steps.data(), rotations, deltaRotations, sizes,
+        s_steps.resize(n);
+        particle_loops::age(n, dt, ttl, s_steps.data(), rotations, deltaRotations, sizes,
                             deltaSizes);
-        particle_loops::move(n, gx, gy, m_steps.data(), velocities, offsets);
+        particle_loops::move(n, gx, gy, s_steps.data(), velocities, offsets);
         return;
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -124,9 +124,13 @@ void ParticleEmitter::updateParticles(float dt, Hook& hook) {
     const bool endHooks = m_endHooks;
     std::size_t n = m_pool.size();
     std::uint8_t* wanted = nullptr;
+    std::vector<std::uint8_t> ownWanted;
+    const bool sharesWanted = kSelects && !s_wantedInUse;
     if constexpr (kSelects) {
-        m_wanted.resize(n);
-        wanted = m_wanted.data();
+        std::vector<std::uint8_t>& store = sharesWanted ? s_wanted : ownWanted;
+        s_wantedInUse = true;
+        store.resize(n);
+        wanted = store.data();
         hook.select(static_cast<const ParticlePool&>(m_pool), toLocal, wanted);
     }
     // Hooks cannot add particles (the total is deferred, emission is over), so the
@@ -156,6 +160,7 @@ void ParticleEmitter::updateParticles(float dt, Hook& hook) {
         }
         ++i;
     }
+    if (sharesWanted) s_wantedInUse = false;
 }
 
 template <class Hook>
