@@ -12,13 +12,6 @@
 
 namespace engine {
 
-namespace {
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-}  // namespace
-
 LabelBMFont* LabelBMFont::create() {
     return create("", "");
 }
@@ -53,10 +46,9 @@ void LabelBMFont::loadFont() {
     if (m_fntFile.empty()) return;
     std::string path;
     m_font = BMFontCache::shared().fontForFile(m_fntFile, &path);
-    const std::string folder = folderOf(path);
-    for (const auto& [id, file] : m_font->pages()) {
+    for (const auto& [id, file] : BMFontCache::pagePaths(*m_font, path)) {
         // A page that fails to load is logged by the cache; its glyphs still advance.
-        if (Texture2D* t = TextureCache::shared().addImage(folder + file)) {
+        if (Texture2D* t = TextureCache::shared().addImage(file)) {
             t->retain();
             m_pages[id] = t;
         }
