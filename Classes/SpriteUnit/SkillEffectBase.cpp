@@ -219,8 +219,8 @@ void SkillEffectBase::update(float dt) {
                 nameCells(std::false_type{});
             }
             for (std::size_t i = 0; i < n; ++i) {
-                wanted[i] = static_cast<std::uint8_t>((tags[i].fresh & gravity) |
-                                                      targets.isSet(cell[i]));
+                wanted[i] =
+                    static_cast<std::uint8_t>((tags[i].fresh & gravity) | targets.isSet(cell[i]));
             }
         }
         static bool isOffScreen(const Point& w, float size) {

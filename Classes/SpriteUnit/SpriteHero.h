@@ -146,6 +146,6 @@ private:
     bool m_NeedPlayShutSound = true;
     engine::Sprite* m_ShieldSprite = nullptr;
     engine::Node* m_ShieldEffect = nullptr;  // the short-shield animation, a child
-    std::string m_BankModel;                          // the model m_BankMovements are of
+    std::string m_BankModel;                 // the model m_BankMovements are of
     std::array<std::string, 1 + kBankSuffixes.size()> m_BankMovements;
 };

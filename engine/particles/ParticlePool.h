@@ -62,9 +62,18 @@ struct ParticlePool {
     }
     Particle at(std::size_t i) {
         ParticleMotion& m = motions[i];
-        return Particle{offsets[i],   anchors[i],        sizes[i],       deltaSizes[i],
-                        rotations[i], deltaRotations[i], timesToLive[i], velocities[i],
-                        tags[i].id,   tags[i].fresh,     m.gravity,      m.radial,
+        return Particle{offsets[i],
+                        anchors[i],
+                        sizes[i],
+                        deltaSizes[i],
+                        rotations[i],
+                        deltaRotations[i],
+                        timesToLive[i],
+                        velocities[i],
+                        tags[i].id,
+                        tags[i].fresh,
+                        m.gravity,
+                        m.radial,
                         i};
     }
 
@@ -88,15 +97,15 @@ private:
 // The living particles of an emitter in pool order, as handles.
 class ParticleRange {
 public:
-    class iterator {
+    class Iterator {
     public:
-        iterator(ParticlePool* pool, std::size_t i) : m_pool(pool), m_i(i) {}
+        Iterator(ParticlePool* pool, std::size_t i) : m_pool(pool), m_i(i) {}
         Particle operator*() const { return m_pool->at(m_i); }
-        iterator& operator++() {
+        Iterator& operator++() {
             ++m_i;
             return *this;
         }
-        bool operator==(const iterator& o) const { return m_i == o.m_i; }
+        bool operator==(const Iterator& o) const { return m_i == o.m_i; }
 
     private:
         ParticlePool* m_pool;
@@ -107,8 +116,8 @@ public:
     std::size_t size() const { return m_pool->size(); }
     bool empty() const { return m_pool->empty(); }
     Particle operator[](std::size_t i) const { return m_pool->at(i); }
-    iterator begin() const { return {m_pool, 0}; }
-    iterator end() const { return {m_pool, m_pool->size()}; }
+    Iterator begin() const { return {m_pool, 0}; }
+    Iterator end() const { return {m_pool, m_pool->size()}; }
 
 private:
     ParticlePool* m_pool;

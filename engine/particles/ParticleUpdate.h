@@ -116,8 +116,10 @@ void ParticleEmitter::moveParticles(float dt) {
 template <bool kGravity, bool kRadTan, bool kRotDir, class Hook>
 void ParticleEmitter::updateParticles(float dt, Hook& hook) {
     constexpr bool kHooks = !std::is_same_v<std::remove_cvref_t<Hook>, NoParticleHook>;
-    constexpr bool kSelects = requires(Hook& h, const ParticlePool& pool, const AffineTransform& t,
-                                       std::uint8_t* wanted) { h.select(pool, t, wanted); };
+    constexpr bool kSelects = requires(Hook & h, const ParticlePool& pool, const AffineTransform& t,
+                                       std::uint8_t* wanted) {
+        h.select(pool, t, wanted);
+    };
     moveParticles<kGravity, kRadTan, kRotDir>(dt);
 
     const AffineTransform toLocal = m_frameToLocal;

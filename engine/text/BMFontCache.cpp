@@ -27,8 +27,7 @@ std::shared_ptr<BMFont> BMFontCache::fontForFile(const std::string& fntFile,
     return font;
 }
 
-std::map<int, std::string> BMFontCache::pagePaths(const BMFont& font,
-                                                  const std::string& fullPath) {
+std::map<int, std::string> BMFontCache::pagePaths(const BMFont& font, const std::string& fullPath) {
     const std::size_t slash = fullPath.rfind('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);

@@ -100,7 +100,8 @@ TEST_F(SpriteTest, APictureWithNothingToDrawMakesNoQuad) {
     auto texture = [](std::uint8_t rgb, std::uint8_t alpha) {
         Image image;
         image.width = image.height = 4;
-        for (int i = 0; i < 16; ++i) image.pixels.insert(image.pixels.end(), {rgb, rgb, rgb, alpha});
+        for (int i = 0; i < 16; ++i)
+            image.pixels.insert(image.pixels.end(), {rgb, rgb, rgb, alpha});
         return Texture2D::createWithImage(std::move(image), "probe");
     };
     struct Case {
