@@ -76,7 +76,8 @@ void LabelBMFont::setAlignment(TextAlignment alignment) {
 
 void LabelBMFont::layout() {
     m_glyphs.clear();
-    const std::u32string chars = decodeUtf8(m_text);
+    decodeUtf8(m_text, m_chars);
+    const std::u32string& chars = m_chars;
     m_glyphColors.assign(chars.size(), colors::white);
     m_glyphOpacities.assign(chars.size(), 255);
     if (!m_font || m_font->empty()) {
@@ -84,14 +85,10 @@ void LabelBMFont::layout() {
         return;
     }
     BMFont& font = *m_font;
-    struct Pending {
-        const BMGlyph* glyph;
-        int left, top;  // y-down, before alignment
-        std::size_t index;
-        std::size_t line;
-    };
-    std::vector<Pending> pending;
-    std::vector<int> lineWidths{0};
+    std::vector<Pending>& pending = m_pending;
+    std::vector<int>& lineWidths = m_lineWidths;
+    pending.clear();
+    lineWidths.assign(1, 0);
     int penX = 0, lineTop = 0;
     char32_t prev = 0;
     bool havePrev = false;
