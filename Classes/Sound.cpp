@@ -1,5 +1,7 @@
 #include "Classes/Sound.h"
 
+#include <string_view>
+
 #include "engine/platform/AudioEngine.h"
 
 bool Sound::s_bIsSound = true;
@@ -7,6 +9,7 @@ bool Sound::s_bIsMusic = true;
 std::string Sound::s_prefix;
 std::string Sound::s_effectExtension;
 std::string Sound::s_musicExtension;
+std::map<std::string, std::string, std::less<>> Sound::s_effectFiles;
 
 namespace {
 engine::AudioEngine& audio() {
@@ -26,7 +29,7 @@ void Sound::playMp3Music(const char* path) {
 
 unsigned int Sound::playEffect(const char* name) {
     if (!s_bIsSound || !name) return 0;
-    return audio().playEffect(std::string(s_prefix).append(name).append(s_effectExtension), false);
+    return audio().playEffect(effectFile(name), false);
 }
 
 void Sound::stopEffect(unsigned int id) {
@@ -59,13 +62,23 @@ void Sound::resumeMusic() {
     if (s_bIsMusic) audio().resumeBackgroundMusic();
 }
 
+const std::string& Sound::effectFile(const char* name) {
+    auto it = s_effectFiles.find(std::string_view(name));
+    if (it == s_effectFiles.end()) {
+        std::string file = std::string(s_prefix).append(name).append(s_effectExtension);
+        it = s_effectFiles.emplace(name, std::move(file)).first;
+    }
+    return it->second;
+}
+
 void Sound::roadSound() {
     s_prefix = "ogg/";
     s_effectExtension = ".ogg";
     s_musicExtension = ".ogg";
+    s_effectFiles.clear();
     for (const char* name :
          {"get_item_gold", "get_item", "player_level_up", "explosion0", "game_over", "item_buy"}) {
-        audio().preloadEffect(std::string(s_prefix).append(name).append(s_effectExtension));
+        audio().preloadEffect(effectFile(name));
     }
     for (const char* name : {"music_menu0", "music_play0"}) {
         audio().preloadBackgroundMusic(std::string(s_prefix).append(name).append(s_musicExtension));
@@ -77,4 +90,5 @@ void Sound::reset() {
     s_prefix.clear();
     s_effectExtension.clear();
     s_musicExtension.clear();
+    s_effectFiles.clear();
 }

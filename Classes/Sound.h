@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 // The game's only way to play audio: two switches (effects, music) in front of the
@@ -41,4 +43,8 @@ private:
     static std::string s_prefix;
     static std::string s_effectExtension;
     static std::string s_musicExtension;
+    // Prefix + name + extension of each effect played so far: effects play on every
+    // hit, and their names are made once.
+    static std::map<std::string, std::string, std::less<>> s_effectFiles;
+    static const std::string& effectFile(const char* name);
 };

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GamePlay/MainGameLayer.h"
@@ -65,9 +66,9 @@ void BM_WholeGate(benchmark::State& state) {
     director.setAnimationInterval(1.0 / 60.0);
     director.startAnimation();
     auto& files = engine::FileUtils::shared();
-    // The assets beside this source file (bench/ is one level below the repository root).
-    const std::string source = __FILE__;
-    files.setResourceRoot(source.substr(0, source.rfind("/bench/")) + "/assets/");
+    // The repository's assets, wherever the build tree is and however the compiler
+    // names this source file (a shared compiler cache makes its path relative).
+    files.setResourceRoot(std::string(ZX_SOURCE_DIR) + "/assets/");
     files.setWritablePath(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                           "/");
     files.setSearchPaths({"test", "", "assets/"});

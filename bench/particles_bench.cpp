@@ -35,8 +35,7 @@ public:
 protected:
     void updateParticle(Particle& p, const Point& drawPos) override {
         if (p.fresh) {
-            p.rotation =
-                90.0f - engine::radiansToDegrees(std::atan2(p.gravity.dir.y, p.gravity.dir.x));
+            p.rotation = 90.0f - engine::radiansToDegrees(std::atan2(p.velocity.y, p.velocity.x));
             p.fresh = false;
         }
         const Point w = kFrameTransform ? frameToWorld(drawPos) : convertToWorldSpace(drawPos);

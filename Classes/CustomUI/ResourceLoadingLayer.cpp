@@ -1,6 +1,7 @@
 #include "Classes/CustomUI/ResourceLoadingLayer.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "Classes/Common.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Format.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/text/BMFontCache.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/time/ActionComposites.h"
 #include "engine/time/ActionInstants.h"
@@ -38,6 +40,24 @@ bool takenFromArmatureFolder(const std::string& file) {
 
 bool isArmatureFile(const std::string& path) {
     return path.find(kArmatureSuffix) != std::string::npos;
+}
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const std::size_t n = std::char_traits<char>::length(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+bool isPicture(const std::string& path) {
+    return endsWith(path, ".png") || endsWith(path, ".jpg") || endsWith(path, ".jpeg");
+}
+
+// The page pictures of a bitmap font, named as its labels load them.
+void addFontPages(const std::string& fnt, std::vector<std::string>& pictures) {
+    std::string path;
+    const auto font = engine::BMFontCache::shared().fontForFile(fnt, &path);
+    for (const auto& [id, file] : engine::BMFontCache::pagePaths(*font, path)) {
+        pictures.push_back(file);
+    }
 }
 
 }  // namespace
@@ -147,9 +167,18 @@ void ResourceLoadingLayer::loadFolderList(const std::string& folders) {
         onLoadComplete();
         return;
     }
+    // Pictures go to the texture loader, export files are warmed up one per picture, a
+    // bitmap font's pages load as pictures. The rest (particle and atlas descriptions) is
+    // read and kept when first used: it is no picture.
     std::vector<std::string> pictures;
     for (const std::string& file : files) {
-        (isArmatureFile(file) ? m_armatureFiles : pictures).push_back(file);
+        if (isArmatureFile(file)) {
+            m_armatureFiles.push_back(file);
+        } else if (isPicture(file)) {
+            pictures.push_back(file);
+        } else if (endsWith(file, ".fnt")) {
+            addFontPages(file, pictures);
+        }
     }
     m_pictureCount = static_cast<int>(pictures.size());
     m_loadedCount = 0;

@@ -142,7 +142,7 @@ void BulletTargetCache::coverReach(float reach) {
 }
 
 void BulletTargetCache::buildOccupancy() {
-    m_occupied.assign(1, 0);
+    m_occupied.assign({0, 1});
     m_occCols = 1;
     m_occX = m_occY = 0;
     m_occLastCol = m_occLastRow = 0;
@@ -165,7 +165,8 @@ void BulletTargetCache::buildOccupancy() {
     m_occCols = static_cast<std::uint32_t>(cols);
     m_occLastCol = static_cast<float>(cols - 1);
     m_occLastRow = static_cast<float>(rows - 1);
-    m_occupied.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    m_occupied.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) + 1, 0);
+    m_occupied.back() = 1;
     // A bullet centred outside the map is further from every box than its pad can make up.
     const float far = std::max(std::fabs(m_occX), std::fabs(m_occX + cell * (m_occLastCol + 1))) +
                       std::max(std::fabs(m_occY), std::fabs(m_occY + cell * (m_occLastRow + 1)));
@@ -178,14 +179,14 @@ void BulletTargetCache::buildOccupancy() {
         }
         const Bounds& b = m_bounds[i];
         // The same arithmetic as mayHit: cells are monotonic in the position.
-        const std::size_t x0 =
-            occupancyCell((b.minX - widen - m_occX) * m_occInvCell, m_occLastCol);
-        const std::size_t x1 =
-            occupancyCell((b.maxX + widen - m_occX) * m_occInvCell, m_occLastCol);
-        const std::size_t y0 =
-            occupancyCell((b.minY - widen - m_occY) * m_occInvCell, m_occLastRow);
-        const std::size_t y1 =
-            occupancyCell((b.maxY + widen - m_occY) * m_occInvCell, m_occLastRow);
+        const auto x0 = static_cast<std::size_t>(
+            occupancyCell((b.minX - widen - m_occX) * m_occInvCell, m_occLastCol));
+        const auto x1 = static_cast<std::size_t>(
+            occupancyCell((b.maxX + widen - m_occX) * m_occInvCell, m_occLastCol));
+        const auto y0 = static_cast<std::size_t>(
+            occupancyCell((b.minY - widen - m_occY) * m_occInvCell, m_occLastRow));
+        const auto y1 = static_cast<std::size_t>(
+            occupancyCell((b.maxY + widen - m_occY) * m_occInvCell, m_occLastRow));
         for (std::size_t y = y0; y <= y1; ++y) {
             for (std::size_t x = x0; x <= x1; ++x) m_occupied[y * m_occCols + x] = 1;
         }

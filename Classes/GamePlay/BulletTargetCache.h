@@ -44,6 +44,51 @@ public:
     // (world units). True when out of date (the owner rebuilds before firstHit) and for
     // bullets that reach further than the map was widened for.
     bool mayHit(const engine::Point& centre, float reach) const;
+    // The first look of mayHit as a small value, for loops over many bullets: a copy
+    // held in registers is not read again after every store the loop makes.
+    class Occupancy {
+    public:
+        // The map's cell under `centre`, or a cell that is always set where the map cannot
+        // answer: loops over many bullets name all cells first, then read them.
+        std::uint32_t cellOf(const engine::Point& centre, float reach) const {
+            // NaN and infinite positions make `r` NaN; they take the full test.
+            const float r = reach + (centre.x - centre.x) + (centre.y - centre.y);
+            const std::int32_t x = occupancyCell((centre.x - m_x) * m_invCell, m_lastCol);
+            const std::int32_t y = occupancyCell((centre.y - m_y) * m_invCell, m_lastRow);
+            const std::uint32_t cell = static_cast<std::uint32_t>(y * m_cols + x);
+            // Written without a branch; !(r <= max) is true for NaN.
+            const bool unsure = !(r <= m_maxReach) | m_stale;
+            return unsure ? m_always : cell;
+        }
+        bool isSet(std::uint32_t cell) const { return m_cells[cell] != 0; }
+        std::uint32_t alwaysSet() const { return m_always; }
+        bool mayHit(const engine::Point& centre, float reach) const {
+            return isSet(cellOf(centre, reach));
+        }
+
+    private:
+        friend class BulletTargetCache;
+        const std::uint8_t* m_cells;
+        float m_x, m_y, m_invCell, m_maxReach, m_lastCol, m_lastRow;
+        std::int32_t m_cols;
+        std::uint32_t m_always;
+        bool m_stale;
+    };
+    // Valid until the next rebuild or coverReach.
+    Occupancy occupancy() const {
+        Occupancy o;
+        o.m_cells = m_occupied.data();
+        o.m_x = m_occX;
+        o.m_y = m_occY;
+        o.m_invCell = m_occInvCell;
+        o.m_maxReach = m_occMaxReach;
+        o.m_lastCol = m_occLastCol;
+        o.m_lastRow = m_occLastRow;
+        o.m_cols = static_cast<std::int32_t>(m_occCols);
+        o.m_always = static_cast<std::uint32_t>(m_occupied.size() - 1);
+        o.m_stale = !m_valid;
+        return o;
+    }
     // Widens the map for bullets reaching up to `reach` (the widest asked for stays, up
     // to a limit past which such bullets always take the full test).
     void coverReach(float reach);
@@ -51,9 +96,9 @@ public:
 private:
     // A cell of the occupancy map from a position in cells; NaN lands on cell 0, so the
     // conversion is always defined.
-    static std::uint32_t occupancyCell(float v, float last) {
+    static std::int32_t occupancyCell(float v, float last) {
         const float low = v > 0 ? v : 0;
-        return static_cast<std::uint32_t>(low < last ? low : last);
+        return static_cast<std::int32_t>(low < last ? low : last);
     }
     static float padOf(float cx, float cy, float hx, float hy) {
         return 0.5f + 1e-4f * (std::fabs(cx) + std::fabs(cy) + std::fabs(hx) + std::fabs(hy));
@@ -82,7 +127,8 @@ private:
     std::vector<std::uint32_t> m_cellNodes;
     std::vector<std::uint32_t> m_loose;
     // The occupancy map: one byte per cell, with an empty border all round so that a
-    // bullet clamped into the map from outside lands on nothing. The finite boxes are
+    // bullet clamped into the map from outside lands on nothing, and one set byte after
+    // the cells (Occupancy::cellOf's answer when the map cannot tell). The finite boxes are
     // widened by m_occReach; bullets reaching further than m_occMaxReach (the widening
     // less the largest pad boundsOf gives a bullet inside the map), NaN positions and
     // loose nodes (m_occMaxReach is then -1) take the full test.
@@ -90,7 +136,7 @@ private:
     float m_occX = 0, m_occY = 0, m_occInvCell = 1, m_occMaxReach = INFINITY;
     float m_occLastCol = 0, m_occLastRow = 0;
     std::uint32_t m_occCols = 1;
-    std::vector<std::uint8_t> m_occupied = std::vector<std::uint8_t>(1, 0);
+    std::vector<std::uint8_t> m_occupied = std::vector<std::uint8_t>{0, 1};
     Bounds m_extent{};
     // Reused by every rebuild: the cache is rebuilt on most frames of a battle.
     std::vector<std::uint8_t> m_scratchLoose;
@@ -100,11 +146,5 @@ private:
 };
 
 inline bool BulletTargetCache::mayHit(const engine::Point& centre, float reach) const {
-    // NaN and infinite positions make `r` NaN; they take the full test.
-    const float r = reach + (centre.x - centre.x) + (centre.y - centre.y);
-    const std::uint32_t x = occupancyCell((centre.x - m_occX) * m_occInvCell, m_occLastCol);
-    const std::uint32_t y = occupancyCell((centre.y - m_occY) * m_occInvCell, m_occLastRow);
-    const bool touched = m_occupied[y * m_occCols + x] != 0;
-    // Written with | so that the answer costs no branch; !(r <= max) is true for NaN.
-    return touched | !(r <= m_occMaxReach) | !m_valid;
+    return occupancy().mayHit(centre, reach);
 }

@@ -128,9 +128,14 @@ void SkillAIBase::setReleasePos(engine::Point p) {
 void SkillAIBase::playBaseSound(float) {
     Skill* skill = skillOf(m_CurrFightSkill);
     if (!skill) return;
-    const std::string name = skill->getSkillSound();
+    const std::string& name = skill->getSkillSound();
     if (name.empty()) return;
-    Sound::playmp3(("mp3/" + name + ".mp3").c_str());
+    // The file name is made once per sound, not on every shot.
+    if (name != m_baseSoundName) {
+        m_baseSoundName = name;
+        m_baseSoundFile = "mp3/" + name + ".mp3";
+    }
+    Sound::playmp3(m_baseSoundFile.c_str());
 }
 
 void SkillAIBase::stopReleaseEffect() {

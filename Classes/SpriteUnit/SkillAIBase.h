@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Classes/Synthesize.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
@@ -68,4 +70,5 @@ public:
 private:
     engine::Array* m_SkillEffect = nullptr;  // retained
     int m_effectiveKind = 0;
+    std::string m_baseSoundName, m_baseSoundFile;  // the skill's sound and its file
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightSkill.h"
@@ -94,7 +95,7 @@ void SkillEffectBase::stopReleaseEffect() {
 
 void SkillEffectBase::turnEffectIntoGold() {
     engine::RefPtr<SkillEffectBase> keep(this);
-    for (Particle& p : particles()) {
+    for (Particle p : particles()) {
         if (p.timeToLive <= 0) continue;
         const Point world = convertToWorldSpace(particlePosition(p));
         p.timeToLive = 0;
@@ -150,25 +151,92 @@ void SkillEffectBase::update(float dt) {
     m_frame.toWorld = nodeToWorldTransform();
     // The step works on a copy of the frame's settings: the compiler then knows that
     // writing a particle cannot change them and keeps them in registers.
-    updateWith(dt, [this, frame = m_frame](Particle& p, const Point& drawPos) {
-        if (!frame.visible) return;
-        if (p.fresh && frame.gravity) {
-            p.rotation =
-                90.0f - engine::radiansToDegrees(std::atan2(p.gravity.dir.y, p.gravity.dir.x));
-            p.fresh = false;
+    struct BulletStep {
+        SkillEffectBase* self;
+        FrameShape frame;
+        std::vector<std::uint32_t>* cells;  // scratch of select
+
+        // Turned along its flight once; ended off screen; tested against the other side.
+        void operator()(Particle p, const Point& drawPos) const {
+            if (!frame.visible) return;
+            if (p.fresh && frame.gravity) {
+                p.rotation =
+                    90.0f - engine::radiansToDegrees(std::atan2(p.velocity.y, p.velocity.x));
+                p.fresh = false;
+            }
+            const Point w = frame.toWorld.apply(drawPos);
+            if (isOffScreen(w, p.size)) {
+                p.timeToLive = 0;
+                return;
+            }
+            if (mayHit(w, p.size)) self->testBullet(p, w);
         }
-        const Point w = frame.toWorld.apply(drawPos);
-        const float half = p.size * 0.5f;
-        const bool off = (w.x + half < 0) | (w.x - half > kDesignWidth) | (w.y + half < 0) |
-                         (w.y - half > kDesignHeight);
-        if (off) {
-            p.timeToLive = 0;
-            return;
+        // Most bullets are on screen, oriented and far from every target: the call above
+        // would do nothing for them, and this loop finds them without it.
+        void select(const engine::ParticlePool& pool, const engine::AffineTransform& toLocal,
+                    std::uint8_t* wanted) const {
+            const std::size_t n = pool.size();
+            if (!frame.visible) {
+                std::fill(wanted, wanted + n, std::uint8_t{0});
+                return;
+            }
+            // Everything the loop reads, in locals: a byte store may alias anything else.
+            const engine::AffineTransform local = toLocal, toWorld = frame.toWorld;
+            const Point* anchors = pool.anchors.data();
+            const Point* offsets = pool.offsets.data();
+            const float* sizes = pool.sizes.data();
+            const engine::ParticlePool::Tag* tags = pool.tags.data();
+            const bool gravity = frame.gravity;
+            const bool circle = frame.circle;
+            const Point centreOffset = circle ? Point() : frame.centreOffset;
+            const float reach = frame.reach;
+            if (!frame.targets) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    const Point w = toWorld.apply(local.apply(anchors[i]) + offsets[i]);
+                    wanted[i] = static_cast<std::uint8_t>((tags[i].fresh & gravity) |
+                                                          isOffScreen(w, sizes[i]));
+                }
+                return;
+            }
+            // First every bullet's cell of the occupancy map (bullets off screen take the
+            // map's always-set cell): a loop without loads from the map, which vectorises.
+            const BulletTargetCache::Occupancy targets = frame.targets->occupancy();
+            cells->resize(n);
+            std::uint32_t* cell = cells->data();
+            // One loop per shape: a choice inside would keep it from vectorising.
+            auto nameCells = [&](auto isCircle) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    const Point w = toWorld.apply(local.apply(anchors[i]) + offsets[i]);
+                    const float size = sizes[i];
+                    const std::uint32_t c =
+                        targets.cellOf(w + centreOffset, isCircle ? size : reach);
+                    cell[i] = isOffScreen(w, size) ? targets.alwaysSet() : c;
+                }
+            };
+            if (circle) {
+                nameCells(std::true_type{});
+            } else {
+                nameCells(std::false_type{});
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                wanted[i] =
+                    static_cast<std::uint8_t>((tags[i].fresh & gravity) | targets.isSet(cell[i]));
+            }
         }
-        if (!frame.targets) return;
-        const Point centre = frame.circle ? w : w + frame.centreOffset;
-        if (frame.targets->mayHit(centre, frame.circle ? p.size : frame.reach)) testBullet(p, w);
-    });
+        static bool isOffScreen(const Point& w, float size) {
+            const float half = size * 0.5f;
+            return (w.x + half < 0) | (w.x - half > kDesignWidth) | (w.y + half < 0) |
+                   (w.y - half > kDesignHeight);
+        }
+        bool mayHit(const Point& w, float size) const {
+            if (!frame.targets) return false;
+            const Point centre = frame.circle ? w : w + frame.centreOffset;
+            return frame.targets->mayHit(centre, frame.circle ? size : frame.reach);
+        }
+    };
+    // Shared by all bullet emitters (select calls nothing that could update another).
+    static std::vector<std::uint32_t> cellScratch;
+    updateWith(dt, BulletStep{this, m_frame, &cellScratch});
 }
 
 void SkillEffectBase::showHitEffect(const Particle& p, const Point& world) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "Classes/SpriteUnit/UnitGroup.h"
 #include "Classes/Synthesize.h"
 #include "engine/particles/ParticleEmitter.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Classes/CreateFunctions.h"
 #include "Classes/DataModel/DataModel.h"
@@ -522,10 +523,26 @@ void SpriteHero::showNormalStyle() {
     showAngleStyle(90);
 }
 
+const std::string& SpriteHero::bankMovement(const char* suffix) {
+    // Made once per model, not on every finger move.
+    if (m_BankModel != m_ModelName) {
+        m_BankModel = m_ModelName;
+        const std::string stem = stemOf(m_ModelName);
+        m_BankMovements[0] = stem;
+        for (std::size_t i = 0; i < kBankSuffixes.size(); ++i) {
+            m_BankMovements[i + 1] = stem + kBankSuffixes[i];
+        }
+    }
+    // Compared by text: a literal's address may differ from one object file to the next.
+    for (std::size_t i = 0; suffix && i < kBankSuffixes.size(); ++i) {
+        if (std::strcmp(suffix, kBankSuffixes[i]) == 0) return m_BankMovements[i + 1];
+    }
+    return m_BankMovements[0];
+}
+
 void SpriteHero::showAngleStyle(float angle) {
     if (m_IsSuperMode || !m_Armature) return;
-    const char* suffix = bankSuffix(angle);
-    const std::string movement = stemOf(getModelName()) + (suffix ? suffix : "");
+    const std::string& movement = bankMovement(bankSuffix(angle));
     setMovementCallback(engine::movementEvent_selector(&SpriteHero::onAngleStyleFinish));
     // A bank already showing keeps playing rather than restarting on every finger move.
     engine::ArmatureAnimation* animation = m_Armature->getAnimation();

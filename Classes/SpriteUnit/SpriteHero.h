@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "Classes/SpriteUnit/BankingPicture.h"
 #include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/armature/ArmatureAnimation.h"
@@ -136,6 +138,8 @@ private:
     bool playMovement(const std::string& movement);
     void spendShield();
     void buildShield();
+    // The armature movement for a bank suffix (null: the model's own).
+    const std::string& bankMovement(const char* suffix);
 
     FightSkill* m_BombSkill = nullptr;  // owned
     bool m_IsSuperSkillOn = false;
@@ -145,4 +149,6 @@ private:
     float m_baoJiPeriod = 0;  // seconds between showBaoJi's super modes; 0 while none runs
     engine::Sprite* m_ShieldSprite = nullptr;
     engine::Node* m_ShieldEffect = nullptr;  // the short-shield animation, a child
+    std::string m_BankModel;                 // the model m_BankMovements are of
+    std::array<std::string, 1 + kBankSuffixes.size()> m_BankMovements;
 };

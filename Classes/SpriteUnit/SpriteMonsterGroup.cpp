@@ -192,7 +192,7 @@ void SpriteMonsterGroup::onChildMonsterDied(SpriteMonster* enemy) {
     if (!enemy) return;
     engine::RefPtr<SpriteMonsterGroup> keep(this);
     if (enemy->getParticle()) {
-        if (engine::Particle* p = findParticle(enemy->getParticle())) p->timeToLive = 0;
+        if (auto p = findParticle(enemy->getParticle())) p->timeToLive = 0;
     }
     m_monsters->removeObject(enemy);
     if (m_monsters->empty() || !hasNextStep()) removeFromParentAndCleanup(true);

@@ -331,8 +331,13 @@ void ArmatureAnimation::queueFrameEvents(double from, double to, double current)
 
 void ArmatureAnimation::dispatchEvents() {
     if (m_queue.empty()) return;
-    // Events raised by the callbacks themselves wait for the next update.
-    std::vector<Event> events;
+    // Events raised by the callbacks themselves wait for the next update. The list being
+    // dispatched keeps its storage for the next frame's events, unless a callback
+    // dispatches again from inside this walk, which then takes a list of its own.
+    std::vector<Event> nested;
+    std::vector<Event>& events = m_dispatching ? nested : m_inDispatch;
+    const bool outer = !m_dispatching;
+    m_dispatching = true;
     events.swap(m_queue);
     for (const Event& e : events) {
         // Read the callback afresh: an earlier callback may have replaced or cleared it.
@@ -345,6 +350,8 @@ void ArmatureAnimation::dispatchEvents() {
             (m_movementTarget->*m_movementSelector)(&m_armature, e.type, e.movement);
         }
     }
+    events.clear();
+    if (outer) m_dispatching = false;
 }
 
 }  // namespace engine

@@ -137,6 +137,8 @@ private:
     std::vector<Pose> m_blendTo;
 
     std::vector<Event> m_queue;
+    std::vector<Event> m_inDispatch;  // the events being dispatched
+    bool m_dispatching = false;
     Ref* m_movementTarget = nullptr;
     SEL_MovementEventCallFunc m_movementSelector = nullptr;
     Ref* m_frameTarget = nullptr;

@@ -13,9 +13,10 @@ EmitterConfigCache& EmitterConfigCache::shared() {
 
 std::shared_ptr<const EmitterConfig> EmitterConfigCache::load(const std::string& file) {
     FileUtils& files = FileUtils::shared();
-    const std::string path = files.fullPathForFilename(file);
-    auto it = m_configs.find(path);
+    // A known file costs no copy of its path: emitters are made on every volley.
+    auto it = m_configs.find(files.cachedFullPath(file));
     if (it != m_configs.end()) return it->second;
+    const std::string path = files.fullPathForFilename(file);
 
     auto data = files.getFileData(path);
     if (!data) {

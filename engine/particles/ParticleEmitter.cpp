@@ -33,9 +33,12 @@ Color4F clamped(const Color4F& c) {
 ParticleEmitter::ParticleEmitter() = default;
 
 std::size_t ParticleEmitter::s_liveParticles = 0;
+std::vector<float> ParticleEmitter::s_steps;
+std::vector<std::uint8_t> ParticleEmitter::s_wanted;
+bool ParticleEmitter::s_wantedInUse = false;
 
 ParticleEmitter::~ParticleEmitter() {
-    s_liveParticles -= m_particles.size();
+    s_liveParticles -= m_pool.size();
     safeRelease(m_texture);
 }
 
@@ -99,9 +102,8 @@ bool ParticleEmitter::initWithConfig(const EmitterConfig& config) {
 void ParticleEmitter::applyConfig(const EmitterConfig& c) {
     m_descriptionValid = c.valid;
     m_mode = c.emitterType;
-    s_liveParticles -= m_particles.size();
-    m_particles.clear();
-    m_looks.clear();
+    s_liveParticles -= m_pool.size();
+    m_pool.clear();
     resizePool(c.maxParticles);
     m_duration = c.duration;
     m_stopMarker = false;
@@ -193,8 +195,7 @@ void ParticleEmitter::resizePool(int total) {
     m_total = std::max(0, total);
     // Reserve what a normal effect needs at once; bigger pools grow geometrically.
     const std::size_t reserve = std::min<std::size_t>(static_cast<std::size_t>(m_total), 4096);
-    m_particles.reserve(reserve);
-    m_looks.reserve(reserve);
+    m_pool.reserve(reserve);
 }
 
 void ParticleEmitter::setTotalParticles(int total) {
@@ -204,8 +205,8 @@ void ParticleEmitter::setTotalParticles(int total) {
     }
     resizePool(total);
     const bool hooks = typeid(*this) != typeid(ParticleEmitter);
-    while (m_particles.size() > static_cast<std::size_t>(m_total)) {
-        endParticle(m_particles.size() - 1, hooks);
+    while (m_pool.size() > static_cast<std::size_t>(m_total)) {
+        endParticle(m_pool.size() - 1, hooks);
     }
 }
 
@@ -245,11 +246,11 @@ void ParticleEmitter::setRotatePerSecondVar(float degrees) {
 
 void ParticleEmitter::setPositionType(PositionType type) {
     if (type == m_positionType) return;
-    if (!m_particles.empty()) {
+    if (!m_pool.empty()) {
         // Re-express every anchor in the new frame so nothing jumps.
         const AffineTransform oldToNew =
             localToFrame(type).concat(localToFrame(m_positionType).inverted());
-        for (Particle& p : m_particles) p.anchor = oldToNew.apply(p.anchor);
+        for (Point& anchor : m_pool.anchors) anchor = oldToNew.apply(anchor);
     }
     m_positionType = type;
 }
@@ -269,17 +270,18 @@ void ParticleEmitter::setBlendFunc(const BlendFunc& blend) {
 
 // --- living particles ---
 
-Particle* ParticleEmitter::findParticle(std::uint32_t id) {
-    for (Particle& p : m_particles) {
-        if (p.id == id) return &p;
+std::optional<Particle> ParticleEmitter::findParticle(std::uint32_t id) {
+    for (std::size_t i = 0; i < m_pool.size(); ++i) {
+        if (m_pool.tags[i].id == id) return m_pool.at(i);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 Color4F ParticleEmitter::colorOf(const Particle& p) const {
-    const std::ptrdiff_t i = &p - m_particles.data();
-    if (i < 0 || static_cast<std::size_t>(i) >= m_looks.size()) return {0, 0, 0, 0};
-    const Look& look = m_looks[static_cast<std::size_t>(i)];
+    // A handle of another emitter's pool names no particle here.
+    const std::size_t i = p.index;
+    if (i >= m_pool.size() || &m_pool.timesToLive[i] != &p.timeToLive) return {0, 0, 0, 0};
+    const ParticlePool::Look& look = m_pool.looks[i];
     const float age = look.birthLife - p.timeToLive;
     return clamped({look.color.r + look.deltaColor.r * age, look.color.g + look.deltaColor.g * age,
                     look.color.b + look.deltaColor.b * age,
@@ -308,9 +310,9 @@ void ParticleEmitter::spawnParticle(const AffineTransform& toFrame) {
     Random& rng = *m_random;
     auto r = [&rng] { return rng.nextMinus1To1(); };
 
-    Particle& p = m_particles.emplace_back();
+    Particle p = m_pool.at(m_pool.add());
     ++s_liveParticles;
-    Look& look = m_looks.emplace_back();
+    ParticlePool::Look& look = m_pool.looks[p.index];
     p.id = ++m_nextId;
     if (p.id == 0) p.id = ++m_nextId;  // 0 never names a particle
     p.fresh = true;
@@ -326,7 +328,7 @@ void ParticleEmitter::spawnParticle(const AffineTransform& toFrame) {
     if (m_mode == EmitterMode::Gravity) {
         const float dir = m_angle + m_angleVar * r();
         const float speed = m_speed + m_speedVar * r();
-        p.gravity.dir = {std::cos(dir) * speed, std::sin(dir) * speed};
+        p.velocity = {std::cos(dir) * speed, std::sin(dir) * speed};
         p.gravity.radialAccel = m_radialAccel + m_radialAccelVar * r();
         p.gravity.tangentialAccel = m_tangentialAccel + m_tangentialAccelVar * r();
         if (p.gravity.radialAccel != 0 || p.gravity.tangentialAccel != 0) m_anyRadTan = true;
@@ -360,15 +362,12 @@ void ParticleEmitter::spawnParticle(const AffineTransform& toFrame) {
 }
 
 void ParticleEmitter::endParticle(std::size_t index, bool hooks) {
-    if (hooks) onParticleEnd(m_particles[index]);
-    const std::size_t last = m_particles.size() - 1;
-    if (index != last) {
-        m_particles[index] = m_particles[last];
-        m_looks[index] = m_looks[last];
+    if (hooks) {
+        Particle p = m_pool.at(index);
+        onParticleEnd(p);
     }
-    m_particles.pop_back();
+    m_pool.remove(index);
     --s_liveParticles;
-    m_looks.pop_back();
 }
 
 void ParticleEmitter::beginUpdate(float dt) {
@@ -383,8 +382,8 @@ void ParticleEmitter::beginUpdate(float dt) {
 
     if (m_active && m_emissionRate > 0) {
         const std::size_t total = static_cast<std::size_t>(m_total);
-        if (m_particles.size() < total) m_emitCounter += dt;
-        while (m_particles.size() < total && m_emitCounter > m_emitInterval) {
+        if (m_pool.size() < total) m_emitCounter += dt;
+        while (m_pool.size() < total && m_emitCounter > m_emitInterval) {
             spawnParticle(toFrame);
             m_emittedSinceReset = true;
             m_emitCounter -= m_emitInterval;
@@ -397,7 +396,7 @@ void ParticleEmitter::beginUpdate(float dt) {
             m_durationEnded = true;
         }
     }
-    if (m_particles.empty()) m_anyRadTan = false;
+    if (m_pool.empty()) m_anyRadTan = false;
 }
 
 void ParticleEmitter::endUpdate() {
@@ -414,12 +413,12 @@ void ParticleEmitter::update(float dt) {
     if (typeid(*this) == typeid(ParticleEmitter)) {
         updateWith(dt, NoParticleHook{});
     } else {
-        updateWith(dt, [this](Particle& p, const Point& drawPos) { updateParticle(p, drawPos); });
+        updateWith(dt, [this](Particle p, const Point& drawPos) { updateParticle(p, drawPos); });
     }
 }
 
 bool ParticleEmitter::shouldFinish() const {
-    if (!m_autoRemoveOnFinish || m_active || !m_particles.empty() || m_duration < 0) {
+    if (!m_autoRemoveOnFinish || m_active || !m_pool.empty() || m_duration < 0) {
         return false;
     }
     return m_emittedSinceReset || m_durationEnded || m_stopMarker;
@@ -440,7 +439,7 @@ void ParticleEmitter::finish() {
 
 void ParticleEmitter::draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity,
                            const Color3B& color) {
-    if (m_particles.empty() || opacity == 0) return;
+    if (m_pool.empty() || opacity == 0) return;
     AffineTransform toLocal = AffineTransform::identity();
     if (m_positionType == PositionType::Free) {
         toLocal = world.inverted();
@@ -450,8 +449,8 @@ void ParticleEmitter::draw(DrawList& list, const AffineTransform& world, std::ui
     const float nodeAlpha = opacity / 255.0f;
     const bool premultiply = m_blend == BlendFunc::premultiplied();
     const Rect uv{0, 0, 1, 1};
-    for (std::size_t i = 0; i < m_particles.size(); ++i) {
-        const Particle& p = m_particles[i];
+    for (std::size_t i = 0; i < m_pool.size(); ++i) {
+        const Particle p = m_pool.at(i);
         if (p.size <= 0) continue;
         const Color4F c = colorOf(p);
         const float a = c.a * nodeAlpha;

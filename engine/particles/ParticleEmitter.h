@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/particles/EmitterConfig.h"
 #include "engine/particles/Particle.h"
+#include "engine/particles/ParticlePool.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -29,12 +30,13 @@ class Texture2D;
 //     and one particle is emitted per emit interval, up to the total-particle limit;
 //  2. elapsed time: while active it grows by dt; past a non-negative duration the
 //     emitter stops (live particles play out);
-//  3. every living particle, new ones included, in pool order: its time to live drops by
-//     dt; at 0 or below it ends (end hook, then removed). Otherwise it moves (gravity or
-//     radius mode), its size and spin change, and `updateParticle` is called with the
-//     record and its draw position in emitter space. If the hook leaves its time to live
-//     at 0 or below, it ends right after the hook. Ending moves the last particle into the
-//     freed slot, so the pool stays packed;
+//  3. every living particle, new ones included: its time to live drops by dt; unless that
+//     leaves it at 0 or below, it moves (gravity or radius mode) and its size and spin
+//     change. Then, in pool order, a particle at 0 or below ends (end hook, then
+//     removed); otherwise `updateParticle` is called with it and its draw position in
+//     emitter space, and if the hook leaves its time to live at 0 or below, it ends right
+//     after the hook. Ending moves the last particle into the freed slot, so the pool
+//     stays packed;
 //  4. finishing: an emitter with auto-remove on, a non-negative duration, no emission
 //     (stopped or its duration passed) and no live particle, that has emitted since its
 //     last reset or has run its duration out, stops its updates, leaves its parent (with
@@ -92,19 +94,18 @@ public:
     // Emission starts again from elapsed time 0; live particles carry on.
     void resetSystem();
     bool isActive() const { return m_active; }
-    bool isFull() const { return m_particles.size() >= static_cast<std::size_t>(m_total); }
+    bool isFull() const { return m_pool.size() >= static_cast<std::size_t>(m_total); }
     // Seconds emitted since the emitter was (re)started.
     double getElapsed() const { return m_elapsed; }
 
     // --- living particles ---
-    std::size_t getParticleCount() const { return m_particles.size(); }
+    std::size_t getParticleCount() const { return m_pool.size(); }
     // Living particles of all emitters together (emitters live on the main thread).
     static std::size_t liveParticleCount() { return s_liveParticles; }
     // In pool order. Valid until the next update (or a change of the total).
-    std::span<Particle> particles() { return m_particles; }
-    std::span<const Particle> particles() const { return m_particles; }
-    // The living particle with `id`, or null. Valid until the next update.
-    Particle* findParticle(std::uint32_t id);
+    ParticleRange particles() { return ParticleRange(m_pool); }
+    // The living particle with `id`, if there is one. Valid until the next update.
+    std::optional<Particle> findParticle(std::uint32_t id);
     // Current colour of a living particle of this emitter (clamped to 0..1).
     Color4F colorOf(const Particle& p) const;
     // Draw position of a living particle in emitter space, from the current transforms.
@@ -227,17 +228,18 @@ protected:
 
     // One whole update (see the class comment) in which `hook(p, drawPos)` stands in for
     // updateParticle and is compiled into the particle loop; the end hook stays virtual.
+    // A hook may also have `select(pool, toLocal, wanted)`: after the move it sets
+    // wanted[i] to 0 for every particle i that `hook` would leave alone (pool order,
+    // drawPos = toLocal.apply(anchor) + offset), so that those skip the call. Written as
+    // one loop over the pool's arrays, it costs far less than a call per particle.
     // Defined in ParticleUpdate.h, which the caller includes.
     template <class Hook>
     void updateWith(float dt, Hook&& hook);
 
-private:
-    struct Look {
-        Color4F color;
-        Color4F deltaColor;
-        float birthLife = 0;
-    };
+    // The living particles' arrays, for hooks that work on the whole pool.
+    const ParticlePool& pool() const { return m_pool; }
 
+private:
     void applyConfig(const EmitterConfig& c);
     AffineTransform localToFrame(PositionType type) const;
     void emit(std::size_t count);
@@ -245,6 +247,8 @@ private:
     // Steps 1 and 2 of an update (and the frame's transforms); step 4.
     void beginUpdate(float dt);
     void endUpdate();
+    template <bool kGravity, bool kRadTan, bool kRotDir>
+    void moveParticles(float dt);
     template <bool kGravity, bool kRadTan, bool kRotDir, class Hook>
     void updateParticles(float dt, Hook& hook);
     void endParticle(std::size_t index, bool hooks);
@@ -253,9 +257,14 @@ private:
     void resizePool(int total);
 
     static std::size_t s_liveParticles;
-    // Pool: hot records and their colours, index for index; size = living count.
-    std::vector<Particle> m_particles;
-    std::vector<Look> m_looks;
+    // Scratch of the update, shared by all emitters so that none allocates its own: per
+    // slot, the time step of this frame's move, and whether the hook's select wants the
+    // call (an update run from inside another's hooks takes storage of its own).
+    static std::vector<float> s_steps;
+    static std::vector<std::uint8_t> s_wanted;
+    static bool s_wantedInUse;
+    ParticlePool m_pool;
+
     std::uint32_t m_nextId = 0;
 
     EmitterMode m_mode = EmitterMode::Gravity;

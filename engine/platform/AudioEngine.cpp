@@ -83,6 +83,7 @@ void AudioEngine::end() {
     }
     m_music.clear();
     m_chunks.clear();
+    m_chunksByName.clear();
     m_current = nullptr;
     m_currentFile.clear();
     m_channelIds.clear();
@@ -157,25 +158,31 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 
 // --- effects ---
 
-Mix_Chunk* AudioEngine::chunkFor(const std::string& file) {
-    const std::string path = soundPath(file);
-    if (path.empty()) return nullptr;
-    auto it = m_chunks.find(path);
-    if (it != m_chunks.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        log("audio: cannot decode effect \"%s\" (%s)", file.c_str(), Mix_GetError());
-        return nullptr;
+Mix_Chunk* AudioEngine::chunkFor(std::string_view file) {
+    auto known = m_chunksByName.find(file);
+    if (known != m_chunksByName.end()) return known->second;
+    std::string name(file);
+    Mix_Chunk* chunk = nullptr;
+    const std::string path = soundPath(name);
+    if (!path.empty()) {
+        auto it = m_chunks.find(path);
+        if (it != m_chunks.end()) {
+            chunk = it->second;
+        } else if ((chunk = Mix_LoadWAV(path.c_str()))) {
+            m_chunks[path] = chunk;
+        } else {
+            log("audio: cannot decode effect \"%s\" (%s)", name.c_str(), Mix_GetError());
+        }
     }
-    m_chunks[path] = chunk;
+    m_chunksByName.emplace(std::move(name), chunk);
     return chunk;
 }
 
-void AudioEngine::preloadEffect(const std::string& file) {
+void AudioEngine::preloadEffect(std::string_view file) {
     if (ready()) chunkFor(file);
 }
 
-unsigned int AudioEngine::playEffect(const std::string& file, bool loop) {
+unsigned int AudioEngine::playEffect(std::string_view file, bool loop) {
     if (!ready()) return 0;
     Mix_Chunk* chunk = chunkFor(file);
     if (!chunk) return 0;
@@ -185,7 +192,8 @@ unsigned int AudioEngine::playEffect(const std::string& file, bool loop) {
     shareEffectsBudget(Mix_Playing(-1) + 1);
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(m_channelIds.size())) {
-        log("audio: no free channel for \"%s\"; effect dropped", file.c_str());
+        log("audio: no free channel for \"%.*s\"; effect dropped", static_cast<int>(file.size()),
+            file.data());
         if (channel >= 0) Mix_HaltChannel(channel);
         return 0;
     }
@@ -256,6 +264,8 @@ void AudioEngine::stopAllEffects() {
 
 void AudioEngine::unloadEffect(const std::string& file) {
     if (m_state != State::Open) return;
+    // A name that was not found or not decodable is looked at again next time.
+    m_chunksByName.erase(file);
     auto it = m_chunks.find(FileUtils::shared().fullPathForFilename(file));
     if (it == m_chunks.end()) return;
     for (int channel = 0; channel < static_cast<int>(m_channelIds.size()); ++channel) {
@@ -263,6 +273,7 @@ void AudioEngine::unloadEffect(const std::string& file) {
             Mix_HaltChannel(channel);
         }
     }
+    std::erase_if(m_chunksByName, [&](const auto& named) { return named.second == it->second; });
     Mix_FreeChunk(it->second);
     m_chunks.erase(it);
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Mix_Chunk;
@@ -56,10 +57,12 @@ public:
     void setBackgroundMusicVolume(float volume);
 
     // --- effects ---
-    void preloadEffect(const std::string& file);
+    void preloadEffect(std::string_view file);
     // Plays the effect (once, or until stopped when `loop`). Returns its id (never 0), or
-    // 0 when nothing plays. An id names one playback; it goes stale when that ends.
-    unsigned int playEffect(const std::string& file, bool loop = false);
+    // 0 when nothing plays. An id names one playback; it goes stale when that ends. A
+    // name is looked up and decoded once; one that cannot be found or decoded is logged
+    // once and stays silent (until unloadEffect or end).
+    unsigned int playEffect(std::string_view file, bool loop = false);
     void stopEffect(unsigned int id);
     void pauseEffect(unsigned int id);
     void resumeEffect(unsigned int id);
@@ -81,7 +84,7 @@ public:
 private:
     AudioEngine() = default;
     bool ready();
-    Mix_Chunk* chunkFor(const std::string& file);
+    Mix_Chunk* chunkFor(std::string_view file);
     _Mix_Music* musicFor(const std::string& file);
     int channelOf(unsigned int id) const;
     // Stops the oldest playback of `chunk` when it already sounds kVoicesPerEffect times.
@@ -92,6 +95,9 @@ private:
     enum class State { Closed, Open, Failed };
     std::atomic<State> m_state{State::Closed};
     std::map<std::string, Mix_Chunk*> m_chunks;  // by full path
+    // By the name callers give (null: not found or not decodable), so that playing a
+    // known name costs no file look-up and no string.
+    std::map<std::string, Mix_Chunk*, std::less<>> m_chunksByName;
     std::map<std::string, _Mix_Music*> m_music;  // by full path
     _Mix_Music* m_current = nullptr;             // one of m_music
     std::string m_currentFile;                   // the name m_current was played by

@@ -29,9 +29,10 @@ Texture2D* TextureCache::textureForKey(const std::string& file) const {
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
-    const std::string key = keyFor(file);
-    auto it = m_textures.find(key);
+    // A known picture costs no copy of its path: units and pickups ask on every spawn.
+    auto it = m_textures.find(FileUtils::shared().cachedFullPath(file));
     if (it != m_textures.end()) return it->second;
+    const std::string key = keyFor(file);
     auto flying = m_inFlight.find(key);
     if (flying != m_inFlight.end()) {
         std::shared_ptr<TextureLoadJob> job = flying->second;

@@ -36,6 +36,24 @@ Texture2D* Texture2D::createWithImage(Image image, const std::string& name) {
     return t;
 }
 
+bool Texture2D::drawsNothing(const BlendFunc& blend) const {
+    if (m_scannedGeneration != m_generation) {
+        m_scannedGeneration = m_generation;
+        const std::vector<std::uint8_t>& px = m_image.pixels;
+        bool zero = true, transparent = true;
+        for (std::size_t i = 0; i + 3 < px.size() && transparent; i += 4) {
+            transparent = px[i + 3] == 0;
+            zero = zero && transparent && px[i] == 0 && px[i + 1] == 0 && px[i + 2] == 0;
+        }
+        m_allZero = zero && transparent;
+        m_allTransparent = transparent;
+    }
+    // GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE_MINUS_SRC_ALPHA: a zero source leaves the
+    // destination as it was; GL_SRC_ALPHA weighs the source by its alpha.
+    const bool keepsDestination = blend.dst == 1 || blend.dst == 769 || blend.dst == 771;
+    return keepsDestination && (m_allZero || (m_allTransparent && blend.src == 770));
+}
+
 void Texture2D::setImage(Image image) {
     if (!image.empty() && !pixelsMatch(image, m_name)) return;
     m_image = std::move(image);

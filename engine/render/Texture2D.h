@@ -7,6 +7,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Image.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -34,6 +35,13 @@ public:
     // The file it came from, or a name given by its creator.
     const std::string& getName() const { return m_name; }
 
+    // True when drawing it with `blend` cannot change what is below: every texel is zero
+    // and the blend keeps the destination for a zero source, or every texel's alpha is
+    // zero and the blend weighs the source by it. Placeholders (a unit whose body is an
+    // armature keeps a blank picture) are then left out of the draw list, where they
+    // would split batches. Worked out once per image.
+    bool drawsNothing(const BlendFunc& blend) const;
+
     // Linear (true) or nearest-neighbour (false) filtering when scaled.
     void setAntiAlias(bool on) { m_antiAlias = on; }
     bool isAntiAlias() const { return m_antiAlias; }
@@ -55,6 +63,10 @@ private:
     std::string m_name;
     std::uint64_t m_generation = 1;
     bool m_antiAlias = true;
+    // What drawsNothing found for image generation m_scannedGeneration (0: not yet).
+    mutable std::uint64_t m_scannedGeneration = 0;
+    mutable bool m_allZero = false;
+    mutable bool m_allTransparent = false;
 };
 
 }  // namespace engine

@@ -162,7 +162,7 @@ Quad Sprite::buildQuad(const AffineTransform& world, const Color4B& color) const
 
 void Sprite::draw(DrawList& list, const AffineTransform& world, std::uint8_t opacity,
                   const Color3B& color) {
-    if (!m_texture || opacity == 0) return;
+    if (!m_texture || opacity == 0 || m_texture->drawsNothing(m_blend)) return;
     list.addQuad(m_texture, m_blend, buildQuad(world, Color4B{color.r, color.g, color.b, opacity}));
 }
 

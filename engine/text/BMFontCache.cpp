@@ -27,4 +27,13 @@ std::shared_ptr<BMFont> BMFontCache::fontForFile(const std::string& fntFile,
     return font;
 }
 
+std::map<int, std::string> BMFontCache::pagePaths(const BMFont& font, const std::string& fullPath) {
+    const std::size_t slash = fullPath.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+    std::map<int, std::string> paths;
+    for (const auto& [id, file] : font.pages()) paths[id] = folder + file;
+    return paths;
+}
+
 }  // namespace engine

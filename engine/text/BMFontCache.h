@@ -17,6 +17,9 @@ public:
     // cannot be read is logged and gives an empty font (not kept, so it is tried again).
     // `fullPath` receives where the file was found, the folder its page files hang off.
     std::shared_ptr<BMFont> fontForFile(const std::string& fntFile, std::string* fullPath);
+    // Page id -> the page picture's path (the font file's folder + the page's file), as
+    // labels of the font load it.
+    static std::map<int, std::string> pagePaths(const BMFont& font, const std::string& fullPath);
     void removeAll() { m_fonts.clear(); }
 
 private:

@@ -12,13 +12,6 @@
 
 namespace engine {
 
-namespace {
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-}  // namespace
-
 LabelBMFont* LabelBMFont::create() {
     return create("", "");
 }
@@ -53,10 +46,9 @@ void LabelBMFont::loadFont() {
     if (m_fntFile.empty()) return;
     std::string path;
     m_font = BMFontCache::shared().fontForFile(m_fntFile, &path);
-    const std::string folder = folderOf(path);
-    for (const auto& [id, file] : m_font->pages()) {
+    for (const auto& [id, file] : BMFontCache::pagePaths(*m_font, path)) {
         // A page that fails to load is logged by the cache; its glyphs still advance.
-        if (Texture2D* t = TextureCache::shared().addImage(folder + file)) {
+        if (Texture2D* t = TextureCache::shared().addImage(file)) {
             t->retain();
             m_pages[id] = t;
         }
@@ -84,7 +76,8 @@ void LabelBMFont::setAlignment(TextAlignment alignment) {
 
 void LabelBMFont::layout() {
     m_glyphs.clear();
-    const std::u32string chars = decodeUtf8(m_text);
+    decodeUtf8(m_text, m_chars);
+    const std::u32string& chars = m_chars;
     m_glyphColors.assign(chars.size(), colors::white);
     m_glyphOpacities.assign(chars.size(), 255);
     if (!m_font || m_font->empty()) {
@@ -92,14 +85,10 @@ void LabelBMFont::layout() {
         return;
     }
     BMFont& font = *m_font;
-    struct Pending {
-        const BMGlyph* glyph;
-        int left, top;  // y-down, before alignment
-        std::size_t index;
-        std::size_t line;
-    };
-    std::vector<Pending> pending;
-    std::vector<int> lineWidths{0};
+    std::vector<Pending>& pending = m_pending;
+    std::vector<int>& lineWidths = m_lineWidths;
+    pending.clear();
+    lineWidths.assign(1, 0);
     int penX = 0, lineTop = 0;
     char32_t prev = 0;
     bool havePrev = false;

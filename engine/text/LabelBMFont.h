@@ -13,6 +13,7 @@
 namespace engine {
 
 class BMFont;
+struct BMGlyph;
 class Texture2D;
 
 // A label drawn from a bitmap font (.fnt and its page pictures): one quad per visible
@@ -66,6 +67,12 @@ private:
         Rect uv;
         std::size_t index;  // code point index in the text
     };
+    struct Pending {
+        const BMGlyph* glyph;
+        int left, top;  // y-down, before alignment
+        std::size_t index;
+        std::size_t line;
+    };
     void loadFont();
     void layout();
 
@@ -77,6 +84,10 @@ private:
     std::vector<Placed> m_glyphs;
     std::vector<Color3B> m_glyphColors;
     std::vector<std::uint8_t> m_glyphOpacities;
+    // Working storage of layout, kept: a score label is laid out again on most frames.
+    std::u32string m_chars;
+    std::vector<Pending> m_pending;
+    std::vector<int> m_lineWidths;
     BlendFunc m_blend;
 };
 

@@ -173,8 +173,11 @@ FT_Face TextRasterizer::openFace(const std::string& file, const std::string& fam
     return found;
 }
 
-std::vector<FT_Face> TextRasterizer::facesFor(const std::string& fontName) {
-    std::vector<FT_Face> faces;
+const std::vector<FT_Face>& TextRasterizer::facesFor(const std::string& fontName) {
+    static const std::vector<FT_Face> kNone;
+    if (auto known = m_facesByName.find(fontName); known != m_facesByName.end()) {
+        return known->second;
+    }
     if (!m_library && !m_libraryFailed) {
         if (FT_Init_FreeType(&m_library) != 0) {
             log("FreeType cannot be started; labels draw nothing");
@@ -182,13 +185,14 @@ std::vector<FT_Face> TextRasterizer::facesFor(const std::string& fontName) {
             m_libraryFailed = true;
         }
     }
-    if (!m_library) return faces;
+    if (!m_library) return kNone;
+    std::vector<FT_Face> faces;
     for (const FontFace& f : facesForFont(fontName)) {
         if (FT_Face face = openFace(f.file, f.family)) {
             if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
         }
     }
-    return faces;
+    return m_facesByName.emplace(fontName, std::move(faces)).first->second;
 }
 
 RenderedText TextRasterizer::render(const std::string& text, const std::string& fontName,
@@ -200,7 +204,7 @@ RenderedText TextRasterizer::render(const std::string& text, const std::string& 
         log("label: font size %g is not usable; using %g", fontSize, kDefaultFontSize);
         fontSize = kDefaultFontSize;
     }
-    const std::vector<FT_Face> faces = facesFor(fontName);
+    const std::vector<FT_Face>& faces = facesFor(fontName);
     if (faces.empty()) return out;
     const FT_UInt pixels = static_cast<FT_UInt>(std::lround(std::min(fontSize, 2048.0f)));
     for (FT_Face f : faces) FT_Set_Pixel_Sizes(f, 0, pixels);

@@ -47,12 +47,14 @@ public:
 private:
     TextRasterizer() = default;
     // Faces for the font name, best first; files that cannot be opened are left out.
-    std::vector<FT_FaceRec_*> facesFor(const std::string& fontName);
+    // Worked out once per name: labels are made on every kill.
+    const std::vector<FT_FaceRec_*>& facesFor(const std::string& fontName);
     FT_FaceRec_* openFace(const std::string& file, const std::string& family);
 
     FT_LibraryRec_* m_library = nullptr;
     bool m_libraryFailed = false;
     std::map<std::string, FT_FaceRec_*> m_faces;  // by file + family; null when unusable
+    std::map<std::string, std::vector<FT_FaceRec_*>> m_facesByName;
 };
 
 }  // namespace engine

@@ -45,9 +45,14 @@ char32_t decodeOne(const std::string& s, std::size_t& i) {
 
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void decodeUtf8(const std::string& text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) out.push_back(decodeOne(text, i));
-    return out;
 }
 
 }  // namespace engine

@@ -16,8 +16,18 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Entry* ActionManager::find(Node* target) const {
-    auto it = m_index.find(target);
-    return it == m_index.end() ? nullptr : it->second;
+    return m_index.find(target);
+}
+
+ActionManager::Entry* ActionManager::newEntry(Node* target, bool paused) {
+    Entry* e = m_index.obtain();
+    e->target = target;
+    e->actions.clear();
+    e->paused = paused;
+    e->dead = false;
+    m_entries.push_back(e);
+    m_index.insert(target, e);
+    return e;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -28,13 +38,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     Entry* e = find(target);
-    if (!e) {
-        e = new Entry();
-        e->target = target;
-        e->paused = paused;
-        m_entries.push_back(e);
-        m_index.emplace(target, e);
-    }
+    if (!e) e = newEntry(target, paused);
     action->retain();
     e->actions.push_back(action);
     action->startWithTarget(target);
@@ -81,10 +85,9 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    auto it = m_index.find(target);
-    if (it == m_index.end()) return;
-    Entry* e = it->second;
-    m_index.erase(it);
+    Entry* e = m_index.find(target);
+    if (!e) return;
+    m_index.erase(target);
     e->dead = true;
     for (std::size_t i = 0; i < e->actions.size(); ++i) clearSlot(*e, i, true);
     if (!m_updating) compact();
@@ -115,13 +118,8 @@ std::size_t ActionManager::totalRunningActions() const {
 void ActionManager::pauseTarget(Node* target) {
     if (!target) return;
     Entry* e = find(target);
-    if (!e) {
-        // Remember the pause so actions started later wait too.
-        e = new Entry();
-        e->target = target;
-        m_entries.push_back(e);
-        m_index.emplace(target, e);
-    }
+    // Remember the pause so actions started later wait too.
+    if (!e) e = newEntry(target, true);
     e->paused = true;
 }
 
@@ -140,7 +138,7 @@ void ActionManager::compact() {
         std::erase(e->actions, nullptr);
         if (e->dead || (e->actions.empty() && !e->paused)) {
             if (!e->dead) m_index.erase(e->target);
-            delete e;
+            m_index.giveBack(e);
             it = m_entries.erase(it);
         } else {
             ++it;

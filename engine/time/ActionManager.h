@@ -1,7 +1,8 @@
 #pragma once
 
-#include <unordered_map>
 #include <vector>
+
+#include "engine/time/EntryIndex.h"
 
 namespace engine {
 
@@ -51,11 +52,12 @@ private:
         bool dead = false;
     };
     Entry* find(Node* target) const;
+    Entry* newEntry(Node* target, bool paused);
     void clearSlot(Entry& e, std::size_t index, bool stopAction);
     void compact();
 
     std::vector<Entry*> m_entries;
-    std::unordered_map<Node*, Entry*> m_index;
+    EntryIndex<Node, Entry> m_index;
     std::vector<std::size_t> m_startCounts;
     bool m_updating = false;
 };

@@ -15,28 +15,27 @@ Scheduler::~Scheduler() {
 }
 
 Scheduler::TargetEntry* Scheduler::findEntry(Ref* target) {
-    auto it = m_targetIndex.find(target);
-    return it == m_targetIndex.end() ? nullptr : it->second;
+    return m_targetIndex.find(target);
 }
 
 const Scheduler::TargetEntry* Scheduler::findEntry(Ref* target) const {
-    auto it = m_targetIndex.find(target);
-    return it == m_targetIndex.end() ? nullptr : it->second;
+    return m_targetIndex.find(target);
 }
 
 Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
     if (TargetEntry* e = findEntry(target)) return *e;
-    auto* e = new TargetEntry();
+    TargetEntry* e = m_targetIndex.obtain();
     e->target = target;
+    e->timers.clear();
     e->paused = paused;
+    e->dead = false;
     m_targets.push_back(e);
-    m_targetIndex.emplace(target, e);
+    m_targetIndex.insert(target, e);
     return *e;
 }
 
 Scheduler::UpdateEntry* Scheduler::findUpdate(Ref* target) {
-    auto it = m_updateIndex.find(target);
-    return it == m_updateIndex.end() ? nullptr : it->second;
+    return m_updateIndex.find(target);
 }
 
 void Scheduler::insertUpdate(UpdateEntry* u) {
@@ -93,12 +92,13 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused,
     if (!target) return;
     unscheduleUpdate(target);
     entryFor(target, paused);
-    auto* u = new UpdateEntry();
+    UpdateEntry* u = m_updateIndex.obtain();
     u->target = target;
     u->priority = priority;
     u->order = m_updateOrder++;
     u->callback = std::move(callback);
-    m_updateIndex[target] = u;
+    u->dead = false;
+    m_updateIndex.insert(target, u);
     if (m_ticking) {
         m_pendingUpdates.push_back(u);
     } else {
@@ -118,11 +118,10 @@ void Scheduler::unscheduleUpdate(Ref* target) {
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     if (!target) return;
     unscheduleUpdate(target);
-    auto it = m_targetIndex.find(target);
-    if (it != m_targetIndex.end()) {
-        it->second->dead = true;
-        for (Timer& t : it->second->timers) t.dead = true;
-        m_targetIndex.erase(it);
+    if (TargetEntry* e = m_targetIndex.find(target)) {
+        e->dead = true;
+        for (Timer& t : e->timers) t.dead = true;
+        m_targetIndex.erase(target);
         m_needsCompact = true;
     }
     if (!m_ticking) compact();
@@ -146,7 +145,8 @@ void Scheduler::compact() {
     m_needsCompact = false;
     for (auto it = m_updates.begin(); it != m_updates.end();) {
         if ((*it)->dead) {
-            delete *it;
+            (*it)->callback = nullptr;  // lets go of what the callable holds
+            m_updateIndex.giveBack(*it);
             it = m_updates.erase(it);
         } else {
             ++it;
@@ -156,7 +156,7 @@ void Scheduler::compact() {
         TargetEntry* e = *it;
         std::erase_if(e->timers, [](const Timer& t) { return t.dead; });
         if (e->dead) {
-            delete e;
+            m_targetIndex.giveBack(e);
             it = m_targets.erase(it);
         } else {
             ++it;

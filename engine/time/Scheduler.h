@@ -2,8 +2,9 @@
 
 #include <climits>
 #include <functional>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/time/EntryIndex.h"
 
 #include "engine/core/Callbacks.h"
 
@@ -101,12 +102,12 @@ private:
     void compact();
 
     std::vector<TargetEntry*> m_targets;  // in order of first scheduling
-    std::unordered_map<Ref*, TargetEntry*> m_targetIndex;
+    EntryIndex<Ref, TargetEntry> m_targetIndex;
     std::vector<UpdateEntry*> m_updates;  // sorted by (priority, order)
     // Updates scheduled during a tick join m_updates when it ends, so the walk over
     // m_updates never sees entries shift under it.
     std::vector<UpdateEntry*> m_pendingUpdates;
-    std::unordered_map<Ref*, UpdateEntry*> m_updateIndex;  // live entries only
+    EntryIndex<Ref, UpdateEntry> m_updateIndex;  // live entries only
     std::uint64_t m_updateOrder = 0;
     float m_timeScale = 1.0f;
     bool m_ticking = false;

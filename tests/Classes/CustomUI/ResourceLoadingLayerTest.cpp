@@ -31,8 +31,9 @@ public:
 };
 
 // Asset folders in a temporary directory, reported as the Java side would: "pics" with two
-// pictures and a file that is no picture at all, "spine" with an export file, its particle
-// file and its picture, and "pictures_only/spine" with a picture alone.
+// pictures and a file that is no picture at all, "fonts" with a bitmap font and its two
+// pages, "spine" with an export file, its atlas description and its picture, and
+// "pictures_only/spine" with a picture alone.
 class ResourceLoadingLayerTest : public engine::testing::SceneTest {
 protected:
     void SetUp() override {
@@ -41,7 +42,11 @@ protected:
         m_root = fs::temp_directory_path() / ("zx-loading-" + std::to_string(::getpid()));
         fs::remove_all(m_root);
         const fs::path picture = fs::path(ZX_SOURCE_DIR) / "tests/fixtures/battle/unit.png";
-        for (const char* dir : {"pics", "spine"}) fs::create_directories(m_root / dir);
+        for (const char* dir : {"pics", "spine", "fonts"}) fs::create_directories(m_root / dir);
+        const fs::path font = fs::path(ZX_SOURCE_DIR) / "tests/fixtures/content/assets/game";
+        fs::copy_file(font / "score_number.fnt", m_root / "fonts/score.fnt");
+        fs::copy_file(picture, m_root / "fonts/score_number_0.png");
+        fs::copy_file(picture, m_root / "fonts/score_number_1.png");
         fs::copy_file(picture, m_root / "pics/a.png");
         fs::copy_file(picture, m_root / "pics/b.png");
         std::ofstream(m_root / "pics/broken.png") << "not a picture";
@@ -52,6 +57,8 @@ protected:
                  m_root / "spine/fx.ExportJson");
         ResourceLoadingLayer::setResource("pics", "a.png,b.png,broken.png");
         ResourceLoadingLayer::setResource("spine", "fx.ExportJson,fx0.plist,fx0.png");
+        ResourceLoadingLayer::setResource("fonts",
+                                          "score.fnt,score_number_0.png,score_number_1.png");
         ResourceLoadingLayer::setResource("pictures_only/spine", "fx0.png");
         ResourceLoadingLayer::setResource("exports_only/spine", "fx.ExportJson");
         ResourceLoadingLayer::resForeachEnd();
@@ -96,9 +103,9 @@ protected:
 TEST_F(ResourceLoadingLayerTest, EveryFileIsAnsweredAlsoOneThatIsNoPictureAndTheScreenEnds) {
     ResourceLoadingLayer* layer = show("pics,spine");
     ASSERT_NE(layer->getParent(), nullptr);
-    // The export file is warmed up, not decoded; the particle file goes to the loader,
-    // which answers that it is no picture.
-    EXPECT_EQ(layer->getPictureCount(), 4);
+    // The export file is warmed up, not decoded; the atlas description is no picture and
+    // is left for the armature to read; the broken picture is answered too.
+    EXPECT_EQ(layer->getPictureCount(), 3);
     EXPECT_EQ(layer->getArmatureFiles(), std::vector<std::string>{"spine/fx.ExportJson"});
     EXPECT_EQ(layer->getPercentLabel()->getString(), "0%");
     EXPECT_EQ(layer->getTag(), 9999);
@@ -107,12 +114,22 @@ TEST_F(ResourceLoadingLayerTest, EveryFileIsAnsweredAlsoOneThatIsNoPictureAndThe
     stepUntilDone();
     EXPECT_EQ(m_listener->calls, 1);
     EXPECT_TRUE(m_listener->layerGoneFirst);
-    EXPECT_EQ(layer->getLoadedCount(), 4);
+    EXPECT_EQ(layer->getLoadedCount(), 3);
     EXPECT_EQ(layer->getPercentLabel()->getString(), "100%");
     const std::string loaded = "pics/a.png";
     EXPECT_NE(engine::TextureCache::shared().textureForKey(loaded), nullptr);
     step(30);
     EXPECT_EQ(m_listener->calls, 1);
+}
+
+TEST_F(ResourceLoadingLayerTest, ABitmapFontLoadsItsPagesAsTheLabelsNameThem) {
+    ResourceLoadingLayer* layer = show("fonts");
+    // Its two pages, once through the font and once as listed.
+    EXPECT_EQ(layer->getPictureCount(), 4);
+    stepUntilDone();
+    ASSERT_EQ(m_listener->calls, 1);
+    const std::string page = (m_root / "fonts/score_number_1.png").string();
+    EXPECT_NE(engine::TextureCache::shared().textureForKey(page), nullptr) << page;
 }
 
 TEST_F(ResourceLoadingLayerTest, FoldersLoadOncePerProcessAndNothingToLoadCompletesAtOnce) {

@@ -154,7 +154,7 @@ std::string fullDescription(const std::string& textureName) {
 // Field by field: the record has padding, so comparing its bytes could fail on garbage.
 bool sameParticle(const Particle& a, const Particle& b, EmitterMode mode) {
     const bool motion = mode == EmitterMode::Gravity
-                            ? a.gravity.dir == b.gravity.dir &&
+                            ? a.velocity == b.velocity &&
                                   a.gravity.radialAccel == b.gravity.radialAccel &&
                                   a.gravity.tangentialAccel == b.gravity.tangentialAccel
                             : a.radial.angle == b.radial.angle &&

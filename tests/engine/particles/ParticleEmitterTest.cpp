@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/particles/ParticleUpdate.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Node.h"
 #include "tests/engine/particles/ParticleFixture.h"
@@ -120,8 +122,8 @@ TEST_F(ParticleEmitterTest, GravityParticleLandsWhereTheEquationsPutIt) {
     const Particle& p = e->particles()[0];
     EXPECT_NEAR(p.offset.x, x, 1e-2);
     EXPECT_NEAR(p.offset.y, y, 1e-2);
-    EXPECT_NEAR(p.gravity.dir.x, vx, 1e-3);
-    EXPECT_NEAR(p.gravity.dir.y, vy, 1e-3);
+    EXPECT_NEAR(p.velocity.x, vx, 1e-3);
+    EXPECT_NEAR(p.velocity.y, vy, 1e-3);
     EXPECT_NEAR(p.timeToLive, 100.0 - frames * dt, 1e-3);
     EXPECT_NEAR(e->worldPositions.back().x, 100 + x, 1e-2);
     EXPECT_NEAR(e->worldPositions.back().y, 200 + y, 1e-2);
@@ -256,6 +258,91 @@ TEST_F(ParticleEmitterTest, AHookEndsItsParticleAtOnce) {
                                                   "update 2", "end 2", "finish"}));
     EXPECT_EQ(e->getParticleCount(), 0u);
     EXPECT_EQ(e->getParent(), nullptr);
+}
+
+// An emitter whose compiled-in hook selects the particles it wants in one pass: only ids
+// divisible by three, while particles of mixed lives end around them.
+class SelectingEmitter : public ParticleEmitter {
+public:
+    static SelectingEmitter* create(const EmitterConfig& config) {
+        auto* e = new SelectingEmitter();
+        e->initWithConfig(config);
+        e->autorelease();
+        return e;
+    }
+    std::vector<std::uint32_t> seen;  // ids the hook was called for, this frame
+    std::vector<std::uint32_t> ended;
+    std::vector<Point> endedAt;  // offsets the end hook saw
+
+    void update(float dt) override {
+        seen.clear();
+        struct Hook {
+            SelectingEmitter* self;
+            void operator()(Particle p, const Point&) const {
+                self->seen.push_back(p.id);
+                if (p.id % 2 == 0) p.timeToLive = 0;  // the hook ends even ones
+            }
+            void select(const ParticlePool& pool, const AffineTransform&,
+                        std::uint8_t* wanted) const {
+                for (std::size_t i = 0; i < pool.size(); ++i) {
+                    wanted[i] = pool.tags[i].id % 3 == 0 ? 1 : 0;
+                }
+            }
+        };
+        updateWith(dt, Hook{this});
+    }
+
+protected:
+    void onParticleEnd(Particle& p) override {
+        ended.push_back(p.id);
+        endedAt.push_back(p.offset);
+    }
+};
+
+TEST_F(ParticleEmitterTest, ASelectingHookIsCalledForExactlyTheParticlesItWants) {
+    EmitterConfig c = gravityConfig(60, 0.3f);
+    c.particleLifespanVariance = 0.25f;  // lives from 0.05 to 0.55 s: slots churn
+    c.speed = 100;
+    RefPtr<SelectingEmitter> e = SelectingEmitter::create(c);
+    e->setEmissionRate(200);
+    std::size_t checked = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        e->update(kFrame);
+        std::vector<std::uint32_t> seen = e->seen;
+        std::sort(seen.begin(), seen.end());
+        for (std::uint32_t id : seen) {
+            EXPECT_EQ(id % 3, 0u) << "the hook ran for an unwanted particle " << id;
+            // The hook ended the even ones at once.
+            EXPECT_EQ(e->findParticle(id).has_value(), id % 2 != 0) << id;
+        }
+        // Every wanted particle still alive was offered to the hook this frame.
+        std::vector<std::uint32_t> expected;
+        for (Particle p : e->particles()) {
+            if (p.id % 3 == 0) expected.push_back(p.id);
+        }
+        for (std::uint32_t id : expected) {
+            EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), id))
+                << "living particle " << id << " was not offered to the hook";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 200u);
+    EXPECT_GT(e->ended.size(), 100u);
+}
+
+TEST_F(ParticleEmitterTest, AParticleThatRunsOutOfTimeEndsWhereItWas) {
+    EmitterConfig c = gravityConfig(1, 0.2f);
+    c.speed = 100;
+    c.angle = 0;
+    RefPtr<SelectingEmitter> e = SelectingEmitter::create(c);
+    e->setEmissionRate(INFINITY);
+    e->update(kExactDt);  // emitted, moved once
+    ASSERT_EQ(e->getParticleCount(), 1u);
+    const Point last = e->particles()[0].offset;
+    ASSERT_NE(last, Point());
+    e->update(kExactDt);  // aged below 0: ends unmoved
+    ASSERT_EQ(e->ended.size(), 1u);
+    EXPECT_EQ(e->endedAt[0], last);
 }
 
 TEST_F(ParticleEmitterTest, AnActiveEmitterDoesNotFinishBetweenParticles) {
@@ -395,9 +482,9 @@ TEST_F(ParticleEmitterTest, IdsStayUniqueWhileSlotsAreReused) {
     EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
     EXPECT_GT(seen.size(), 100u);
     const std::uint32_t lastId = seen.back();
-    ASSERT_NE(e->findParticle(lastId), nullptr);
+    ASSERT_TRUE(e->findParticle(lastId).has_value());
     EXPECT_EQ(e->findParticle(lastId)->id, lastId);
-    EXPECT_EQ(e->findParticle(seen.front()), nullptr);
+    EXPECT_FALSE(e->findParticle(seen.front()).has_value());
 }
 
 TEST_F(ParticleEmitterTest, EqualSeedsGiveEqualParticles) {

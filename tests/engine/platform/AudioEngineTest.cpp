@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/EngineFixture.h"
@@ -199,6 +200,33 @@ TEST_F(AudioEngineTest, MissingOrBrokenFilesAreLoggedAndPlayNothing) {
     EXPECT_EQ(logs.count("broken.ogg"), 1);
     // A later good request still works.
     EXPECT_NE(audio().playEffect("long.wav"), 0u);
+}
+
+// Effects play on every hit of a battle: a name is looked up and decoded once, a missing
+// or broken one is reported once, and playing a known name again allocates nothing.
+TEST_F(AudioEngineTest, AnEffectNameIsResolvedOnce) {
+    LogCapture logs;
+    const std::string known = "blip.wav";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(audio().playEffect("mp3/no_such_effect.mp3"), 0u);
+        EXPECT_EQ(audio().playEffect("broken.ogg"), 0u);
+        EXPECT_NE(audio().playEffect(known), 0u);
+    }
+    EXPECT_EQ(logs.count("no_such_effect.mp3"), 1);
+    EXPECT_EQ(logs.count("broken.ogg"), 1);
+    const std::uint64_t before = allocationsOnThisThread();
+    for (int i = 0; i < 10; ++i) {
+        audio().playEffect(known);
+        audio().playEffect("mp3/no_such_effect.mp3");
+    }
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    // Unloading forgets the name: a file that appears later is found.
+    audio().unloadEffect("late.wav");
+    EXPECT_EQ(audio().playEffect("late.wav"), 0u);
+    writeTone(m_dir + "late.wav", 0.05);
+    FileUtils::shared().purgeCachedPaths();
+    audio().unloadEffect("late.wav");
+    EXPECT_NE(audio().playEffect("late.wav"), 0u);
 }
 
 TEST_F(AudioEngineTest, VolumesAreClampedToTheUnitRange) {

@@ -94,6 +94,52 @@ TEST_F(SpriteTest, EmptySpriteIsAPlainNodeThatDrawsNothing) {
     EXPECT_FLOAT_EQ(q.tr.y, 4);
 }
 
+// A picture that cannot change what is below makes no quad (an armature unit's blank
+// placeholder would split batches); one whose colour still counts under its blend does.
+TEST_F(SpriteTest, APictureWithNothingToDrawMakesNoQuad) {
+    auto texture = [](std::uint8_t rgb, std::uint8_t alpha) {
+        Image image;
+        image.width = image.height = 4;
+        for (int i = 0; i < 16; ++i)
+            image.pixels.insert(image.pixels.end(), {rgb, rgb, rgb, alpha});
+        return Texture2D::createWithImage(std::move(image), "probe");
+    };
+    struct Case {
+        const char* what;
+        std::uint8_t rgb, alpha;
+        BlendFunc blend;
+        std::size_t quads;
+    } cases[] = {
+        {"blank, alpha blend", 0, 0, BlendFunc::alpha(), 0},
+        {"blank, additive", 0, 0, BlendFunc{1, 1}, 0},
+        {"blank, premultiplied", 0, 0, BlendFunc::premultiplied(), 0},
+        {"transparent colour, alpha blend", 200, 0, BlendFunc::alpha(), 0},
+        {"transparent colour, adds its colour", 200, 0, BlendFunc{1, 1}, 1},
+        {"blank, but the blend clears what is below", 0, 0, BlendFunc{0, 0}, 1},
+        {"faint", 0, 1, BlendFunc::alpha(), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite* s = Sprite::createWithTexture(texture(c.rgb, c.alpha));
+        s->setBlendFunc(c.blend);
+        scene()->addChild(s);
+        step();
+        EXPECT_EQ(Director::shared().getRenderer().lastQuadCount(), c.quads);
+        s->removeFromParentAndCleanup(true);
+    }
+    // The answer follows the picture when it changes.
+    Texture2D* changing = texture(0, 0);
+    Sprite* s = Sprite::createWithTexture(changing);
+    scene()->addChild(s);
+    step();
+    EXPECT_EQ(Director::shared().getRenderer().lastQuadCount(), 0u);
+    Image visible = changing->getImage();
+    visible.pixels[3] = 255;
+    changing->setImage(std::move(visible));
+    step();
+    EXPECT_EQ(Director::shared().getRenderer().lastQuadCount(), 1u);
+}
+
 TEST_F(SpriteTest, TextureRectSelectsTexelsTopDownAndFlipsSwapThem) {
     RefPtr<Texture2D> tex = blankTexture(100, 50);
     Sprite* s = Sprite::createWithTexture(tex.get(), Rect{10, 5, 20, 10});

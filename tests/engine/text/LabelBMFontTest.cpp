@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Image.h"
@@ -93,6 +94,23 @@ TEST_F(LabelBMFontTest, GlyphsArePlacedByOffsetsAdvanceAndKerning) {
     EXPECT_FLOAT_EQ(quads[1].tl.v, 4.0f / 32);
     EXPECT_FLOAT_EQ(quads[1].br.u, 18.0f / 64);
     EXPECT_FLOAT_EQ(quads[1].br.v, 16.0f / 32);
+}
+
+// A score label changes on most frames of a battle: once it has held a text as long,
+// laying out a new one allocates nothing, and the result is the same as a fresh label's.
+TEST_F(LabelBMFontTest, ANewTextOfAKnownLengthAllocatesNothing) {
+    const std::string fnt = write("f.fnt", kFont);
+    auto* label = LabelBMFont::create("ABBA AB BA ABAB", fnt);
+    label->setString("BBBB AA BB AAAA");
+    const std::uint64_t before = allocationsOnThisThread();
+    label->setString("AB AB AB AB ABA");
+    label->setString("BA BA BA BA BAB");
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    auto* fresh = LabelBMFont::create("BA BA BA BA BAB", fnt);
+    EXPECT_EQ(label->getContentSize(), fresh->getContentSize());
+    const auto a = quadsOf(label), b = quadsOf(fresh);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].bl.x, b[i].bl.x) << i;
 }
 
 TEST_F(LabelBMFontTest, LinesAndAlignment) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/time/ActionIntervals.h"
 #include "tests/engine/time/TimeFixture.h"
 
@@ -242,6 +243,33 @@ TEST_F(SchedulerTest, NodeOutsideTheSceneWaitsUntilItEnters) {
     step(5);
     EXPECT_TRUE(m_log.empty());
     EXPECT_EQ(p->getPosition(), held);
+}
+
+// Pooled effects leave and rejoin the scene every few frames of a battle: once the
+// scheduler and the action manager have seen a target come and go, doing it again costs
+// no allocation (their entries and index nodes are kept for reuse), and it still works.
+TEST_F(SchedulerTest, ATargetThatComesAndGoesAgainAllocatesNothing) {
+    RefPtr<Probe> p = Probe::create();
+    int updates = 0;
+    p->onFire = [&updates](const std::string& what, float) { updates += what == "update"; };
+    // One visit: joins, schedules its update, a timer and an action, runs a frame, leaves.
+    auto visit = [&] {
+        // An action is a new object each time: only the bookkeeping is counted.
+        RefPtr<Action> delay = DelayTime::create(1.0f);
+        const std::uint64_t start = allocationsOnThisThread();
+        scene()->addChild(p.get());
+        p->scheduleUpdate();
+        p->schedule(schedule_selector(&Probe::a), 1.0f);
+        p->runAction(delay.get());
+        step();
+        p->removeFromParentAndCleanup(true);
+        return allocationsOnThisThread() - start;
+    };
+    for (int warm = 0; warm < 3; ++warm) visit();
+    std::uint64_t allocations = 0;
+    for (int i = 0; i < 20; ++i) allocations += visit();
+    EXPECT_EQ(updates, 23);
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
