@@ -1,0 +1,85 @@
+#include "host/ContentHash.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace host {
+
+namespace {
+
+constexpr std::uint64_t kOffset = 0xcbf29ce484222325ULL;
+constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+
+void feed(std::uint64_t& hash, const char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * kPrime;
+    }
+}
+
+bool shapesBattles(const std::filesystem::path& file) {
+    const std::string extension = file.extension().string();
+    return extension == ".json" || extension == ".ExportJson";
+}
+
+}  // namespace
+
+std::vector<Replay::ContentFile> hashContent(const std::string& dataDir) {
+    std::vector<Replay::ContentFile> files;
+    std::error_code ec;
+    const std::filesystem::path root(dataDir);
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || !shapesBattles(it->path())) continue;
+        Replay::ContentFile f;
+        f.path = it->path().lexically_relative(root).generic_string();
+        f.hash = kOffset;
+        std::ifstream in(it->path(), std::ios::binary);
+        char buffer[1 << 14];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            feed(f.hash, buffer, static_cast<std::size_t>(in.gcount()));
+        }
+        files.push_back(f);
+    }
+    std::sort(files.begin(), files.end(),
+              [](const Replay::ContentFile& a, const Replay::ContentFile& b) { return a.path < b.path; });
+    return files;
+}
+
+std::uint64_t contentHash(const std::vector<Replay::ContentFile>& files) {
+    std::uint64_t hash = kOffset;
+    for (const Replay::ContentFile& f : files) {
+        feed(hash, f.path.data(), f.path.size() + 1);  // with its terminating zero
+        feed(hash, reinterpret_cast<const char*>(&f.hash), sizeof f.hash);
+    }
+    return hash;
+}
+
+std::string describeContentChange(const std::vector<Replay::ContentFile>& recorded,
+                                  const std::vector<Replay::ContentFile>& now, std::size_t limit) {
+    std::map<std::string, std::uint64_t> before, after;
+    for (const auto& f : recorded) before[f.path] = f.hash;
+    for (const auto& f : now) after[f.path] = f.hash;
+    std::vector<std::string> changes;
+    for (const auto& [path, hash] : after) {
+        auto it = before.find(path);
+        if (it == before.end()) {
+            changes.push_back("added " + path);
+        } else if (it->second != hash) {
+            changes.push_back("changed " + path);
+        }
+    }
+    for (const auto& [path, hash] : before) {
+        if (!after.count(path)) changes.push_back("removed " + path);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < changes.size() && i < limit; ++i) {
+        if (!text.empty()) text += "; ";
+        text += changes[i];
+    }
+    if (changes.size() > limit) text += "; and " + std::to_string(changes.size() - limit) + " more";
+    return text;
+}
+
+}  // namespace host
