@@ -29,7 +29,10 @@ std::vector<Replay::ContentFile> hashContent(const std::string& dataDir) {
     std::vector<Replay::ContentFile> files;
     std::error_code ec;
     const std::filesystem::path root(dataDir);
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+    // A content author's data folder may be a tree of links into another.
+    constexpr auto options = std::filesystem::directory_options::follow_directory_symlink |
+                             std::filesystem::directory_options::skip_permission_denied;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, options, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || !shapesBattles(it->path())) continue;
         Replay::ContentFile f;

@@ -51,7 +51,10 @@ FrameLoopResult runFrames(const Options& options, DesktopWindow* window, InputTa
     const auto start = std::chrono::steady_clock::now();
     while (!director.isEnded() && (limit < 0 || result.frames < limit)) {
         if (tape) tape->beforeFrame(result.frames + 1);
-        if (window && !window->pumpEvents()) director.end();
+        if (window && !window->pumpEvents()) {
+            result.windowClosed = true;
+            director.end();
+        }
         director.mainLoop();
         if (director.isEnded()) break;
         ++result.frames;

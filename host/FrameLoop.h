@@ -15,6 +15,7 @@ struct FrameLoopResult {
     long frames = 0;      // frames stepped
     double seconds = 0;   // wall time
     int failedShots = 0;  // screenshots not written or never reached
+    bool windowClosed = false;
 };
 // With a tape, its input goes in before each frame and its checks run after it; a replay
 // that diverges stops the loop.

@@ -105,7 +105,8 @@ std::unique_ptr<InputTape> InputTape::openReplay(Options& options) {
     options.autopilot = false;
     options.seedGiven = r.seed.has_value();
     options.seed = r.seed.value_or(0);
-    options.frames = r.frames;
+    // The frame in which the game ended by itself is not counted, but must run.
+    options.frames = r.frames + (r.endedByItself ? 1 : 0);
     activeTape() = tape.get();
     return tape;
 }
@@ -273,9 +274,12 @@ bool InputTape::afterFrame(long frame) {
     return false;
 }
 
-int InputTape::finish(long frames) {
+int InputTape::finish(long frames, bool endedByItself) {
     if (!m_replaying) {
         m_replay.frames = frames;
+        m_replay.endedByItself = endedByItself;
+        // What went in during the frame that ended the run changed nothing a replay checks.
+        std::erase_if(m_replay.events, [frames](const Event& e) { return e.frame > frames; });
         std::string error;
         if (!writeReplay(m_path, m_replay, error)) {
             std::fprintf(stderr, "zephyrix: cannot record: %s\n", error.c_str());
@@ -293,11 +297,13 @@ int InputTape::finish(long frames) {
         return 0;
     }
     if (m_diverged) return 1;
-    if (frames != m_replay.frames) {
+    if (frames != m_replay.frames || endedByItself != m_replay.endedByItself) {
+        auto how = [](bool ended) { return ended ? "ended" : "was stopped"; };
         std::fprintf(stderr,
-                     "zephyrix: replay \"%s\": the run ended after %ld frames, the recording "
+                     "zephyrix: replay \"%s\": the run %s after %ld frames; the recorded one %s "
                      "after %ld\n",
-                     m_path.c_str(), frames, m_replay.frames);
+                     m_path.c_str(), how(endedByItself), frames, how(m_replay.endedByItself),
+                     m_replay.frames);
         return 1;
     }
     std::printf("replay: %ld frames and %zu state checks as recorded%s\n", frames,

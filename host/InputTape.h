@@ -47,9 +47,10 @@ public:
     // After frame `frame` ran: the state check. False when a replay has diverged (the
     // difference is reported on stderr); the run should stop.
     bool afterFrame(long frame);
-    // The run is over after `frames` frames: a recording writes its file; a replay reports.
-    // The exit status (0 for a faithful replay or a complete recording).
-    int finish(long frames);
+    // The run is over after `frames` frames, the game having ended by itself or not (the
+    // window closed, the frame limit): a recording writes its file; a replay reports. The
+    // exit status (0 for a faithful replay or a complete recording).
+    int finish(long frames, bool endedByItself);
 
     // Inputs that reach the game outside the engine's queues (no-ops unless recording).
     static void noteBomb();

@@ -1,5 +1,6 @@
 #include "host/ReplayFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -313,7 +314,7 @@ bool writeReplay(const std::string& path, const Replay& r, std::string& error) {
         out << checkLine(c) << '\n';
     }
     for (; next < r.events.size(); ++next) out << eventLine(r.events[next]) << '\n';
-    out << "end " << r.frames << '\n';
+    out << "end " << r.frames << (r.endedByItself ? " ended" : " stopped") << '\n';
 
     const std::string temporary = path + ".part";
     {
@@ -341,14 +342,26 @@ bool readReplay(const std::string& path, Replay& r, std::string& error) {
         error = "cannot open \"" + path + "\"";
         return false;
     }
+    std::stringstream whole;
+    whole << file.rdbuf();
+    const std::string text = whole.str();
     r = Replay{};
     std::string line;
     long number = 0;
+    // Every line the writer writes ends in a line break: a file without one at its end
+    // was cut off in the middle of a line.
+    if (!text.empty() && text.back() != '\n') {
+        number = static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
+        error = path + ":" + std::to_string(number) +
+                ": the file is cut short: its last line is incomplete";
+        return false;
+    }
+    std::istringstream lines(text);
     auto failAt = [&](const std::string& why) {
         error = path + ":" + std::to_string(number) + ": " + why;
         return false;
     };
-    if (!std::getline(file, line)) {
+    if (!std::getline(lines, line)) {
         number = 1;
         return failAt("empty file, not a replay");
     }
@@ -367,7 +380,7 @@ bool readReplay(const std::string& path, Replay& r, std::string& error) {
     }
     bool ended = false, sawContent = false, sawSeed = false, sawBattle = false;
     long lastFrame = 0;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         ++number;
         if (ended) return failAt("text after the end line");
         Words w(line);
@@ -435,7 +448,10 @@ bool readReplay(const std::string& path, Replay& r, std::string& error) {
             lastFrame = c.frame;
             r.checks.push_back(c);
         } else if (word == "end") {
-            ok = w.integer(r.frames, 0, 1L << 40) && w.done();
+            int how = 0;
+            constexpr const char* kEndings[] = {"stopped", "ended"};
+            ok = w.integer(r.frames, 0, 1L << 40) && w.choice(how, kEndings) && w.done();
+            r.endedByItself = how == 1;
             if (ok && r.frames < lastFrame) ok = w.fail("ends at frame " + std::to_string(r.frames) + " before its last entry (frame " + std::to_string(lastFrame) + ")");
             ended = true;
         } else {

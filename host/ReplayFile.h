@@ -67,6 +67,9 @@ struct Replay {
     std::vector<Event> events;
     std::vector<Check> checks;
     long frames = 0;  // frames the run lasted
+    // The game ended by itself (the battle was left; the frame that ended it is not counted
+    // in `frames`), rather than being stopped (the window closed, a frame limit).
+    bool endedByItself = false;
 };
 
 // Writes `replay` to `path` (through a temporary file, so a crash leaves no half a file);

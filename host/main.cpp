@@ -180,7 +180,8 @@ int main(int argc, char** argv) {
     const host::FrameLoopResult run = host::runFrames(options, window.get(), tape.get());
     std::printf("frames %ld in %.3f s\n", run.frames, run.seconds);
     if (options.stats) std::printf("%s\n", director.getFrameStats().summaryLine().c_str());
-    const int tapeStatus = tape ? tape->finish(run.frames) : 0;
+    const int tapeStatus =
+        tape ? tape->finish(run.frames, director.isEnded() && !run.windowClosed) : 0;
     shutDown(options, std::move(window));
     return run.failedShots > 0 || tapeStatus != 0 ? 1 : 0;
 }
