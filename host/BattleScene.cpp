@@ -49,7 +49,7 @@ public:
         engine::Node::onExit();
     }
     void update(float) override {
-        MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer;
+        MainGameLayer* battle = ownBattle();
         if (!battle) return;
         if (battle->isMissionOver()) {
             report();
@@ -66,8 +66,18 @@ public:
     }
 
 private:
+    // The battle layer of this watcher's scene. Not the current one: "restart" makes the
+    // next battle current while this scene still runs out its frame.
+    MainGameLayer* ownBattle() const {
+        if (!getParent()) return nullptr;
+        for (engine::Node* child : getParent()->getChildren()) {
+            if (auto* battle = dynamic_cast<MainGameLayer*>(child)) return battle;
+        }
+        return nullptr;
+    }
+
     void report() {
-        MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer;
+        MainGameLayer* battle = ownBattle();
         if (m_reported || !battle || !battle->isMissionOver()) return;
         m_reported = true;
         std::printf(
@@ -77,7 +87,7 @@ private:
             battle->isMissionWon() ? 1 : 0, battle->getResultStars(),
             g_GlobalAppData.getCurrScore(), battle->getResultCoins(),
             g_GlobalAppData.getCurrKillNum(), battle->getReviveCount(), m_frames,
-            BattleState::capture().hash());
+            BattleState::capture(battle).hash());
         std::fflush(stdout);
     }
 

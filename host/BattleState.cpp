@@ -71,6 +71,10 @@ std::uint64_t readLrand48State() {
 }
 
 BattleState BattleState::capture() {
+    return capture(MainGameLayer::g_CurrMainGameLayer);
+}
+
+BattleState BattleState::capture(const MainGameLayer* battle) {
     BattleState s;
     s.score = g_GlobalAppData.getCurrScore();
     s.coins = g_GlobalAppData.getGold();
@@ -79,7 +83,6 @@ BattleState BattleState::capture() {
     s.kills = g_GlobalAppData.getCurrKillNum();
     s.randomDraws = engine::Random::shared().draws();
     s.lrand48State = readLrand48State();
-    const MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer;
     if (!battle) return s;
     s.revives = battle->getReviveCount();
     for (int group : {GroupHero, GroupMonster, GroupItem}) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class MainGameLayer;
+
 namespace host {
 
 // What a battle is at one moment, as replays compare it: the player's counters, the
@@ -28,7 +30,9 @@ struct BattleState {
     std::uint64_t lrand48State = 0;
     std::vector<Unit> units;  // in the battle's order: the plane, enemies, pickups
 
-    // The running battle (MainGameLayer::g_CurrMainGameLayer), or the counters alone.
+    // The counters and streams, with the units of `battle` (the current one,
+    // MainGameLayer::g_CurrMainGameLayer, by default; none when null).
+    static BattleState capture(const MainGameLayer* battle);
     static BattleState capture();
     // FNV-1a over the counters and the units (not the random streams): the `state` of the
     // RESULT line.
