@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Classes/GlobalAppData.h"
 #include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
 #include "engine/core/Format.h"
@@ -91,9 +91,8 @@ BattleState BattleState::capture(const MainGameLayer* battle) {
         for (engine::Ref* ref : *units) {
             auto* unit = dynamic_cast<SpriteUnit*>(ref);
             if (!unit) break;
-            s.units.push_back(
-                {group, unit->getObjectID(), unit->getPositionX(), unit->getPositionY(),
-                 unit->getCurrLife()});
+            s.units.push_back({group, unit->getObjectID(), unit->getPositionX(),
+                               unit->getPositionY(), unit->getCurrLife()});
         }
     }
     return s;
@@ -152,8 +151,8 @@ std::string describeDifference(const BattleState& recorded, const BattleState& n
         break;
     }
     if (recorded.units.size() != now.units.size()) {
-        found.push_back(engine::format("%zu units (recorded %zu)", now.units.size(),
-                                       recorded.units.size()));
+        found.push_back(
+            engine::format("%zu units (recorded %zu)", now.units.size(), recorded.units.size()));
     }
     std::string sentence;
     for (const std::string& f : found) {

@@ -45,8 +45,9 @@ std::vector<Replay::ContentFile> hashContent(const std::string& dataDir) {
         }
         files.push_back(f);
     }
-    std::sort(files.begin(), files.end(),
-              [](const Replay::ContentFile& a, const Replay::ContentFile& b) { return a.path < b.path; });
+    std::sort(
+        files.begin(), files.end(),
+        [](const Replay::ContentFile& a, const Replay::ContentFile& b) { return a.path < b.path; });
     return files;
 }
 

@@ -19,7 +19,6 @@ struct FrameLoopResult {
 };
 // With a tape, its input goes in before each frame and its checks run after it; a replay
 // that diverges stops the loop.
-FrameLoopResult runFrames(const Options& options, DesktopWindow* window,
-                          InputTape* tape = nullptr);
+FrameLoopResult runFrames(const Options& options, DesktopWindow* window, InputTape* tape = nullptr);
 
 }  // namespace host

@@ -169,8 +169,8 @@ void InputTape::watchQueues() {
         [this](Touches::Phase phase, int id, const engine::Point& p, bool fromQueue) {
             if (!fromQueue) {
                 if (m_bypassed++ == 0) {
-                    m_firstBypass = "finger " + std::to_string(id) + " at frame " +
-                                    std::to_string(m_frame);
+                    m_firstBypass =
+                        "finger " + std::to_string(id) + " at frame " + std::to_string(m_frame);
                 }
                 return;
             }
@@ -292,8 +292,8 @@ int InputTape::finish(long frames, bool endedByItself) {
                          m_bypassed, m_firstBypass.c_str(), m_path.c_str());
             return 1;
         }
-        std::printf("recorded %ld frames, %zu inputs into \"%s\"\n", frames,
-                    m_replay.events.size(), m_path.c_str());
+        std::printf("recorded %ld frames, %zu inputs into \"%s\"\n", frames, m_replay.events.size(),
+                    m_path.c_str());
         return 0;
     }
     if (m_diverged) return 1;

@@ -176,13 +176,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     const bool battleFlags = o.battle >= 0 || o.battleMode != 0 || o.difficulty != 0 ||
                              o.plane >= 0 || o.autopilot || o.seedGiven;
     if (r.error.empty() && !o.replay.empty() && (battleFlags || !o.record.empty() || o.frames)) {
-        r.error = "--replay takes the battle, seed and frames from its file: it goes without "
-                  "--battle, --mode, --difficulty, --plane, --autopilot, --seed, --frames and "
-                  "--record";
+        r.error =
+            "--replay takes the battle, seed and frames from its file: it goes without "
+            "--battle, --mode, --difficulty, --plane, --autopilot, --seed, --frames and "
+            "--record";
     } else if (r.error.empty() && !o.record.empty() && o.battle < 0) {
         r.error = "--record goes with --battle";
     } else if (r.error.empty() && o.battle < 0 && o.replay.empty() &&
-        (o.battleMode != 0 || o.difficulty != 0 || o.plane >= 0 || o.autopilot)) {
+               (o.battleMode != 0 || o.difficulty != 0 || o.plane >= 0 || o.autopilot)) {
         r.error = "--mode, --difficulty, --plane and --autopilot go with --battle";
     } else if (r.error.empty() && o.battle == 0 && o.battleMode == 1) {
         r.error = "--battle 0 is the tutorial, which has no boss mode";

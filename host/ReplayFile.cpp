@@ -103,11 +103,11 @@ std::string eventLine(const Replay::Event& e) {
 
 std::string checkLine(const Replay::Check& c) {
     const BattleState& s = c.state;
-    std::string line = engine::format(
-        "check %ld %016" PRIx64 " score=%d coins=%d bombs=%d shields=%d kills=%d revives=%d "
-        "draws=%" PRIu64 " lrand48=%012" PRIx64 " units",
-        c.frame, c.hash, s.score, s.coins, s.bombs, s.shields, s.kills, s.revives, s.randomDraws,
-        s.lrand48State);
+    std::string line = engine::format("check %ld %016" PRIx64
+                                      " score=%d coins=%d bombs=%d shields=%d kills=%d revives=%d "
+                                      "draws=%" PRIu64 " lrand48=%012" PRIx64 " units",
+                                      c.frame, c.hash, s.score, s.coins, s.bombs, s.shields,
+                                      s.kills, s.revives, s.randomDraws, s.lrand48State);
     for (const BattleState::Unit& u : s.units) {
         line += engine::format(" %d,%d,%.2f,%.2f,%.2f", u.group, u.id, static_cast<double>(u.x),
                                static_cast<double>(u.y), static_cast<double>(u.life));
@@ -131,8 +131,8 @@ public:
         char* end = nullptr;
         const long v = std::strtol(w.c_str(), &end, 10);
         if (errno || *end || w.empty() || v < low || v > high) {
-            return fail("\"" + w + "\" is not a whole number from " + std::to_string(low) +
-                        " to " + std::to_string(high));
+            return fail("\"" + w + "\" is not a whole number from " + std::to_string(low) + " to " +
+                        std::to_string(high));
         }
         out = v;
         return true;
@@ -242,8 +242,8 @@ bool parseCheck(Words& w, Replay::Check& c) {
     if (!w.integer(c.frame, 1, 1L << 40) || !w.hex(c.hash) || !w.field("score", s.score) ||
         !w.field("coins", s.coins) || !w.field("bombs", s.bombs) ||
         !w.field("shields", s.shields) || !w.field("kills", s.kills) ||
-        !w.field("revives", s.revives) || !w.field("draws", draws) ||
-        !w.field("lrand48", lrand) || !w.word(units)) {
+        !w.field("revives", s.revives) || !w.field("draws", draws) || !w.field("lrand48", lrand) ||
+        !w.word(units)) {
         return false;
     }
     Words d(draws), l(lrand);
@@ -370,7 +370,8 @@ bool readReplay(const std::string& path, Replay& r, std::string& error) {
         Words w(line);
         std::string magic;
         long version = 0;
-        if (!w.word(magic) || magic != kMagic) return failAt("not a replay (no \"" + std::string(kMagic) + "\" header)");
+        if (!w.word(magic) || magic != kMagic)
+            return failAt("not a replay (no \"" + std::string(kMagic) + "\" header)");
         if (!w.integer(version, 0, 1L << 30)) return failAt("no format version: " + w.error());
         if (version != Replay::kVersion) {
             return failAt("replay format version " + std::to_string(version) +
@@ -427,7 +428,8 @@ bool readReplay(const std::string& path, Replay& r, std::string& error) {
             if (ok && v.type != Replay::SavedValue::Type::Text) {
                 Words n(v.value);
                 long parsed = 0;
-                ok = n.integer(parsed, v.type == Replay::SavedValue::Type::Bool ? 0 : -2147483647L - 1,
+                ok = n.integer(parsed,
+                               v.type == Replay::SavedValue::Type::Bool ? 0 : -2147483647L - 1,
                                v.type == Replay::SavedValue::Type::Bool ? 1 : 2147483647L) &&
                      n.done();
                 if (!ok) w.fail(v.name + ": " + n.error());
@@ -436,13 +438,16 @@ bool readReplay(const std::string& path, Replay& r, std::string& error) {
         } else if (isEvent(word)) {
             Replay::Event e;
             ok = parseEvent(word, w, e) && w.done();
-            if (ok && e.frame < lastFrame) ok = w.fail("frame " + std::to_string(e.frame) + " after frame " + std::to_string(lastFrame));
+            if (ok && e.frame < lastFrame)
+                ok = w.fail("frame " + std::to_string(e.frame) + " after frame " +
+                            std::to_string(lastFrame));
             lastFrame = e.frame;
             r.events.push_back(e);
         } else if (word == "check") {
             Replay::Check c;
             ok = parseCheck(w, c);
-            if (ok && (c.frame < lastFrame || (!r.checks.empty() && c.frame <= r.checks.back().frame))) {
+            if (ok &&
+                (c.frame < lastFrame || (!r.checks.empty() && c.frame <= r.checks.back().frame))) {
                 ok = w.fail("check of frame " + std::to_string(c.frame) + " out of order");
             }
             lastFrame = c.frame;
@@ -452,7 +457,9 @@ bool readReplay(const std::string& path, Replay& r, std::string& error) {
             constexpr const char* kEndings[] = {"stopped", "ended"};
             ok = w.integer(r.frames, 0, 1L << 40) && w.choice(how, kEndings) && w.done();
             r.endedByItself = how == 1;
-            if (ok && r.frames < lastFrame) ok = w.fail("ends at frame " + std::to_string(r.frames) + " before its last entry (frame " + std::to_string(lastFrame) + ")");
+            if (ok && r.frames < lastFrame)
+                ok = w.fail("ends at frame " + std::to_string(r.frames) +
+                            " before its last entry (frame " + std::to_string(lastFrame) + ")");
             ended = true;
         } else {
             ok = w.fail("unknown entry \"" + word + "\"");

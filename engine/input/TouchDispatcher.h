@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Geometry.h"

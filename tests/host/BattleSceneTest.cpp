@@ -21,8 +21,8 @@ protected:
     // The result screen's menu of the running battle, once it is up.
     static engine::Menu* resultMenu() {
         MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer;
-        auto* result = battle ? dynamic_cast<ResultLayer*>(battle->getChildByTag(kReviveTag))
-                              : nullptr;
+        auto* result =
+            battle ? dynamic_cast<ResultLayer*>(battle->getChildByTag(kReviveTag)) : nullptr;
         return result ? result->getMenu() : nullptr;
     }
     // Steps until the result screen is up; false after `cap` frames without one.
@@ -57,7 +57,8 @@ TEST_F(BattleSceneTest, ARestartedBattleIsFlownAndPrintsItsOwnResultLine) {
 
     ::testing::internal::CaptureStdout();
     const bool first = playToResult(kCap);
-    engine::Node* restart = first ? resultMenu()->getChildByTag(ResultLayer::kContinueTag) : nullptr;
+    engine::Node* restart =
+        first ? resultMenu()->getChildByTag(ResultLayer::kContinueTag) : nullptr;
     auto* item = dynamic_cast<engine::MenuItem*>(restart);
     if (item) item->activate();
     step(2);

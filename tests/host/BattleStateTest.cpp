@@ -29,8 +29,7 @@ TEST(BattleStateTest, ADifferenceNamesTheFieldTheValueAndTheRecordedValue) {
         {"below the hundredth a replay keeps", [](host::BattleState& s) { s.units[1].x += 0.001f; },
          ""},
         {"the score", [](host::BattleState& s) { s.score = 1200; }, "score 1200 (recorded 1150)"},
-        {"the gameplay stream",
-         [](host::BattleState& s) { s.randomDraws = 5012; },
+        {"the gameplay stream", [](host::BattleState& s) { s.randomDraws = 5012; },
          "gameplay random stream at draw 5012 (recorded 5008)"},
         {"lrand48", [](host::BattleState& s) { s.lrand48State = 0xabc; },
          "lrand48 state 000000000abc (recorded 1234abcd330e)"},
@@ -38,7 +37,9 @@ TEST(BattleStateTest, ADifferenceNamesTheFieldTheValueAndTheRecordedValue) {
          "enemy 2003 (unit 1) at (120.50, 400.25) life 30.00 "
          "(recorded at (120.50, 401.00) life 30.00)"},
         {"another unit in a place",
-         [](host::BattleState& s) { s.units[2] = {2, 7, 1, 2, 3}; },
+         [](host::BattleState& s) {
+             s.units[2] = {2, 7, 1, 2, 3};
+         },
          "pickup 7 (unit 2) at (1.00, 2.00) life 3.00 (recorded pickup 0 at (50.00, 60.00) life "
          "0.00)"},
         {"a unit more, and the coins",

@@ -64,7 +64,7 @@ host::Replay sample() {
 }
 
 std::string writeText(const std::string& text) {
-    const std::string path = engine::testing::makeTempDir("replay") + "r.zxr";
+    std::string path = engine::testing::makeTempDir("replay") + "r.zxr";
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -143,23 +143,22 @@ TEST(ReplayFileTest, BrokenFilesAreRefusedWithTheLineAndTheReason) {
          "replay format version 2"},
         {"cut short at a line's end", whole.substr(0, whole.find("\ncheck 120") + 1),
          "cut short: no end line"},
-        {"cut short in a line", whole.substr(0, whole.find("\ncheck 120") + 30),
-         "cut short"},
+        {"cut short in a line", whole.substr(0, whole.find("\ncheck 120") + 30), "cut short"},
         {"a touch without its position", edited("touch 5 moved -2 ", "touch 5 moved\n"),
          ":13: a word is missing"},
         {"a position that is not a number", edited("444.68573", "444.6x"),
          "\"444.6x\" is not a number"},
         {"an infinite position", edited("444.68573", "inf"), "\"inf\" is not a number"},
         {"an unknown phase", edited("moved", "wiggled"), "\"wiggled\" is not one of"},
-        {"frames going backwards", edited("key 60 menu", "key 2 menu"),
-         "frame 2 after frame 5"},
+        {"frames going backwards", edited("key 60 menu", "key 2 menu"), "frame 2 after frame 5"},
         {"an unknown entry", edited("bomb 61", "nuke 61"), "unknown entry \"nuke\""},
         {"a gate out of range", edited("battle 6 boss", "battle 9 boss"), "from 0 to 6"},
         {"a broken escape", edited("line two \\\\ done", "line two \\q"), "broken \\ escape"},
         {"a unit with a missing field", edited("0,1000,448.12,90.66,1.00", "0,1000,448.12"),
          "is not group,id,x,y,life"},
         {"text after the end", whole + "touch 200 began 1 0 0\n", "text after the end line"},
-        {"no battle line", edited("battle 6 boss 2 3 1\n", ""), "lacks its content, seed or battle"},
+        {"no battle line", edited("battle 6 boss 2 3 1\n", ""),
+         "lacks its content, seed or battle"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);

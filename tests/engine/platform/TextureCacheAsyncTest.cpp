@@ -102,6 +102,7 @@ TEST_F(TextureCacheAsyncTest, OneCallbackPerRequestInRequestOrderOnTheMainThread
 // replay to meet its input at the right frames.
 TEST_F(TextureCacheAsyncTest, InLockstepEveryRequestIsDeliveredAtTheNextFrameStart) {
     std::vector<std::string> files;
+    files.reserve(12);
     for (int i = 0; i < 12; ++i) {
         files.push_back(writePicture(dir, "big" + std::to_string(i) + ".png", 512, 512));
     }
