@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
@@ -10,25 +9,11 @@
 #include "engine/core/Array.h"
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
+#include "host/Fnv1a.h"
 
 namespace host {
 
 namespace {
-
-// FNV-1a over the bytes of the values fed to it.
-class StateHash {
-public:
-    template <class T>
-    void add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) m_hash = (m_hash ^ b) * 0x100000001b3ULL;
-    }
-    std::uint64_t value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
-};
 
 const char* groupName(int group) {
     switch (group) {
@@ -99,7 +84,7 @@ BattleState BattleState::capture(const MainGameLayer* battle) {
 }
 
 std::uint64_t BattleState::hash() const {
-    StateHash h;
+    Fnv1a h;
     h.add(score);
     h.add(coins);
     h.add(bombs);

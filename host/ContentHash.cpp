@@ -5,18 +5,11 @@
 #include <fstream>
 #include <map>
 
+#include "host/Fnv1a.h"
+
 namespace host {
 
 namespace {
-
-constexpr std::uint64_t kOffset = 0xcbf29ce484222325ULL;
-constexpr std::uint64_t kPrime = 0x100000001b3ULL;
-
-void feed(std::uint64_t& hash, const char* bytes, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
-        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * kPrime;
-    }
-}
 
 bool shapesBattles(const std::filesystem::path& file) {
     const std::string extension = file.extension().string();
@@ -37,12 +30,13 @@ std::vector<Replay::ContentFile> hashContent(const std::string& dataDir) {
         if (!it->is_regular_file(ec) || !shapesBattles(it->path())) continue;
         Replay::ContentFile f;
         f.path = it->path().lexically_relative(root).generic_string();
-        f.hash = kOffset;
+        Fnv1a hash;
         std::ifstream in(it->path(), std::ios::binary);
         char buffer[1 << 14];
         while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-            feed(f.hash, buffer, static_cast<std::size_t>(in.gcount()));
+            hash.addBytes(buffer, static_cast<std::size_t>(in.gcount()));
         }
+        f.hash = hash.value();
         files.push_back(f);
     }
     std::sort(
@@ -52,12 +46,12 @@ std::vector<Replay::ContentFile> hashContent(const std::string& dataDir) {
 }
 
 std::uint64_t contentHash(const std::vector<Replay::ContentFile>& files) {
-    std::uint64_t hash = kOffset;
+    Fnv1a hash;
     for (const Replay::ContentFile& f : files) {
-        feed(hash, f.path.data(), f.path.size() + 1);  // with its terminating zero
-        feed(hash, reinterpret_cast<const char*>(&f.hash), sizeof f.hash);
+        hash.addBytes(f.path.c_str(), f.path.size() + 1);  // with its terminating zero
+        hash.add(f.hash);
     }
-    return hash;
+    return hash.value();
 }
 
 std::string describeContentChange(const std::vector<Replay::ContentFile>& recorded,

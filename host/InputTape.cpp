@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <fstream>
 
 #include "Classes/SaveKeys.h"
 #include "engine/core/Format.h"
@@ -112,6 +113,13 @@ std::unique_ptr<InputTape> InputTape::openReplay(Options& options) {
 }
 
 std::unique_ptr<InputTape> InputTape::startRecording(const Options& options) {
+    // Better now than after a whole battle: the file must be writable where it is asked for.
+    const std::string probe = options.record + ".part";
+    if (!std::ofstream(probe, std::ios::binary | std::ios::app)) {
+        std::fprintf(stderr, "zephyrix: cannot record: cannot write \"%s\"\n", probe.c_str());
+        return nullptr;
+    }
+    std::remove(probe.c_str());
     std::unique_ptr<InputTape> tape(new InputTape());
     Replay& r = tape->m_replay;
     tape->m_path = options.record;

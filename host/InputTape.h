@@ -26,7 +26,8 @@ public:
     // difficulty, plane, seed, frames); null with a message on stderr when the file cannot
     // be used.
     static std::unique_ptr<InputTape> openReplay(Options& options);
-    // Starts recording into the file of --record.
+    // Starts recording into the file of --record; null with a message on stderr when that
+    // file cannot be written.
     static std::unique_ptr<InputTape> startRecording(const Options& options);
     ~InputTape();
     InputTape(const InputTape&) = delete;

@@ -438,9 +438,10 @@ bool readReplay(const std::string& path, Replay& r, std::string& error) {
         } else if (isEvent(word)) {
             Replay::Event e;
             ok = parseEvent(word, w, e) && w.done();
-            if (ok && e.frame < lastFrame)
+            if (ok && e.frame < lastFrame) {
                 ok = w.fail("frame " + std::to_string(e.frame) + " after frame " +
                             std::to_string(lastFrame));
+            }
             lastFrame = e.frame;
             r.events.push_back(e);
         } else if (word == "check") {
@@ -457,9 +458,10 @@ bool readReplay(const std::string& path, Replay& r, std::string& error) {
             constexpr const char* kEndings[] = {"stopped", "ended"};
             ok = w.integer(r.frames, 0, 1L << 40) && w.choice(how, kEndings) && w.done();
             r.endedByItself = how == 1;
-            if (ok && r.frames < lastFrame)
+            if (ok && r.frames < lastFrame) {
                 ok = w.fail("ends at frame " + std::to_string(r.frames) +
                             " before its last entry (frame " + std::to_string(lastFrame) + ")");
+            }
             ended = true;
         } else {
             ok = w.fail("unknown entry \"" + word + "\"");

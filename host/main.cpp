@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
         if (!tape) return 1;
     } else if (!options.record.empty()) {
         tape = host::InputTape::startRecording(options);
+        if (!tape) return 1;
     }
     std::unique_ptr<host::ScratchDirectory> scratch;
     if (!applyOptions(options, scratch)) return 1;
