@@ -19,6 +19,8 @@ constexpr float kWeaveHeight = 60;
 constexpr float kWeavePeriod = 11.0f;
 constexpr float kTwoPi = 6.28318530718f;
 
+using Phase = engine::TouchDispatcher::Phase;
+
 // The battle has started: the loading screen is gone and the plane is in.
 bool battleStarted(const MainGameLayer* battle) {
     return battle && !battle->getChildByTag(kLoadingLayerTag) && battle->getPlaySpriteUnit();
@@ -56,14 +58,14 @@ engine::Point BattleAutopilot::fingerAt(float t) {
 }
 
 void BattleAutopilot::lift() {
-    if (m_down) engine::TouchDispatcher::shared().touchEnded(kFingerId, fingerAt(m_clock));
+    if (m_down) engine::TouchDispatcher::shared().queue(Phase::Ended, kFingerId, fingerAt(m_clock));
     m_down = false;
 }
 
 void BattleAutopilot::tap(const engine::Point& at) {
     auto& touches = engine::TouchDispatcher::shared();
-    touches.touchBegan(kFingerId, at);
-    touches.touchEnded(kFingerId, at);
+    touches.queue(Phase::Began, kFingerId, at);
+    touches.queue(Phase::Ended, kFingerId, at);
 }
 
 bool BattleAutopilot::dialogueTap(MainGameLayer* battle, engine::Point& at) const {
@@ -114,9 +116,9 @@ void BattleAutopilot::update(float dt) {
     }
     if (!m_down) {
         m_down = true;
-        touches.touchBegan(kFingerId, fingerAt(m_clock));
+        touches.queue(Phase::Began, kFingerId, fingerAt(m_clock));
         return;
     }
     m_clock += dt;
-    touches.touchMoved(kFingerId, fingerAt(m_clock));
+    touches.queue(Phase::Moved, kFingerId, fingerAt(m_clock));
 }

@@ -15,7 +15,9 @@ class MainGameLayer;
 //
 // The battle sees ordinary touches, so steering goes through the real touch handling;
 // frame for frame, counted from the battle's start, the finger moves the same way on
-// every run.
+// every run. The touches go through the dispatcher's queue, as the window's do (they
+// arrive at the next frame's start), so a recording of the run holds them as input and a
+// replay needs no autopilot.
 class BattleAutopilot : public engine::Node {
 public:
     static constexpr int kFingerId = 77;

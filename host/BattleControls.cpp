@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "host/InputTape.h"
 
 namespace host {
 
@@ -23,6 +24,7 @@ bool BattleControls::canSteer() {
 }
 
 bool BattleControls::pause() {
+    InputTape::notePause();
     MainGameLayer* layer = battle();
     if (!layer) return false;
     layer->pressPause();
@@ -30,6 +32,7 @@ bool BattleControls::pause() {
 }
 
 bool BattleControls::bomb() {
+    InputTape::noteBomb();
     MainGameLayer* layer = battle();
     UserOperationLayer* hud = layer ? layer->getUserOperationLayer() : nullptr;
     SkillButton* button = hud ? hud->getBombButton() : nullptr;

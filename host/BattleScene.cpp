@@ -3,8 +3,6 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <string>
 
 #include "Classes/AppDelegate.h"
 #include "Classes/DataModel/DataModel.h"
@@ -12,12 +10,12 @@
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/Sound.h"
-#include "Classes/SpriteUnit/SpriteUnit.h"
 #include "dev/BattleAutopilot.h"
-#include "engine/core/Array.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "host/BattleControls.h"
+#include "host/BattleState.h"
 #include "host/Focus.h"
 #include "host/JavaSide.h"
 
@@ -29,44 +27,6 @@ namespace {
 // may run before it is given up.
 constexpr long kResultFrames = 120;
 constexpr long kHeadlessFrameCap = 60L * 60 * 30;
-
-// FNV-1a over the bytes of the values fed to it.
-class StateHash {
-public:
-    template <class T>
-    void add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) m_hash = (m_hash ^ b) * 0x100000001b3ULL;
-    }
-    std::uint64_t value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
-};
-
-std::uint64_t battleState(const MainGameLayer& battle) {
-    StateHash hash;
-    hash.add(g_GlobalAppData.getCurrScore());
-    hash.add(g_GlobalAppData.getGold());
-    hash.add(g_GlobalAppData.getBomb());
-    hash.add(g_GlobalAppData.getSheild());
-    hash.add(g_GlobalAppData.getCurrKillNum());
-    hash.add(battle.getReviveCount());
-    for (int group : {GroupHero, GroupMonster, GroupItem}) {
-        engine::Array* units = battle.getGroupUnits(group);
-        if (!units) continue;
-        for (engine::Ref* ref : *units) {
-            auto* unit = dynamic_cast<SpriteUnit*>(ref);
-            if (!unit) break;
-            hash.add(group);
-            hash.add(unit->getPositionX());
-            hash.add(unit->getPositionY());
-            hash.add(unit->getCurrLife());
-        }
-    }
-    return hash.value();
-}
 
 // Watches the battle of its scene: counts its frames, prints the RESULT line once the
 // result is decided and, headless, leaves the battle a moment later.
@@ -89,7 +49,7 @@ public:
         engine::Node::onExit();
     }
     void update(float) override {
-        MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer;
+        MainGameLayer* battle = ownBattle();
         if (!battle) return;
         if (battle->isMissionOver()) {
             report();
@@ -106,8 +66,18 @@ public:
     }
 
 private:
+    // The battle layer of this watcher's scene. Not the current one: "restart" makes the
+    // next battle current while this scene still runs out its frame.
+    MainGameLayer* ownBattle() const {
+        if (!getParent()) return nullptr;
+        for (engine::Node* child : getParent()->getChildren()) {
+            if (auto* battle = dynamic_cast<MainGameLayer*>(child)) return battle;
+        }
+        return nullptr;
+    }
+
     void report() {
-        MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer;
+        MainGameLayer* battle = ownBattle();
         if (m_reported || !battle || !battle->isMissionOver()) return;
         m_reported = true;
         std::printf(
@@ -117,7 +87,7 @@ private:
             battle->isMissionWon() ? 1 : 0, battle->getResultStars(),
             g_GlobalAppData.getCurrScore(), battle->getResultCoins(),
             g_GlobalAppData.getCurrKillNum(), battle->getReviveCount(), m_frames,
-            battleState(*battle));
+            BattleState::capture(battle).hash());
         std::fflush(stdout);
     }
 
@@ -126,6 +96,36 @@ private:
     long m_frames = 0;
     long m_afterResult = 0;
 };
+
+// What watches and flies every battle of the run: "restart" on the result screen puts a new
+// battle scene in place of the one makeBattleScene built.
+BattleSetup& runSetup() {
+    static BattleSetup setup;
+    return setup;
+}
+
+void watch(engine::Scene* scene, const BattleSetup& setup) {
+    scene->addChild(BattleWatcher::create(setup.headless));
+    if (setup.autopilot) scene->addChild(BattleAutopilot::create());
+}
+
+// At a frame's start (the scene that replaced the last one is running by then, its first
+// update still to come), a battle scene of the run without its watcher gets one.
+void watchRestartedBattles() {
+    static const bool hooked = [] {
+        engine::Director::shared().addFrameStartHook([] {
+            MainGameLayer* battle = BattleControls::battle();
+            engine::Scene* scene = engine::Director::shared().getRunningScene();
+            if (!battle || !scene) return;
+            for (engine::Node* child : scene->getChildren()) {
+                if (dynamic_cast<BattleWatcher*>(child)) return;
+            }
+            watch(scene, runSetup());
+        });
+        return true;
+    }();
+    (void)hooked;
+}
 
 }  // namespace
 
@@ -162,8 +162,9 @@ engine::Scene* makeBattleScene(const BattleSetup& setup) {
         if (MainGameLayer* battle = MainGameLayer::g_CurrMainGameLayer) battle->pressPause();
         Sound::isPauseMusic(true);
     });
-    scene->addChild(BattleWatcher::create(setup.headless));
-    if (setup.autopilot) scene->addChild(BattleAutopilot::create());
+    runSetup() = setup;
+    watch(scene, setup);
+    watchRestartedBattles();
     return scene;
 }
 

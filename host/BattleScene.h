@@ -22,7 +22,8 @@ struct BattleSetup {
 // battle is left: the loading screen, the intro, the waves, the HUD and the result. It
 // plays over the saved player state of the writable directory (a mission gate skips the
 // first-run tutorial; gate 0 is the tutorial), steered by the mouse or by the scripted
-// finger. When the result is decided it prints one line to stdout:
+// finger. When the result is decided it prints one line to stdout, and so does every battle
+// "restart" on the result screen starts after it (watched and flown like the first):
 //
 //   RESULT gate=G mode=mission|boss won=0|1 stars=N score=N coins=N kills=N revives=N
 //          frames=N state=HEX

@@ -71,6 +71,22 @@ void showMenuFocus() {
     (void)shown;
 }
 
+// What a replay puts in from its file instead: everything but closing, resizing and F11.
+bool isPlayerInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            return e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED &&
+                   e.window.event != SDL_WINDOWEVENT_CLOSE;
+        case SDL_KEYDOWN:
+            return e.key.keysym.sym != SDLK_F11;
+        default:
+            // Controllers arriving and leaving are kept track of, their buttons not.
+            return e.type != SDL_CONTROLLERDEVICEADDED && e.type != SDL_CONTROLLERDEVICEREMOVED;
+    }
+}
+
 }  // namespace
 
 bool DesktopWindow::hasDisplay() {
@@ -209,6 +225,7 @@ bool DesktopWindow::pumpEvents() {
     const float toPixelY = drawable.height / static_cast<float>(std::max(1, windowH));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (m_ignoreInput && isPlayerInput(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
@@ -302,7 +319,9 @@ bool DesktopWindow::pumpEvents() {
                 break;
         }
     }
-    m_input->frame(static_cast<float>(engine::Director::shared().getAnimationInterval()));
+    if (!m_ignoreInput) {
+        m_input->frame(static_cast<float>(engine::Director::shared().getAnimationInterval()));
+    }
     return open;
 }
 

@@ -51,6 +51,11 @@ public:
     // Hides the window and gives the director the null renderer back.
     void close();
 
+    // While on, the player's input (mouse, fingers, keys, controllers, focus and
+    // visibility changes) is dropped: a replay plays its recorded input instead. Closing,
+    // resizing and F11 still work.
+    void ignorePlayerInput(bool ignore) { m_ignoreInput = ignore; }
+
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const;
     // The windowed size (the last one, while fullscreen) and the fullscreen state.
@@ -67,6 +72,7 @@ private:
     engine::GlRenderer* m_renderer = nullptr;  // owned by the director
     bool m_headless = false;
     bool m_mouseDown = false;
+    bool m_ignoreInput = false;
     std::map<long long, int> m_fingers;  // SDL finger ids to touch ids
     int m_nextFinger = 1;
     std::unique_ptr<GameInput> m_input;

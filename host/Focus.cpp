@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/InputTape.h"
+
 namespace host {
 
 namespace {
@@ -27,6 +29,7 @@ void setFocusHandler(FocusHandler h) {
 }
 
 void notifyFocus(bool hasFocus) {
+    InputTape::noteFocus(hasFocus);
     if (handler()) handler()(hasFocus);
 }
 
@@ -35,6 +38,7 @@ void setVisibilityHandler(VisibilityHandler h) {
 }
 
 void notifyVisibility(bool visible) {
+    InputTape::noteVisible(visible);
     if (visible == shown()) return;
     shown() = visible;
     if (visibilityHandler()) visibilityHandler()(visible);

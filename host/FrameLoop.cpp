@@ -7,6 +7,7 @@
 
 #include "engine/director/Director.h"
 #include "host/DesktopWindow.h"
+#include "host/InputTape.h"
 
 namespace host {
 
@@ -42,17 +43,22 @@ long frameLimit(const Options& options) {
 
 }  // namespace
 
-FrameLoopResult runFrames(const Options& options, DesktopWindow* window) {
+FrameLoopResult runFrames(const Options& options, DesktopWindow* window, InputTape* tape) {
     engine::Director& director = engine::Director::shared();
     const long limit = frameLimit(options);
     FrameLoopResult result;
     FramePacer pacer;
     const auto start = std::chrono::steady_clock::now();
     while (!director.isEnded() && (limit < 0 || result.frames < limit)) {
-        if (window && !window->pumpEvents()) director.end();
+        if (tape) tape->beforeFrame(result.frames + 1);
+        if (window && !window->pumpEvents()) {
+            result.windowClosed = true;
+            director.end();
+        }
         director.mainLoop();
         if (director.isEnded()) break;
         ++result.frames;
+        if (tape && !tape->afterFrame(result.frames)) break;
         for (const auto& s : options.screenshots) {
             if (s.frame == result.frames && !window->saveScreenshot(s.path)) ++result.failedShots;
         }

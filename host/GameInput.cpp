@@ -9,6 +9,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/ui/MenuFocus.h"
 #include "host/BattleControls.h"
+#include "host/InputTape.h"
 
 namespace host {
 
@@ -201,6 +202,7 @@ void GameInput::confirmOrBomb(bool bombInBattle) {
         return;
     }
     engine::MenuFocus& focus = engine::MenuFocus::shared();
+    InputTape::noteMenuConfirm();
     if (focus.confirm() || focus.hasItems()) return;
     auto& touches = engine::TouchDispatcher::shared();
     const engine::Size screen = engine::Director::shared().getWinSize();
@@ -251,6 +253,7 @@ void GameInput::frame(float dt) {
 void GameInput::moveFocus(engine::Point step) {
     using Direction = engine::MenuFocus::Direction;
     if (step == engine::Point{}) return;
+    InputTape::noteMenuMove(step.x > 0 ? 1 : step.x < 0 ? 0 : step.y > 0 ? 2 : 3);
     engine::MenuFocus::shared().move(step.x > 0   ? Direction::Right
                                      : step.x < 0 ? Direction::Left
                                      : step.y > 0 ? Direction::Up

@@ -51,6 +51,11 @@ std::string usage(const std::string& program, const std::string& dataDir) {
         "  --difficulty D      boss mode's difficulty (0 by default)\n"
         "  --plane ID          the plane to fly (0-3; the saved choice by default)\n"
         "  --autopilot         a scripted finger flies the battle\n"
+        "  --record FILE       write the --battle run's input, frame by frame, with its start\n"
+        "                      (seed, battle, save, content) and state checks into FILE\n"
+        "  --replay FILE       play the battle of FILE with its recorded input (in a window,\n"
+        "                      or --headless), checking the battle every 60 frames; reports\n"
+        "                      the first frame that differs and what differs (exit status 1)\n"
         "  --stats             frame time, draw calls, quads, particles and allocations\n"
         "                      per frame in a corner; a STATS line (peaks, means) at the end\n"
         "  --version           print the version and exit\n"
@@ -59,8 +64,8 @@ std::string usage(const std::string& program, const std::string& dataDir) {
 }
 
 bool usesPlayerSave(const Options& o) {
-    const bool developerScene =
-        o.demo || !o.preview.empty() || o.battleDemo || o.battlePreview != 0 || o.battle >= 0;
+    const bool developerScene = o.demo || !o.preview.empty() || o.battleDemo ||
+                                o.battlePreview != 0 || o.battle >= 0 || !o.replay.empty();
     return !o.headless && !developerScene;
 }
 
@@ -149,6 +154,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!path(o.saveDir)) break;
         } else if (a == "--data-dir") {
             if (!path(o.dataDir)) break;
+        } else if (a == "--record") {
+            if (!path(o.record)) break;
+        } else if (a == "--replay") {
+            if (!path(o.replay)) break;
         } else if (a == "--screenshot") {
             if (!value(v)) break;
             const auto at = v.rfind('@');
@@ -165,8 +174,17 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             break;
         }
     }
-    if (r.error.empty() && o.battle < 0 &&
-        (o.battleMode != 0 || o.difficulty != 0 || o.plane >= 0 || o.autopilot)) {
+    const bool battleFlags = o.battle >= 0 || o.battleMode != 0 || o.difficulty != 0 ||
+                             o.plane >= 0 || o.autopilot || o.seedGiven;
+    if (r.error.empty() && !o.replay.empty() && (battleFlags || !o.record.empty() || o.frames)) {
+        r.error =
+            "--replay takes the battle, seed and frames from its file: it goes without "
+            "--battle, --mode, --difficulty, --plane, --autopilot, --seed, --frames and "
+            "--record";
+    } else if (r.error.empty() && !o.record.empty() && o.battle < 0) {
+        r.error = "--record goes with --battle";
+    } else if (r.error.empty() && o.battle < 0 && o.replay.empty() &&
+               (o.battleMode != 0 || o.difficulty != 0 || o.plane >= 0 || o.autopilot)) {
         r.error = "--mode, --difficulty, --plane and --autopilot go with --battle";
     } else if (r.error.empty() && o.battle == 0 && o.battleMode == 1) {
         r.error = "--battle 0 is the tutorial, which has no boss mode";

@@ -34,6 +34,8 @@ struct Options {
     std::string saveDir;  // overrides the writable directory
     std::string dataDir;  // overrides the asset folder
     std::vector<Screenshot> screenshots;
+    std::string record;  // write the battle's input into this replay file
+    std::string replay;  // play this replay file's battle and input back, checking it
 };
 
 // True when the run is the game proper in a window, the only run that may use the player's

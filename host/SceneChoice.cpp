@@ -12,6 +12,7 @@
 #include "host/BattleScene.h"
 #include "host/DemoScene.h"
 #include "host/Focus.h"
+#include "host/InputTape.h"
 #include "host/JavaSide.h"
 #include "host/PreviewScene.h"
 
@@ -93,7 +94,9 @@ bool SceneChoice::start(const Options& options) {
         setup.difficulty = options.difficulty;
         setup.plane = options.plane;
         setup.autopilot = options.autopilot;
-        setup.headless = options.headless;
+        // A replay's result screen closes as the recorded run's did.
+        const InputTape* tape = InputTape::active();
+        setup.headless = tape && tape->isReplay() ? tape->autoClose() : options.headless;
         watchBattleWindow();
         return run(makeBattleScene(setup));
     }

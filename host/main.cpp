@@ -12,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "host/DesktopWindow.h"
 #include "host/FrameLoop.h"
+#include "host/InputTape.h"
 #include "host/Options.h"
 #include "host/SceneChoice.h"
 #include "host/ScratchDirectory.h"
@@ -157,19 +158,31 @@ void shutDown(const host::Options& options, std::unique_ptr<host::DesktopWindow>
 int main(int argc, char** argv) {
     host::Options options;
     if (const std::optional<int> status = readCommandLine(argc, argv, options)) return *status;
+    std::unique_ptr<host::InputTape> tape;
+    if (!options.replay.empty()) {
+        tape = host::InputTape::openReplay(options);
+        if (!tape) return 1;
+    } else if (!options.record.empty()) {
+        tape = host::InputTape::startRecording(options);
+        if (!tape) return 1;
+    }
     std::unique_ptr<host::ScratchDirectory> scratch;
     if (!applyOptions(options, scratch)) return 1;
+    if (tape && !tape->begin(engine::FileUtils::shared().getResourceRoot())) return 1;
 
     host::SceneChoice choice;
     if (!choice.prepare(options)) return 1;
     std::unique_ptr<host::DesktopWindow> window;
     if (!openWindow(options, window) || !choice.start(options)) return 1;
+    if (window && tape && tape->isReplay()) window->ignorePlayerInput(true);
 
     engine::Director& director = engine::Director::shared();
     director.setDisplayStats(options.stats && window && !options.headless);
-    const host::FrameLoopResult run = host::runFrames(options, window.get());
+    const host::FrameLoopResult run = host::runFrames(options, window.get(), tape.get());
     std::printf("frames %ld in %.3f s\n", run.frames, run.seconds);
     if (options.stats) std::printf("%s\n", director.getFrameStats().summaryLine().c_str());
+    const int tapeStatus =
+        tape ? tape->finish(run.frames, director.isEnded() && !run.windowClosed) : 0;
     shutDown(options, std::move(window));
-    return run.failedShots > 0 ? 1 : 0;
+    return run.failedShots > 0 || tapeStatus != 0 ? 1 : 0;
 }

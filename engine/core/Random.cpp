@@ -47,6 +47,7 @@ void Random::seed(std::uint64_t seed) {
     m_s[3] = static_cast<std::uint32_t>(b >> 32);
     // xoshiro must not start from all zeros.
     if ((m_s[0] | m_s[1] | m_s[2] | m_s[3]) == 0) m_s[0] = 1;
+    m_draws = 0;
 }
 
 int Random::nextInt(int lo, int hi) {

@@ -37,11 +37,14 @@ public:
 
     // Restarts the sequence; equal seeds give equal sequences.
     void seed(std::uint64_t seed);
+    // Numbers drawn since the last seed: the stream's position, which a replay compares.
+    std::uint64_t draws() const { return m_draws; }
 
     std::uint32_t nextU32() {
 #ifdef ZX_DEBUG_CHECKS
         if (m_gameplay && s_drawScopes > 0) failGameplayDrawWhileDrawing();
 #endif
+        ++m_draws;
         const std::uint32_t result = m_s[0] + m_s[3];
         const std::uint32_t t = m_s[1] << 9;
         m_s[2] ^= m_s[0];
@@ -68,6 +71,7 @@ private:
 
     static inline int s_drawScopes = 0;
     std::uint32_t m_s[4];
+    std::uint64_t m_draws = 0;
     bool m_gameplay = false;  // the shared() stream
 };
 

@@ -26,6 +26,13 @@ bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {
 }
 
 void KeypadDispatcher::dispatchKey(Key key) {
+    if (m_observer && m_delivering == 0) m_observer(key, false);
+    ++m_delivering;
+    deliver(key);
+    --m_delivering;
+}
+
+void KeypadDispatcher::deliver(Key key) {
     // Snapshot: a handler may register or remove delegates (itself included).
     std::vector<KeypadDelegate*> snapshot = m_delegates;
     for (KeypadDelegate* d : snapshot) {
@@ -45,7 +52,12 @@ void KeypadDispatcher::queue(Key key) {
 void KeypadDispatcher::dispatchQueued() {
     std::vector<Key> keys;
     keys.swap(m_queue);
-    for (Key k : keys) dispatchKey(k);
+    for (Key k : keys) {
+        if (m_observer) m_observer(k, true);
+        ++m_delivering;
+        deliver(k);
+        --m_delivering;
+    }
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -22,9 +24,18 @@ public:
     void queue(Key key);
     void dispatchQueued();
 
+    // Sees every key the queue delivers (`fromQueue` true, just before delivery) and every
+    // one dispatched directly from outside a delivery (false). An empty function removes it.
+    using Observer = std::function<void(Key key, bool fromQueue)>;
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+
 private:
     std::vector<KeypadDelegate*> m_delegates;
+    void deliver(Key key);
+
     std::vector<Key> m_queue;
+    Observer m_observer;
+    int m_delivering = 0;
 };
 
 }  // namespace engine

@@ -192,9 +192,18 @@ bool isFinite(const Point& p) {
 
 }  // namespace
 
+void TouchDispatcher::observeDirect(Phase phase, int id, const Point& p) {
+    if (m_observer && m_internal == 0 && m_dispatching == 0) m_observer(phase, id, p, false);
+}
+
 void TouchDispatcher::touchBegan(int id, const Point& p) {
+    observeDirect(Phase::Began, id, p);
     if (!isFinite(p)) return;
-    if (m_touches.count(id)) touchCancelled(id, m_touches[id].location);
+    if (m_touches.count(id)) {
+        ++m_internal;
+        touchCancelled(id, m_touches[id].location);
+        --m_internal;
+    }
     Touch& t = m_touches[id];
     t = Touch{id, p, p, p};
     Touch copy = t;
@@ -202,6 +211,7 @@ void TouchDispatcher::touchBegan(int id, const Point& p) {
 }
 
 void TouchDispatcher::touchMoved(int id, const Point& p) {
+    observeDirect(Phase::Moved, id, p);
     auto it = m_touches.find(id);
     if (it == m_touches.end() || !isFinite(p)) return;
     it->second.previousLocation = it->second.location;
@@ -222,18 +232,22 @@ void TouchDispatcher::finishTouch(Phase phase, int id, const Point& p) {
 }
 
 void TouchDispatcher::touchEnded(int id, const Point& p) {
+    observeDirect(Phase::Ended, id, p);
     finishTouch(Phase::Ended, id, p);
 }
 
 void TouchDispatcher::touchCancelled(int id, const Point& p) {
+    observeDirect(Phase::Cancelled, id, p);
     finishTouch(Phase::Cancelled, id, p);
 }
 
 void TouchDispatcher::cancelAllTouches() {
+    ++m_internal;
     while (!m_touches.empty()) {
         const Touch& t = m_touches.begin()->second;
         touchCancelled(t.id, t.location);
     }
+    --m_internal;
 }
 
 void TouchDispatcher::queue(Phase phase, int id, const Point& p) {
@@ -244,20 +258,27 @@ void TouchDispatcher::dispatchQueued() {
     std::vector<Queued> events;
     events.swap(m_queue);
     for (const Queued& e : events) {
-        switch (e.phase) {
-            case Phase::Began:
-                touchBegan(e.id, e.p);
-                break;
-            case Phase::Moved:
-                touchMoved(e.id, e.p);
-                break;
-            case Phase::Ended:
-                touchEnded(e.id, e.p);
-                break;
-            case Phase::Cancelled:
-                touchCancelled(e.id, e.p);
-                break;
-        }
+        if (m_observer) m_observer(e.phase, e.id, e.p, true);
+        ++m_internal;
+        deliver(e.phase, e.id, e.p);
+        --m_internal;
+    }
+}
+
+void TouchDispatcher::deliver(Phase phase, int id, const Point& p) {
+    switch (phase) {
+        case Phase::Began:
+            touchBegan(id, p);
+            break;
+        case Phase::Moved:
+            touchMoved(id, p);
+            break;
+        case Phase::Ended:
+            touchEnded(id, p);
+            break;
+        case Phase::Cancelled:
+            touchCancelled(id, p);
+            break;
     }
 }
 

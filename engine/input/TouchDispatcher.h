@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -55,6 +57,14 @@ public:
     void queue(Phase phase, int id, const Point& p);
     void dispatchQueued();
 
+    // Sees every event the queue delivers (`fromQueue` true, just before it is delivered)
+    // and every one a caller dispatches directly from outside any dispatch (`fromQueue`
+    // false); the events the dispatcher makes itself (the cancel of a finger that began
+    // again, cancelAllTouches) and those a delegate sends while handling one are not
+    // reported. An input recorder uses it. An empty function removes it.
+    using Observer = std::function<void(Phase phase, int id, const Point& p, bool fromQueue)>;
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+
 private:
     struct Handler {
         TouchDelegate* delegate = nullptr;
@@ -73,6 +83,8 @@ private:
     };
 
     void dispatch(Phase phase, Touch& touch);
+    void deliver(Phase phase, int id, const Point& p);
+    void observeDirect(Phase phase, int id, const Point& p);
     void addHandler(Handler* h);
     // Ends or cancels a finger that is down: it is forgotten, then the event is delivered.
     void finishTouch(Phase phase, int id, const Point& p);
@@ -88,6 +100,8 @@ private:
     bool m_enabled = true;
     std::map<int, Touch> m_touches;  // fingers currently down, by id
     std::vector<Queued> m_queue;
+    Observer m_observer;
+    int m_internal = 0;  // depth of deliveries the observer has seen or must not see
 };
 
 }  // namespace engine

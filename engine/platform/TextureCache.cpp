@@ -104,7 +104,10 @@ void TextureCache::addImageAsync(const std::string& file, Ref* target, SEL_CallF
 void TextureCache::dispatchAsyncCompletions() {
     while (!m_requests.empty()) {
         Request& front = m_requests.front();
-        if (front.job && !m_loader->isDone(*front.job)) break;
+        if (front.job && !m_loader->isDone(*front.job)) {
+            if (!m_lockstep) break;
+            m_loader->finishNow(*front.job);
+        }
         Request r = std::move(front);
         m_requests.pop_front();
         Texture2D* texture = nullptr;

@@ -49,6 +49,12 @@ public:
     // Delivers the callbacks whose pictures are ready, in request order. Run by the
     // director at the start of every frame; tests may call it directly.
     void dispatchAsyncCompletions();
+    // While on, dispatchAsyncCompletions finishes every requested picture before it returns
+    // (decoding on the main thread what the loader has not started), so each callback
+    // comes at the first frame start after its request, however fast the machine is: a
+    // loading screen then lasts the same number of frames on every run (recorded input
+    // replays frame for frame). Off by default.
+    void setLockstep(bool on) { m_lockstep = on; }
     // Picture files read and decoded so far, successfully or not (synchronously or on the
     // loading thread).
     std::size_t decodeCount() const;
@@ -81,6 +87,7 @@ private:
     std::map<std::string, std::shared_ptr<TextureLoadJob>> m_inFlight;  // jobs by key
     std::size_t m_syncDecodes = 0;
     bool m_hooked = false;
+    bool m_lockstep = false;
 };
 
 }  // namespace engine

@@ -28,6 +28,25 @@ TEST(RandomTest, SeedsRepeatAndStreamsAreIndependent) {
     EXPECT_EQ(Random::shared().nextU32(), g);  // decoration draws do not disturb gameplay
 }
 
+// A replay compares the streams' positions: every kind of draw counts, a seed starts over.
+TEST(RandomTest, DrawsCountEveryNumberTakenSinceTheSeed) {
+    Random r(3);
+    EXPECT_EQ(r.draws(), 0u);
+    r.nextU32();
+    r.next01();
+    r.nextMinus1To1();
+    r.nextInt(1, 6);
+    EXPECT_GE(r.draws(), 4u);
+    const std::uint64_t taken = r.draws();
+    r.seed(3);
+    EXPECT_EQ(r.draws(), 0u);
+    r.nextU32();
+    r.next01();
+    r.nextMinus1To1();
+    r.nextInt(1, 6);
+    EXPECT_EQ(r.draws(), taken);
+}
+
 TEST(RandomTest, RangesHoldAndCoverTheirSpan) {
     Random r(9);
     float lo = 1, hi = -1;

@@ -63,5 +63,27 @@ TEST_F(QueuedKeys, QueuedKeyArrivesAtTheStartOfTheNextFrame) {
     EXPECT_EQ(j.size(), 1u);
 }
 
+// An input recorder sees the queue's keys and direct ones, not those a delegate sends.
+TEST_F(QueuedKeys, TheObserverSeesQueuedAndDirectKeysOnly) {
+    Journal j, seen;
+    KeyRecorder a(j, "a");
+    KeypadDispatcher& d = KeypadDispatcher::shared();
+    d.addDelegate(&a);
+    a.onBack = [&] {
+        a.onBack = nullptr;
+        d.dispatchKey(KeypadDispatcher::Key::Menu);
+    };
+    d.setObserver([&](KeypadDispatcher::Key key, bool fromQueue) {
+        seen.push_back(std::string(fromQueue ? "queued " : "direct ") +
+                       (key == KeypadDispatcher::Key::Back ? "back" : "menu"));
+    });
+    d.queue(KeypadDispatcher::Key::Back);
+    step();
+    d.dispatchKey(KeypadDispatcher::Key::Menu);
+    d.setObserver(nullptr);
+    EXPECT_EQ(seen, (Journal{"queued back", "direct menu"}));
+    EXPECT_EQ(j, (Journal{"a back", "a menu", "a menu"}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -318,5 +318,33 @@ TEST_F(QueuedTouches, QueuedEventsArriveAtTheNextFrameInOrder) {
     d.removeDelegate(&a);
 }
 
+// What an input recorder sees: the queue's events as input; direct calls from outside any
+// dispatch as input that bypassed the queue; nothing of what the dispatcher or a delegate
+// makes of them.
+TEST_F(QueuedTouches, TheObserverSeesInputNotWhatTheDispatcherMakesOfIt) {
+    Journal j, seen;
+    Recorder a(j, "a", true);
+    a.onEnded = [] { TouchDispatcher::shared().touchBegan(9, {0, 0}); };  // a delegate's own
+    TouchDispatcher& d = TouchDispatcher::shared();
+    d.addTargetedDelegate(&a, 0, true);
+    d.setObserver([&](TouchDispatcher::Phase phase, int id, const Point& p, bool fromQueue) {
+        seen.push_back(std::string(fromQueue ? "queued " : "direct ") +
+                       std::to_string(static_cast<int>(phase)) + " " + std::to_string(id) + " " +
+                       std::to_string(static_cast<int>(p.x)));
+    });
+    d.queue(TouchDispatcher::Phase::Began, 1, {1, 1});
+    d.queue(TouchDispatcher::Phase::Began, 1, {2, 2});  // cancels the first: not input
+    d.queue(TouchDispatcher::Phase::Ended, 1, {3, 3});
+    step();
+    d.touchBegan(4, {5, 5});
+    d.cancelAllTouches();
+    EXPECT_EQ(seen, (Journal{"queued 0 1 1", "queued 0 1 2", "queued 2 1 3", "direct 0 4 5"}));
+    EXPECT_EQ(j, (Journal{"a began 1", "a cancelled 1", "a began 1", "a ended 1", "a began 9",
+                          "a began 4", "a cancelled 4", "a cancelled 9"}));
+    d.setObserver(nullptr);
+    d.removeDelegate(&a);
+    d.cancelAllTouches();
+}
+
 }  // namespace
 }  // namespace engine

@@ -98,6 +98,29 @@ TEST_F(TextureCacheAsyncTest, OneCallbackPerRequestInRequestOrderOnTheMainThread
     EXPECT_EQ(loggedContaining("missing.png"), 1);
 }
 
+// A loading screen must last the same number of frames however fast the loader is, for a
+// replay to meet its input at the right frames.
+TEST_F(TextureCacheAsyncTest, InLockstepEveryRequestIsDeliveredAtTheNextFrameStart) {
+    std::vector<std::string> files;
+    files.reserve(12);
+    for (int i = 0; i < 12; ++i) {
+        files.push_back(writePicture(dir, "big" + std::to_string(i) + ".png", 512, 512));
+    }
+    TextureCache::shared().setLockstep(true);
+    for (const auto& f : files) request(f);
+    request(dir + "missing.png");
+    EXPECT_TRUE(got.empty());
+    Director::shared().step();
+    TextureCache::shared().setLockstep(false);
+    ASSERT_EQ(got.size(), files.size() + 1);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(got[i].file, files[i]);
+        EXPECT_NE(got[i].texture, nullptr) << i;
+    }
+    EXPECT_EQ(got.back().texture, nullptr);
+    EXPECT_EQ(TextureCache::shared().pendingAsyncCount(), 0u);
+}
+
 TEST_F(TextureCacheAsyncTest, CachedAndSynchronouslyLoadedFilesAreNotDecodedAgain) {
     const std::string a = writePicture(dir, "a.png", 4, 4);
     const std::string c = writePicture(dir, "c.png", 16, 16);
