@@ -10,6 +10,8 @@
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/GameMap.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/Sound.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
@@ -68,6 +70,15 @@ std::uint64_t battleState(const MainGameLayer& battle) {
     return hash.value();
 }
 
+// Every enemy the level script names, the boss's stages included.
+int configuredEnemies() {
+    GameMap* map = g_GlobalAppData.getCurrGameMap();
+    if (!map) return 0;
+    int total = 0;
+    for (const FightObjectGroup* group : map->getFightGroups()) total += group->getMonsterNum();
+    return total;
+}
+
 // Watches the battle of its scene: counts its frames, prints the RESULT line once the
 // result is decided and, headless, leaves the battle a moment later.
 class BattleWatcher : public engine::Node {
@@ -112,12 +123,14 @@ private:
         m_reported = true;
         std::printf(
             "RESULT gate=%d mode=%s won=%d stars=%d score=%d coins=%d kills=%d "
-            "revives=%d frames=%ld state=%016" PRIx64 "\n",
+            "revives=%d hits=%d picked=%d appeared=%d configured=%d frames=%ld state=%016" PRIx64 "\n",
             g_GlobalAppData.getGateIndex(), g_GlobalAppData.getGameMode() == 1 ? "boss" : "mission",
             battle->isMissionWon() ? 1 : 0, battle->getResultStars(),
             g_GlobalAppData.getCurrScore(), battle->getResultCoins(),
-            g_GlobalAppData.getCurrKillNum(), battle->getReviveCount(), m_frames,
-            battleState(*battle));
+            g_GlobalAppData.getCurrKillNum(), battle->getReviveCount(),
+            battle->tally().hitsTaken, battle->tally().coinsPickedUp,
+            battle->tally().enemiesAppeared,
+            configuredEnemies(), m_frames, battleState(*battle));
         std::fflush(stdout);
     }
 
@@ -144,6 +157,11 @@ engine::Scene* makeBattleScene(const BattleSetup& setup) {
     g_GlobalAppData.setTempNovice(setup.gate == 0);
     g_GlobalAppData.setFinishNovice(false);
     if (setup.shields >= 0) g_GlobalAppData.setSheild(setup.shields);
+    if (setup.upgrades >= 0) {
+        for (int type = 0; type < kShuZhiTypeCount; ++type) {
+            g_GlobalAppData.setLevelData(static_cast<ShuZhiType>(type), setup.upgrades);
+        }
+    }
     // The main menu, skipped here, is what names the battle's short-named sounds.
     Sound::roadSound();
 
@@ -163,7 +181,7 @@ engine::Scene* makeBattleScene(const BattleSetup& setup) {
         Sound::isPauseMusic(true);
     });
     scene->addChild(BattleWatcher::create(setup.headless));
-    if (setup.autopilot) scene->addChild(BattleAutopilot::create());
+    if (setup.autopilot) scene->addChild(BattleAutopilot::create(setup.autopilotSkill, setup.seed));
     return scene;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "dev/AutopilotPlanner.h"
+
 namespace host {
 
 // A PNG of the screen to write after frame `frame` (counted from 1) has been drawn.
@@ -28,6 +30,8 @@ struct Options {
     int difficulty = 0;          // boss mode's difficulty
     int plane = -1;              // plane 0 to 3; -1 keeps the one chosen in the save
     bool autopilot = false;      // the scripted finger flies the battle
+    AutopilotSkill autopilotSkill = AutopilotSkill::Sweep;
+    int upgrades = -1;           // all six upgrade attributes at this level; -1 keeps the save's
     std::optional<long> frames;  // stop after this many frames
     long seed = 0;
     bool seedGiven = false;

@@ -93,6 +93,9 @@ bool SceneChoice::start(const Options& options) {
         setup.difficulty = options.difficulty;
         setup.plane = options.plane;
         setup.autopilot = options.autopilot;
+        setup.autopilotSkill = options.autopilotSkill;
+        setup.seed = static_cast<std::uint64_t>(options.seed);
+        setup.upgrades = options.upgrades;
         setup.headless = options.headless;
         watchBattleWindow();
         return run(makeBattleScene(setup));
