@@ -116,8 +116,8 @@ engine::Point AutopilotPlanner::goalOf(const AutopilotSituation& s, float aimOff
 
     const AutopilotSituation::Body* target = nullptr;
     for (const AutopilotSituation::Body& e : s.enemies) {
-        const bool onScreen = e.position.y < kScreenTop && e.position.x > 0 &&
-                              e.position.x < kLeft + kRight;
+        const bool onScreen =
+            e.position.y < kScreenTop && e.position.x > 0 && e.position.x < kLeft + kRight;
         if (!onScreen) continue;
         if (e.boss) {
             target = &e;

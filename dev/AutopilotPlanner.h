@@ -71,7 +71,7 @@ public:
     static constexpr float kHomeY = 190;
     static constexpr float kStandOff = 260;
     // A pickup this close is fetched before the target.
-    static constexpr float kPickupReach = 170;
+    static constexpr float kPickupReach = 300;
 
     AutopilotPlanner(AutopilotSkill skill, std::uint64_t seed);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Classes/DataModel/Effect.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GamePlay/NoviceLayer.h"
@@ -11,7 +12,6 @@
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
-#include "Classes/DataModel/Effect.h"
 #include "engine/core/Array.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/ui/Menu.h"
@@ -35,8 +35,8 @@ bool battleStarted(const MainGameLayer* battle) {
 void addBullets(SkillEffectBase* emitter, std::vector<AutopilotSituation::Bullet>& out) {
     if (emitter->getUnitGroup() != GroupMonster || !emitter->isVisible()) return;
     float radius = 8;
-    if (Effect* effect = emitter->getCurrEffect(); effect &&
-                                                    effect->getCollisionShapeType() != ShapeCircle) {
+    if (Effect* effect = emitter->getCurrEffect();
+        effect && effect->getCollisionShapeType() != ShapeCircle) {
         const engine::Size& box = effect->getCollisionRect().size;
         radius = 0.5f * std::hypot(box.width, box.height);
     }
@@ -110,7 +110,8 @@ bool BattleAutopilot::init(AutopilotSkill skill, std::uint64_t seed) {
 bool BattleAutopilot::init() {
     if (!engine::Node::init()) return false;
     m_planner.reset();
-    if (m_skill != AutopilotSkill::Sweep) m_planner = std::make_unique<AutopilotPlanner>(m_skill, m_seed);
+    if (m_skill != AutopilotSkill::Sweep)
+        m_planner = std::make_unique<AutopilotPlanner>(m_skill, m_seed);
     m_started = -1;
     m_clock = 0;
     m_waited = 0;
@@ -147,9 +148,9 @@ void BattleAutopilot::tap(const engine::Point& at, int finger) {
 
 bool BattleAutopilot::bombButton(MainGameLayer* battle, engine::Point& at) const {
     UserOperationLayer* hud = battle->getUserOperationLayer();
-    auto* button = hud ? dynamic_cast<SkillButton*>(
-                             hud->getChildByTag(UserOperationLayer::kBombTag))
-                       : nullptr;
+    auto* button =
+        hud ? dynamic_cast<SkillButton*>(hud->getChildByTag(UserOperationLayer::kBombTag))
+            : nullptr;
     if (!button || !button->isEnable() || !button->isVisible()) return false;
     at = button->convertToWorldSpaceAR(engine::Point());
     return true;

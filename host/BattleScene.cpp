@@ -8,10 +8,10 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/DataModel/DataModel.h"
-#include "Classes/GameConstants.h"
-#include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/GameMap.h"
+#include "Classes/GameConstants.h"
+#include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/Sound.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
@@ -123,14 +123,14 @@ private:
         m_reported = true;
         std::printf(
             "RESULT gate=%d mode=%s won=%d stars=%d score=%d coins=%d kills=%d "
-            "revives=%d hits=%d picked=%d appeared=%d configured=%d frames=%ld state=%016" PRIx64 "\n",
+            "revives=%d hits=%d picked=%d appeared=%d configured=%d frames=%ld state=%016" PRIx64
+            "\n",
             g_GlobalAppData.getGateIndex(), g_GlobalAppData.getGameMode() == 1 ? "boss" : "mission",
             battle->isMissionWon() ? 1 : 0, battle->getResultStars(),
             g_GlobalAppData.getCurrScore(), battle->getResultCoins(),
-            g_GlobalAppData.getCurrKillNum(), battle->getReviveCount(),
-            battle->tally().hitsTaken, battle->tally().coinsPickedUp,
-            battle->tally().enemiesAppeared,
-            configuredEnemies(), m_frames, battleState(*battle));
+            g_GlobalAppData.getCurrKillNum(), battle->getReviveCount(), battle->tally().hitsTaken,
+            battle->tally().coinsPickedUp, battle->tally().enemiesAppeared, configuredEnemies(),
+            m_frames, battleState(*battle));
         std::fflush(stdout);
     }
 

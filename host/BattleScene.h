@@ -20,7 +20,7 @@ struct BattleSetup {
     AutopilotSkill autopilotSkill = AutopilotSkill::Sweep;
     std::uint64_t seed = 0;  // seeds the pilot's own random stream
     int upgrades = -1;       // 0 to 5: every upgrade attribute at that level in the save
-    int shields = -1;  // replaces the stock when not -1
+    int shields = -1;        // replaces the stock when not -1
     // Headless: the result screen closes by itself after a moment, so the run ends.
     bool headless = false;
 };

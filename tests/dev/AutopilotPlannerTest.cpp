@@ -64,10 +64,10 @@ TEST(AutopilotPlannerTest, TheGoalIsUnderTheBossOrTheLowestEnemyItCanStillShoot)
     } cases[] = {
         {"nobody: home", {}, 270},
         {"the lowest of two", {{{100, 700}, 20, false}, {{400, 500}, 20, false}}, 400},
-        {"the boss before a lower enemy",
-         {{{400, 500}, 20, false}, {{200, 800}, 60, true}}, 200},
+        {"the boss before a lower enemy", {{{400, 500}, 20, false}, {{200, 800}, 60, true}}, 200},
         {"one below the guns is passed over",
-         {{{80, 150}, 20, false}, {{450, 600}, 20, false}}, 450},
+         {{{80, 150}, 20, false}, {{450, 600}, 20, false}},
+         450},
         {"one above the screen is not yet a target", {{{120, 1000}, 20, false}}, 270},
     };
     for (const auto& c : cases) {
@@ -95,17 +95,18 @@ TEST(AutopilotPlannerTest, ANearPickupIsFetchedBeforeTheTarget) {
 TEST(AutopilotPlannerTest, APathDangerCountsOnlyBulletsThatMeetThePlaneInTime) {
     AutopilotSituation s = at(kHome);
     // Straight down at the plane, 0.25 s away; beside it; and too far to arrive in time.
-    s.bullets = {{{270, 290}, {0, -400}, 6}, {{400, 290}, {0, -400}, 6}, {{270, 900}, {0, -300}, 6}};
+    s.bullets = {
+        {{270, 290}, {0, -400}, 6}, {{400, 290}, {0, -400}, 6}, {{270, 900}, {0, -300}, 6}};
     const PathDanger stay = AutopilotPlanner::danger(s, kHome, kHome, 900, 0.5f, 0);
     EXPECT_GT(stay.weight, 0);
     EXPECT_NEAR(stay.firstHit, (100 - 18) / 400.0f, 2 * kDt);
-    const PathDanger aside = AutopilotPlanner::danger(s, kHome, kHome + engine::Point(-80, 0),
-                                                      900, 0.5f, 0);
+    const PathDanger aside =
+        AutopilotPlanner::danger(s, kHome, kHome + engine::Point(-80, 0), 900, 0.5f, 0);
     EXPECT_EQ(aside.weight, 0);
     EXPECT_LT(aside.firstHit, 0);
     // Into the second bullet's lane: it meets that one instead.
-    const PathDanger into = AutopilotPlanner::danger(s, kHome, kHome + engine::Point(130, 0),
-                                                     900, 0.5f, 0);
+    const PathDanger into =
+        AutopilotPlanner::danger(s, kHome, kHome + engine::Point(130, 0), 900, 0.5f, 0);
     EXPECT_GT(into.weight, 0);
 }
 

@@ -208,7 +208,7 @@ def replays_per_tier(results, prices, pilot="skilled", mode="mission"):
 
 # The intended curve: the tier (all six attributes) at which a skilled player first clears
 # each gate in mission mode. Boss mode asks the same tier as the gate's mission.
-INTENDED_TIER = {1: 0, 2: 0, 3: 1, 4: 2, 5: 2, 6: 3}
+INTENDED_TIER = {1: 0, 2: 1, 3: 2, 4: 3, 5: 4, 6: 4}
 APPEARANCE_TARGET = 0.95
 
 
