@@ -12,23 +12,26 @@ result, on a throw-away save. The figures are means over the four planes{seeds}.
 
 - Every wave's enemies appear: at least 95 % of the enemies a gate names enter the screen
   with the skilled autopilot.
-- A skilled player clears gate 1 and 2 with no upgrades, gate 3 at tier 1, gates 4 and 5 at
-  tier 2 and gate 6 at tier 3, and not two tiers below that (the gate asks for upgrades).
+- A skilled player first clears each gate at its tier, and not two tiers below that (the
+  gate asks for its upgrades): {intended}.
 - Gate 6 is winnable at the tier a player reaches by winning gates 1-5 once each.
-- No tier costs more than a handful ({handful}) of replays of the hardest gate already won.
+- No tier costs more than a handful ({handful}) of replays of the hardest gate already won,
+  for a player who plays the gates in order (see the economy below).
 - The casual autopilot (late reactions, loose aim) needs about one tier more than the
   skilled one.
 
 A battle is won when the boss's last stage is destroyed; revives are free and unlimited, so
-a lost battle is a boss that escaped. The boss sways for about four minutes before it
-leaves, which makes the damage a tier deals the deciding figure.
+a lost battle is a boss that escaped. Each boss stage sways for about two and a half
+minutes before it leaves, which makes the damage a tier deals the deciding figure.
 
 """
 
 
 def markdown(rows, results, prices, seeds):
+    intended = ", ".join("gate %d at tier %d" % (g, t)
+                         for g, t in sorted(balance.INTENDED_TIER.items()))
     out = [INTRO.format(seeds="" if seeds == 1 else " and %d seeds" % seeds,
-                        handful=balance.HANDFUL)]
+                        handful=balance.HANDFUL, intended=intended)]
     out.append("## How the figures meet it\n\n| check | figure | met |\n|---|---|---|\n")
     for what, figure, ok in balance.curve_checks(rows, results, prices):
         out.append("| %s | %s | %s |\n" % (what, figure, "yes" if ok else "**no**"))
