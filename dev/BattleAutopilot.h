@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+#include "dev/AutopilotPlanner.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
 
@@ -7,8 +11,11 @@ class MainGameLayer;
 
 // A scripted finger for unattended battles (previews, benchmarks, headless runs): once the
 // battle has started (the loading screen is gone and the plane is in) and the plane is on
-// station, it puts one finger down through the engine's touch dispatcher and sweeps it
-// left and right across the screen, with a slow vertical weave. While a dialogue is up it
+// station, it puts one finger down through the engine's touch dispatcher and flies the
+// plane. The sweeping pilot swings the finger left and right across the screen, with a
+// slow vertical weave, whatever happens; the casual and skilled pilots drag the plane
+// where AutopilotPlanner decides (under its target, around the bullets, onto pickups) and
+// tap the HUD's bomb button when it is cornered. While a dialogue is up it
 // lifts the finger and taps the dialogue on (inside the spot the dialogue points at, when
 // it points at one); when the revive offer is up it taps "accept". It leaves the pause
 // menu and the result screen alone.
@@ -21,6 +28,7 @@ class MainGameLayer;
 class BattleAutopilot : public engine::Node {
 public:
     static constexpr int kFingerId = 77;
+    static constexpr int kBombFingerId = 78;
     // Seconds after the battle's start at which the finger first goes down (the plane's
     // fly-in is over by then).
     static constexpr float kStartDelay = 2.0f;
@@ -33,7 +41,10 @@ public:
     // Autoreleased. Add it to the running scene to start it; it flies the battle alive
     // now (MainGameLayer::g_CurrMainGameLayer).
     static BattleAutopilot* create();
+    // A pilot of `skill`; `seed` seeds its own random stream (the casual pilot's aim).
+    static BattleAutopilot* create(AutopilotSkill skill, std::uint64_t seed);
     bool init() override;
+    bool init(AutopilotSkill skill, std::uint64_t seed);
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
@@ -43,10 +54,18 @@ public:
 
 private:
     void lift();
-    void tap(const engine::Point& at);
+    void tap(const engine::Point& at, int finger);
     // Where to tap the dialogue or the revive offer on screen now, if one is up.
     bool dialogueTap(MainGameLayer* battle, engine::Point& at) const;
     bool reviveTap(MainGameLayer* battle, engine::Point& at) const;
+    void sweep(float dt);
+    void pilot(MainGameLayer* battle, float dt);
+    bool bombButton(MainGameLayer* battle, engine::Point& at) const;
+
+    AutopilotSkill m_skill = AutopilotSkill::Sweep;
+    std::uint64_t m_seed = 0;
+    std::unique_ptr<AutopilotPlanner> m_planner;  // the casual and skilled pilots
+    engine::Point m_finger;                       // where the finger is while it is down
 
     float m_started = -1;  // seconds since the battle started, -1 before
     float m_clock = 0;     // seconds since the finger went down

@@ -6,6 +6,8 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/DataModel/DataModel.h"
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/GameMap.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
@@ -27,6 +29,15 @@ namespace {
 // may run before it is given up.
 constexpr long kResultFrames = 120;
 constexpr long kHeadlessFrameCap = 60L * 60 * 30;
+
+// Every enemy the level script names, the boss's stages included.
+int configuredEnemies() {
+    GameMap* map = g_GlobalAppData.getCurrGameMap();
+    if (!map) return 0;
+    int total = 0;
+    for (const FightObjectGroup* group : map->getFightGroups()) total += group->getMonsterNum();
+    return total;
+}
 
 // Watches the battle of its scene: counts its frames, prints the RESULT line once the
 // result is decided and, headless, leaves the battle a moment later.
@@ -82,12 +93,14 @@ private:
         m_reported = true;
         std::printf(
             "RESULT gate=%d mode=%s won=%d stars=%d score=%d coins=%d kills=%d "
-            "revives=%d frames=%ld state=%016" PRIx64 "\n",
+            "revives=%d hits=%d picked=%d appeared=%d configured=%d frames=%ld state=%016" PRIx64
+            "\n",
             g_GlobalAppData.getGateIndex(), g_GlobalAppData.getGameMode() == 1 ? "boss" : "mission",
             battle->isMissionWon() ? 1 : 0, battle->getResultStars(),
             g_GlobalAppData.getCurrScore(), battle->getResultCoins(),
-            g_GlobalAppData.getCurrKillNum(), battle->getReviveCount(), m_frames,
-            BattleState::capture(battle).hash());
+            g_GlobalAppData.getCurrKillNum(), battle->getReviveCount(), battle->tally().hitsTaken,
+            battle->tally().coinsPickedUp, battle->tally().enemiesAppeared, configuredEnemies(),
+            m_frames, BattleState::capture(battle).hash());
         std::fflush(stdout);
     }
 
@@ -106,7 +119,8 @@ BattleSetup& runSetup() {
 
 void watch(engine::Scene* scene, const BattleSetup& setup) {
     scene->addChild(BattleWatcher::create(setup.headless));
-    if (setup.autopilot) scene->addChild(BattleAutopilot::create());
+    if (setup.autopilot)
+        scene->addChild(BattleAutopilot::create(setup.autopilotSkill, setup.seed));
 }
 
 // At a frame's start (the scene that replaced the last one is running by then, its first
@@ -144,6 +158,11 @@ engine::Scene* makeBattleScene(const BattleSetup& setup) {
     g_GlobalAppData.setTempNovice(setup.gate == 0);
     g_GlobalAppData.setFinishNovice(false);
     if (setup.shields >= 0) g_GlobalAppData.setSheild(setup.shields);
+    if (setup.upgrades >= 0) {
+        for (int type = 0; type < kShuZhiTypeCount; ++type) {
+            g_GlobalAppData.setLevelData(static_cast<ShuZhiType>(type), setup.upgrades);
+        }
+    }
     // The main menu, skipped here, is what names the battle's short-named sounds.
     Sound::roadSound();
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "dev/AutopilotPlanner.h"
+
 namespace engine {
 class Scene;
 }
@@ -13,7 +17,10 @@ struct BattleSetup {
     int difficulty = 0;  // boss mode only
     int plane = -1;      // 0 to 3; -1 keeps the saved choice
     bool autopilot = false;
-    int shields = -1;  // replaces the stock when not -1
+    AutopilotSkill autopilotSkill = AutopilotSkill::Sweep;
+    std::uint64_t seed = 0;  // seeds the pilot's own random stream
+    int upgrades = -1;       // 0 to 5: every upgrade attribute at that level in the save
+    int shields = -1;        // replaces the stock when not -1
     // Headless: the result screen closes by itself after a moment, so the run ends.
     bool headless = false;
 };
@@ -26,11 +33,14 @@ struct BattleSetup {
 // "restart" on the result screen starts after it (watched and flown like the first):
 //
 //   RESULT gate=G mode=mission|boss won=0|1 stars=N score=N coins=N kills=N revives=N
-//          frames=N state=HEX
+//          hits=N picked=N appeared=N configured=N frames=N state=HEX
 //
-// `frames` counts the battle's frames from its start (the end of the loading screen) to the
-// result, and `state` is a hash of the battle at that moment (score, coins, stocks, and the
-// position and life of every unit), so two runs with one seed compare by that line.
+// `hits` counts the hits the plane took (shields included), `picked` the coins collected
+// in flight (the result's `coins` are paid on top), `appeared` the enemies that entered
+// and `configured` those the level names. `frames` counts the battle's frames
+// from its start (the end of the loading screen) to the result, and `state` is a hash of
+// the battle at that moment (score, coins, stocks, and the position and life of every
+// unit), so two runs with one seed compare by that line.
 // Returns null, with a message on stderr, when the battle cannot be built.
 engine::Scene* makeBattleScene(const BattleSetup& setup);
 

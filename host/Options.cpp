@@ -50,7 +50,13 @@ std::string usage(const std::string& program, const std::string& dataDir) {
         "  --mode mission|boss the battle's mode (mission by default)\n"
         "  --difficulty D      boss mode's difficulty (0 by default)\n"
         "  --plane ID          the plane to fly (0-3; the saved choice by default)\n"
-        "  --autopilot         a scripted finger flies the battle\n"
+        "  --autopilot [sweep|casual|skilled]\n"
+        "                      a scripted finger flies the battle: sweeping to and fro (the\n"
+        "                      default), or a pilot that aims, dodges and collects like a\n"
+        "                      casual or a skilled player\n"
+        "  --upgrades N        the battle's save has all six upgrade attributes at level N\n"
+        "                      (0-5); it is written into the run's save folder, so use it\n"
+        "                      on a throw-away one\n"
         "  --record FILE       write the --battle run's input, frame by frame, with its start\n"
         "                      (seed, battle, save, content) and state checks into FILE\n"
         "  --replay FILE       play the battle of FILE with its recorded input (in a window,\n"
@@ -135,6 +141,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!number(o.plane, 0, 3, "a plane from 0 to 3")) break;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+            // The pilot's level is optional: a following word that is not a flag names it.
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                v = args[++i];
+                if (!autopilotSkillFromName(v, o.autopilotSkill)) {
+                    r.error = "--autopilot takes sweep, casual or skilled, not \"" + v + "\"";
+                    break;
+                }
+            }
+        } else if (a == "--upgrades") {
+            if (!number(o.upgrades, 0, 5, "a level from 0 to 5")) break;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) break;
@@ -175,17 +191,18 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     const bool battleFlags = o.battle >= 0 || o.battleMode != 0 || o.difficulty != 0 ||
-                             o.plane >= 0 || o.autopilot || o.seedGiven;
+                             o.plane >= 0 || o.autopilot || o.upgrades >= 0 || o.seedGiven;
     if (r.error.empty() && !o.replay.empty() && (battleFlags || !o.record.empty() || o.frames)) {
         r.error =
             "--replay takes the battle, seed and frames from its file: it goes without "
-            "--battle, --mode, --difficulty, --plane, --autopilot, --seed, --frames and "
-            "--record";
+            "--battle, --mode, --difficulty, --plane, --autopilot, --upgrades, --seed, "
+            "--frames and --record";
     } else if (r.error.empty() && !o.record.empty() && o.battle < 0) {
         r.error = "--record goes with --battle";
     } else if (r.error.empty() && o.battle < 0 && o.replay.empty() &&
-               (o.battleMode != 0 || o.difficulty != 0 || o.plane >= 0 || o.autopilot)) {
-        r.error = "--mode, --difficulty, --plane and --autopilot go with --battle";
+               (o.battleMode != 0 || o.difficulty != 0 || o.plane >= 0 || o.autopilot ||
+                o.upgrades >= 0)) {
+        r.error = "--mode, --difficulty, --plane, --autopilot and --upgrades go with --battle";
     } else if (r.error.empty() && o.battle == 0 && o.battleMode == 1) {
         r.error = "--battle 0 is the tutorial, which has no boss mode";
     }

@@ -94,6 +94,9 @@ bool SceneChoice::start(const Options& options) {
         setup.difficulty = options.difficulty;
         setup.plane = options.plane;
         setup.autopilot = options.autopilot;
+        setup.autopilotSkill = options.autopilotSkill;
+        setup.seed = static_cast<std::uint64_t>(options.seed);
+        setup.upgrades = options.upgrades;
         // A replay's result screen closes as the recorded run's did.
         const InputTape* tape = InputTape::active();
         setup.headless = tape && tape->isReplay() ? tape->autoClose() : options.headless;

@@ -2,6 +2,15 @@
 
 class GameMapControler;
 
+// Counts of one battle that its result does not show, kept for unattended runs and
+// balancing: enemies that entered, hits the plane took (a shield's too), coins collected
+// in flight.
+struct BattleTally {
+    int enemiesAppeared = 0;
+    int hitsTaken = 0;
+    int coinsPickedUp = 0;
+};
+
 // What the battle core asks of the battle it fights in: the few events a sprite, a wave
 // or the level script reports upwards, and the two facts they read. The battle layer
 // implements it; the core includes only this header, so it never depends on the
@@ -35,9 +44,15 @@ public:
     // The running level script, or null (the boss asks it where its next stage enters).
     virtual GameMapControler* getCurrGameMapControler() const = 0;
 
+    BattleTally& tally() { return m_tally; }
+    const BattleTally& tally() const { return m_tally; }
+
 protected:
     BattleLayerInterface() = default;
     ~BattleLayerInterface() = default;
     BattleLayerInterface(const BattleLayerInterface&) = default;
     BattleLayerInterface& operator=(const BattleLayerInterface&) = default;
+
+private:
+    BattleTally m_tally;
 };

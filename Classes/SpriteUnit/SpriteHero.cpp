@@ -470,6 +470,7 @@ void SpriteHero::BeAttacked(float damage) {
     if (damage <= 0 || getCurrLife() <= 0 || getUnBeatable()) return;
     removeChildByTag(kHighlightTag);
     BattleLayerInterface* battle = BattleLayerInterface::current();
+    if (battle) ++battle->tally().hitsTaken;
     if (tutorialShowing(battle)) {
         spendShield();
         return;

@@ -252,20 +252,23 @@ void SpriteItemNew::OnCollisionedByUnit(CollisionNode*) {
 }
 
 void SpriteItemNew::applyEffect() {
+    BattleLayerInterface* battle = BattleLayerInterface::current();
+    auto pay = [battle](int gold) {
+        g_GlobalAppData.addGold(gold);
+        if (battle) battle->tally().coinsPickedUp += gold;
+    };
     if (m_ItemName == kCoinSmall || m_ItemName == kCoinLarge) {
         Sound::playmp3("mp3/Item_gold.mp3");
-        g_GlobalAppData.addGold(m_ItemName == kCoinSmall ? 5 : 20);
+        pay(m_ItemName == kCoinSmall ? 5 : 20);
     } else if (m_ItemName == kItemShield) {
         Sound::playmp3("mp3/Item_shield.mp3");
         g_GlobalAppData.addSheildNum(1);
     } else if (m_ItemName == kItemBomb) {
         g_GlobalAppData.addBombNum(1);
     } else if (m_ItemName == kItemUp) {
-        if (BattleLayerInterface* battle = BattleLayerInterface::current()) {
-            battle->onPowerUpPickedUp();
-        }
+        if (battle) battle->onPowerUpPickedUp();
     } else {
         Sound::playmp3("mp3/Item_gold.mp3");
-        g_GlobalAppData.addGold(100);
+        pay(100);
     }
 }

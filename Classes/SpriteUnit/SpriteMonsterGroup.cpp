@@ -126,6 +126,9 @@ void SpriteMonsterGroup::spawnOn(engine::Particle& p, const engine::Point& world
         ROOKLOG("wave of monster %d: the enemy cannot be made", id);
         return;
     }
+    if (BattleLayerInterface* battle = BattleLayerInterface::current()) {
+        ++battle->tally().enemiesAppeared;
+    }
     enemy->setMoveMode(1);
     enemy->setMoveGroup(this);
     enemy->addSpecial(m_GroupConfig->getSpecial());
@@ -154,7 +157,13 @@ void SpriteMonsterGroup::onParticleEnd(engine::Particle& p) {
 void SpriteMonsterGroup::exeNextStep(float) {
     engine::RefPtr<SpriteMonsterGroup> keep(this);
     stopSystem();
+    const bool entryLeg = !m_FirstRoundFinish;
     m_FirstRoundFinish = true;
+    // Every enemy that entered was shot down while the others were still to come.
+    if (entryLeg && m_monsters->empty() && m_CreateNum > 0) {
+        endWave();
+        return;
+    }
     if (hasNextStep()) {
         ++m_CurrMoveStep;
         Movement* step = m_GroupConfig->getMovements()[m_CurrMoveStep];
@@ -195,7 +204,14 @@ void SpriteMonsterGroup::onChildMonsterDied(SpriteMonster* enemy) {
         if (auto p = findParticle(enemy->getParticle())) p->timeToLive = 0;
     }
     m_monsters->removeObject(enemy);
+    // While the entry leg still has enemies to bring in, the wave stays: its first enemy
+    // shot down at the top edge must not take the rest of the wave with it.
+    if (stillEntering()) return;
     if (m_monsters->empty() || !hasNextStep()) removeFromParentAndCleanup(true);
+}
+
+bool SpriteMonsterGroup::stillEntering() const {
+    return !m_FirstRoundFinish && m_GroupConfig && m_CreateNum < m_GroupConfig->getMonsterNum();
 }
 
 void SpriteMonsterGroup::onExit() {

@@ -64,6 +64,8 @@ protected:
 
 private:
     bool hasNextStep() const;
+    // The entry leg runs and has not brought in all of the wave's enemies yet.
+    bool stillEntering() const;
     SpriteMonster* carrierOf(std::uint32_t particleId) const;
     void spawnOn(engine::Particle& p, const engine::Point& world);
     void endWave();

@@ -25,8 +25,8 @@ def gate_rows():
             for k, v in g["drop"].items():
                 drops[k] = drops.get(k, 0) + v * g["monster_number"]
         auras = sorted({g["Modification"] for g in gs if g["Modification"]})
-        b1 = units.boss_id(i, 1, 0)
-        b2 = units.boss_id(i, 2, 0)
+        b1 = units.boss_id(i, 1, units.MISSION)
+        b2 = units.boss_id(i, 2, units.MISSION)
         life = {m["id"]: m["life"] for m in units.bosses()}
         rows.append("| %d %s | %s | %d waves, %d enemies until %.0f s | %s | %s (%d / %d, %d / %d) "
                     "at %.0f s | %d× item_up, %d× item_shield, %d× item_bomb | %s |" % (

@@ -71,6 +71,39 @@ TEST_F(SpriteMonsterGroupTest, KillingEveryEnemyEndsTheWaveAtOnceAndTellsTheBatt
     EXPECT_EQ(g_GlobalAppData.getCurrScore(), 200);
 }
 
+// The wave's first enemy is shot down before the second has entered: the rest still come,
+// whether the wave has further steps or only its entry path.
+TEST_F(SpriteMonsterGroupTest, AKillBeforeTheWaveHasEnteredLeavesTheRestToCome) {
+    for (bool withSteps : {true, false}) {
+        SCOPED_TRACE(withSteps ? "entry and a further step" : "entry path only");
+        std::vector<std::pair<float, std::string>> steps = {{3, "path/wave8"}};
+        if (withSteps) steps.push_back({5, "path/leg"});
+        engine::RefPtr<SpriteMonsterGroup> w(wave(group(101, 5, 0, {270, 900}, steps)));
+        for (int frame = 0; frame < 60 && w->getCreateNum() == 0; ++frame) step();
+        ASSERT_EQ(w->getCreateNum(), 1);
+        members(w.get())[0]->BeAttacked(10);
+        EXPECT_EQ(w->getParent(), m_layer);
+        run(1);
+        EXPECT_EQ(w->getCreateNum(), 5);
+        EXPECT_EQ(w->getMonsters()->count(), 4u);
+        w->removeFromParentAndCleanup(true);
+    }
+}
+
+// Every enemy that entered is down when the entry leg ends: the empty wave goes at once.
+TEST_F(SpriteMonsterGroupTest, AWaveShotEmptyDuringItsEntryEndsWithTheEntry) {
+    engine::RefPtr<SpriteMonsterGroup> w(
+        wave(group(101, 50, 0, {270, 900}, {{0.3f, "path/wave8"}, {5, "path/leg"}})));
+    for (int frame = 0; frame < 30; ++frame) {
+        step();
+        for (SpriteMonster* enemy : members(w.get())) enemy->BeAttacked(10);
+    }
+    EXPECT_GT(w->getCreateNum(), 1);
+    EXPECT_LT(w->getCreateNum(), 50);
+    EXPECT_EQ(w->getParent(), nullptr);
+    EXPECT_EQ(waves(), 0u);
+}
+
 TEST_F(SpriteMonsterGroupTest, AKillInTheLastStepWithdrawsTheRestWithoutScore) {
     engine::RefPtr<SpriteMonsterGroup> w(wave(group(101, 3, 0, {270, 900}, {{5, "path/wave8"}})));
     run(0.5f);

@@ -108,7 +108,7 @@ class Gate:
         for i, x in enumerate(xs):
             getattr(self, formation)(t + 0.15 * i, mid, 1, x, **kw)
 
-    def boss(self, t, gate, diff=0, escort_drop=None):
+    def boss(self, t, gate, diff=units.MISSION, escort_drop=None):
         """Two-stage boss: the second stage's group waits far in the future, so that it is
         only launched by the first stage's transformation."""
         b1 = units.boss_id(gate, 1, diff)

@@ -85,9 +85,9 @@ BOLT = [  # 雷霆之翼: heavy thunder bolts
 
 PLANES = [
     # id, weapon pattern, streams, base attack, attack growth, bullet speed, box per size
-    dict(id=1000, key="pulse", pattern="p_pulse", streams=PULSE, attack=1.0, grow=0.1,
+    dict(id=1000, key="pulse", pattern="p_pulse", streams=PULSE, attack=1.15, grow=0.1,
          speed=1000, kind=0, sound="shot_pulse"),
-    dict(id=1100, key="leaf", pattern="p_leaf", streams=LEAF, attack=0.8, grow=0.06,
+    dict(id=1100, key="leaf", pattern="p_leaf", streams=LEAF, attack=1.8, grow=0.12,
          speed=900, kind=0, sound="shot_leaf"),
     dict(id=1200, key="beam", pattern="p_beam", streams=BEAM, attack=0.38, grow=0.03,
          speed=1300, kind=1, sound="shot_beam"),
@@ -113,6 +113,16 @@ def plane_main(p):
     return out
 
 
+# The wing weapon is what the upgrades buy in a battle: the main weapon climbs to its top
+# level from power-ups whatever the upgrades, so the wing weapon's level (the "shenyi"
+# upgrade) carries the difference between tiers.
+AUX_GROWTH = 1.2
+
+
+def aux_attack(base, lv):
+    return round(base * (1 + AUX_GROWTH * lv), 2)
+
+
 def plane_aux(p):
     out = []
     pid = p["id"]
@@ -121,28 +131,28 @@ def plane_aux(p):
             xs = [(-30, 0), (30, 0)] + ([(-42, -8), (42, -8)] if lv >= 3 else [])
             effs = [effect("p_missile", 0, 700 + 40 * lv, 26, px=x, py=y, t=0.15 * i,
                            box=(14, 18)) for i, (x, y) in enumerate(xs)]
-            out.append(skill("h%d_aux_%d" % (pid, lv), effs, attack=1.2 + 0.2 * lv,
+            out.append(skill("h%d_aux_%d" % (pid, lv), effs, attack=aux_attack(1.2, lv),
                              aimed=True, track=True))
         elif pid == 1100:  # side shots from the wing tips
-            angs = [(-30, 0, 110), (30, 0, 70)]
+            angs = [(-30, 0, 100), (30, 0, 80)]
             if lv >= 2:
-                angs += [(-34, -6, 125), (34, -6, 55)]
+                angs += [(-34, -6, 112), (34, -6, 68)]
             if lv >= 4:
-                angs += [(-24, 6, 100), (24, 6, 80)]
+                angs += [(-24, 6, 95), (24, 6, 85)]
             effs = [effect("p_side", a, 800, 22 + lv, px=x, py=y, box=(16, 18))
                     for x, y, a in angs]
-            out.append(skill("h%d_aux_%d" % (pid, lv), effs, attack=0.8 + 0.15 * lv))
+            out.append(skill("h%d_aux_%d" % (pid, lv), effs, attack=aux_attack(0.8, lv)))
         elif pid == 1200:  # golden orbs that seek the nearest enemy
             xs = [(-28, 4), (28, 4)] + ([(0, -20)] if lv >= 3 else [])
             effs = [effect("p_orb", 0, 620 + 30 * lv, 24 + 2 * lv, px=x, py=y, t=0.2 * i)
                     for i, (x, y) in enumerate(xs)]
-            out.append(skill("h%d_aux_%d" % (pid, lv), effs, attack=1.0 + 0.25 * lv,
+            out.append(skill("h%d_aux_%d" % (pid, lv), effs, attack=aux_attack(1.0, lv),
                              aimed=True))
         else:  # crackling sparks around the bolts
             xs = [(-32, 6), (32, 6)] + ([(-20, 14), (20, 14)] if lv >= 3 else [])
             effs = [effect("p_spark", 90, 880, 20 + 2 * lv, px=x, py=y, box=(14, 16))
                     for x, y in xs]
-            out.append(skill("h%d_aux_%d" % (pid, lv), effs, attack=0.6 + 0.15 * lv))
+            out.append(skill("h%d_aux_%d" % (pid, lv), effs, attack=aux_attack(0.6, lv)))
     return out
 
 

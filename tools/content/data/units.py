@@ -82,6 +82,13 @@ MONSTER_NAMES = {101: "侦察机", 102: "黄蜂", 103: "掠夺者", 104: "枪骑
 BOSS_NAMES = ["赤焰巡洋舰", "环星要塞", "沙暴魔像", "寒霜巨鲸", "钢铁堡垒", "星核魔神"]
 
 DIFFICULTIES = 3  # 0 normal, 1 hard, 2 hell (ids +0, +10, +20)
+# The gates' own bosses (mission mode) form a fourth row (ids +30): they fire like the
+# normal ones of boss mode but are tougher, because a mission's plane meets its boss with
+# the main weapon raised to the top by the power-ups of the waves, where in boss mode it
+# starts at its upgrade level. The factor on the normal boss's life sets the tier a gate
+# asks for (docs/balance.md, from tools/balance/zephyrix-balance).
+MISSION = DIFFICULTIES
+MISSION_LIFE = {1: 1.0, 2: 1.5, 3: 4.45, 4: 4.7, 5: 4.4, 6: 3.85}
 
 
 def boss_id(gate, stage, diff):
@@ -90,17 +97,20 @@ def boss_id(gate, stage, diff):
 
 def bosses():
     out = []
-    for diff in range(DIFFICULTIES):
+    for diff in range(DIFFICULTIES + 1):
+        like = 0 if diff == MISSION else diff  # the boss-mode row it fires and scores like
         for gate in range(1, 7):
-            grow = (1 + 0.3 * (gate - 1)) * (1 + 0.5 * diff)
+            grow = (1 + 0.3 * (gate - 1)) * (1 + 0.5 * like)
+            if diff == MISSION:
+                grow *= MISSION_LIFE[gate]
             for stage in (1, 2):
-                sk = skills.boss_skill_set(gate, stage, diff)
+                sk = skills.boss_skill_set(gate, stage, like)
                 steps = [("attack" if stage == 1 else "attack2", 3.0 + 7.0 * i)
                          for i in range(16)]
                 out.append(dict(
                     id=boss_id(gate, stage, diff), model="boss_%d.png" % gate, kind=1,
                     life=round((3600 if stage == 1 else 4800) * grow),
-                    score=0 if stage == 1 else 20000 * gate + 10000 * diff,
+                    score=0 if stage == 1 else 20000 * gate + 10000 * like,
                     size=(200, 130), destroy="destroy_05", sound="explosion_big",
                     normal="idle" if stage == 1 else "idle2",
                     transform="transform" if stage == 1 else "",
