@@ -51,7 +51,7 @@ void addBullets(SkillEffectBase* emitter, std::vector<AutopilotSituation::Bullet
         AutopilotSituation::Bullet b;
         b.position = emitter->convertToWorldSpace(local);
         // Radius-mode bullets circle: their straight-line motion is left at rest.
-        if (gravity) b.velocity = emitter->convertToWorldSpace(local + p.gravity.dir) - b.position;
+        if (gravity) b.velocity = emitter->convertToWorldSpace(local + p.velocity) - b.position;
         b.radius = circle ? p.size : radius;
         out.push_back(b);
     }

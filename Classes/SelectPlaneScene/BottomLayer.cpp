@@ -1,4 +1,4 @@
-#include "Classes/MenuScene/BottomLayer.h"
+#include "Classes/SelectPlaneScene/BottomLayer.h"
 
 #include "Classes/Common.h"
 #include "Classes/CreateFunctions.h"

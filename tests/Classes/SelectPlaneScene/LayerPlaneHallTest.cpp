@@ -1,12 +1,12 @@
-#include "Classes/MenuScene/LayerPlaneHall.h"
+#include "Classes/SelectPlaneScene/LayerPlaneHall.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "Classes/MenuScene/SelectDelegate.h"
-#include "Classes/MenuScene/SpritePlaneHallItem.h"
+#include "Classes/SelectPlaneScene/SelectDelegate.h"
+#include "Classes/SelectPlaneScene/SpritePlaneHallItem.h"
 #include "Classes/SaveKeys.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/KeyValueStore.h"

@@ -1,4 +1,4 @@
-#include "Classes/MenuScene/SpritePlaneHallItem.h"
+#include "Classes/SelectPlaneScene/SpritePlaneHallItem.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Classes/MenuScene/BottomLayer.h"
+#include "Classes/SelectPlaneScene/BottomLayer.h"
 
 #include <gtest/gtest.h>
 

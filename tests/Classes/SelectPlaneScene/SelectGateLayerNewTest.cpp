@@ -1,4 +1,4 @@
-#include "Classes/MenuScene/SelectGateLayerNew.h"
+#include "Classes/SelectPlaneScene/SelectGateLayerNew.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
-#include "Classes/MenuScene/GateItemNew.h"
-#include "Classes/MenuScene/PlaneShowLayer.h"
-#include "Classes/MenuScene/SelectDifficultyLayer.h"
-#include "Classes/MenuScene/SelectPlaneLayer.h"
+#include "Classes/SelectPlaneScene/GateItemNew.h"
+#include "Classes/SelectPlaneScene/PlaneShowLayer.h"
+#include "Classes/SelectPlaneScene/SelectDifficultyLayer.h"
+#include "Classes/SelectPlaneScene/SelectPlaneLayer.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/SpriteUnit/SpriteBoss.h"
 #include "Classes/SpriteUnit/SpriteHero.h"

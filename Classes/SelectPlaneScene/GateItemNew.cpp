@@ -1,4 +1,4 @@
-#include "Classes/MenuScene/GateItemNew.h"
+#include "Classes/SelectPlaneScene/GateItemNew.h"
 
 #include "Classes/CreateFunctions.h"
 

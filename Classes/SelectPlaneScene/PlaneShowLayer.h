@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/MenuScene/SelectDelegate.h"
+#include "Classes/SelectPlaneScene/SelectDelegate.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/ScrollViewDelegate.h"
 

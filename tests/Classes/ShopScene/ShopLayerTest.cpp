@@ -1,4 +1,4 @@
-#include "Classes/MenuScene/ShopLayer.h"
+#include "Classes/ShopScene/ShopLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "Classes/CustomUI/AutoMaskLayer.h"
-#include "Classes/MenuScene/SelectDelegate.h"
+#include "Classes/SelectPlaneScene/SelectDelegate.h"
 
 namespace engine {
 class Armature;

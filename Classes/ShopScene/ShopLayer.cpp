@@ -1,4 +1,4 @@
-#include "Classes/MenuScene/ShopLayer.h"
+#include "Classes/ShopScene/ShopLayer.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "Classes/GamePlay/OverlayParts.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/MenuScene/GameMenuLayer.h"
-#include "Classes/MenuScene/SelectPlaneLayer.h"
+#include "Classes/SelectPlaneScene/SelectPlaneLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"

@@ -1,9 +1,9 @@
-#include "Classes/MenuScene/LayerPlaneHall.h"
+#include "Classes/SelectPlaneScene/LayerPlaneHall.h"
 
 #include <cmath>
 
-#include "Classes/MenuScene/SelectDelegate.h"
-#include "Classes/MenuScene/SpritePlaneHallItem.h"
+#include "Classes/SelectPlaneScene/SelectDelegate.h"
+#include "Classes/SelectPlaneScene/SpritePlaneHallItem.h"
 #include "Classes/RookLog.h"
 #include "Classes/SaveKeys.h"
 #include "engine/input/Touch.h"

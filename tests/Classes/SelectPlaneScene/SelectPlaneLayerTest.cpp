@@ -1,4 +1,4 @@
-#include "Classes/MenuScene/SelectPlaneLayer.h"
+#include "Classes/SelectPlaneScene/SelectPlaneLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
-#include "Classes/MenuScene/BottomLayer.h"
-#include "Classes/MenuScene/LayerPlaneHall.h"
-#include "Classes/MenuScene/PlaneShowLayer.h"
-#include "Classes/MenuScene/SelectGateLayerNew.h"
-#include "Classes/MenuScene/ShopLayer.h"
+#include "Classes/SelectPlaneScene/BottomLayer.h"
+#include "Classes/SelectPlaneScene/LayerPlaneHall.h"
+#include "Classes/SelectPlaneScene/PlaneShowLayer.h"
+#include "Classes/SelectPlaneScene/SelectGateLayerNew.h"
+#include "Classes/ShopScene/ShopLayer.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
 #include "Classes/SpriteUnit/SpriteHero.h"

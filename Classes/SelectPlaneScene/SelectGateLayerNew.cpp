@@ -1,4 +1,4 @@
-#include "Classes/MenuScene/SelectGateLayerNew.h"
+#include "Classes/SelectPlaneScene/SelectGateLayerNew.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,11 @@
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
-#include "Classes/MenuScene/BottomLayer.h"
-#include "Classes/MenuScene/GateItemNew.h"
-#include "Classes/MenuScene/PlaneShowLayer.h"
-#include "Classes/MenuScene/SelectDifficultyLayer.h"
-#include "Classes/MenuScene/SelectPlaneLayer.h"
+#include "Classes/SelectPlaneScene/BottomLayer.h"
+#include "Classes/SelectPlaneScene/GateItemNew.h"
+#include "Classes/SelectPlaneScene/PlaneShowLayer.h"
+#include "Classes/SelectPlaneScene/SelectDifficultyLayer.h"
+#include "Classes/SelectPlaneScene/SelectPlaneLayer.h"
 #include "Classes/RookLog.h"
 #include "Classes/Sound.h"
 #include "Classes/SpriteUnit/SpriteBoss.h"

@@ -1,4 +1,4 @@
-#include "Classes/MenuScene/PlaneShowLayer.h"
+#include "Classes/SelectPlaneScene/PlaneShowLayer.h"
 
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/RookLog.h"

@@ -1,10 +1,10 @@
-#include "Classes/MenuScene/SelectDifficultyLayer.h"
+#include "Classes/SelectPlaneScene/SelectDifficultyLayer.h"
 
 #include "Classes/CreateFunctions.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GamePlay/MainGameLayer.h"
 #include "Classes/GlobalAppData.h"
-#include "Classes/MenuScene/SelectGateLayerNew.h"
+#include "Classes/SelectPlaneScene/SelectGateLayerNew.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/LayerColor.h"

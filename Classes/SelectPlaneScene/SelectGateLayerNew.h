@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Classes/CustomUI/AutoMaskLayer.h"
-#include "Classes/MenuScene/SelectDelegateCircle.h"
+#include "Classes/SelectPlaneScene/SelectDelegateCircle.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
