@@ -273,9 +273,9 @@ engine::Texture2D* SpriteUnit::bankPicture(const char* suffix) {
     engine::TextureCache& textures = engine::TextureCache::shared();
     BankPictures& known = m_BankPictures;
     // The member, not the getter: the getter returns a copy, on every move.
-    if (known.model != m_ModelName) {
+    if (!known.names || (*known.names)[0] != m_ModelName) {
         known = BankPictures();
-        known.model = m_ModelName;
+        known.names = &bankPictureNames(m_ModelName);
     }
     // Entry 0 is the model's own picture, then one per suffix (compared by text: a
     // literal's address may differ from one object file to the next).
@@ -289,7 +289,7 @@ engine::Texture2D* SpriteUnit::bankPicture(const char* suffix) {
     if (entry.texture || entry.absent || entry.textureCount == textures.count()) {
         return entry.texture.get();
     }
-    const std::string picture = suffix ? stemOf(known.model) + suffix + ".png" : known.model;
+    const std::string& picture = (*known.names)[bank];
     entry.texture = textures.textureForKey(picture);
     entry.textureCount = textures.count();
     entry.absent = !entry.texture && !engine::FileUtils::shared().isFileExist(picture);
