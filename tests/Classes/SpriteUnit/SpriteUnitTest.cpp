@@ -228,4 +228,13 @@ TEST_F(SpriteUnitTest, DestructionEffectOnlyWhenNamedWithTheLayersBesideIt) {
         EXPECT_EQ(child->getPosition(), Point(120, 340));
     step(kFrames);
     EXPECT_EQ(effects(), 0u);
+    // The world keeps the finished effects: the next kill plays them again, allocating
+    // nothing.
+    const std::size_t made = m_world->getHitEffects().size();
+    EXPECT_EQ(made, 3u);
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    unit->onDestroyEffect();
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(effects(), 2u);
+    EXPECT_EQ(m_world->getHitEffects().size(), made);
 }
