@@ -298,13 +298,13 @@ namespace {
 // tree allocates only while they grow (units come and go every few frames in a battle).
 class ChildrenSnapshot {
 public:
-    explicit ChildrenSnapshot(const std::vector<Node*>& children) : m_list(listAt(t_depth++)) {
+    explicit ChildrenSnapshot(const std::vector<Node*>& children) : m_list(listAt(s_depth++)) {
         take(children);
     }
     ~ChildrenSnapshot() {
         // Releasing may free a child whose own walks then take the next depth's list.
         m_list.clear();
-        --t_depth;
+        --s_depth;
     }
     ChildrenSnapshot(const ChildrenSnapshot&) = delete;
     ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
@@ -319,19 +319,19 @@ public:
 private:
     static std::vector<RefPtr<Node>>& listAt(std::size_t depth) {
         // Held by pointer: growing this list must not move one that a walk is using.
-        while (t_lists.size() <= depth) {
-            t_lists.push_back(std::make_unique<std::vector<RefPtr<Node>>>());
+        while (s_lists.size() <= depth) {
+            s_lists.push_back(std::make_unique<std::vector<RefPtr<Node>>>());
         }
-        return *t_lists[depth];
+        return *s_lists[depth];
     }
-    static thread_local std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>> t_lists;
-    static thread_local std::size_t t_depth;
+    static thread_local std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>> s_lists;
+    static thread_local std::size_t s_depth;
 
     std::vector<RefPtr<Node>>& m_list;
 };
 
-thread_local std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>> ChildrenSnapshot::t_lists;
-thread_local std::size_t ChildrenSnapshot::t_depth = 0;
+thread_local std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>> ChildrenSnapshot::s_lists;
+thread_local std::size_t ChildrenSnapshot::s_depth = 0;
 
 }  // namespace
 
