@@ -70,6 +70,9 @@ public:
             return;
         }
         if (battle->getChildByTag(kLoadingLayerTag)) return;
+        // The frame statistics start with the battle: how long the loading screen ran
+        // depends on the loader thread, the battle's frames do not.
+        if (m_frames == 0) engine::Director::shared().getFrameStats().clear();
         if (++m_frames == kHeadlessFrameCap && m_headless) {
             std::fprintf(stderr, "zephyrix: the battle did not end in %ld frames\n", m_frames);
             engine::Director::shared().end();

@@ -41,6 +41,8 @@ struct BattleSetup {
 // from its start (the end of the loading screen) to the result, and `state` is a hash of
 // the battle at that moment (score, coins, stocks, and the position and life of every
 // unit), so two runs with one seed compare by that line.
+// The frame statistics (--stats) start again with the battle's first frame, so a battle's
+// STATS line leaves out the loading screen and repeats from run to run.
 // Returns null, with a message on stderr, when the battle cannot be built.
 engine::Scene* makeBattleScene(const BattleSetup& setup);
 

@@ -64,6 +64,7 @@ std::string usage(const std::string& program, const std::string& dataDir) {
         "                      the first frame that differs and what differs (exit status 1)\n"
         "  --stats             frame time, draw calls, quads, particles and allocations\n"
         "                      per frame in a corner; a STATS line (peaks, means) at the end\n"
+        "                      (a battle's from its first frame after the loading screen)\n"
         "  --version           print the version and exit\n"
         "  --help              print this help and exit\n";
     return text;

@@ -52,6 +52,15 @@ inline BulletTargetCache::Bounds BulletTargetCache::boundsOf(const tCollisionPar
 }
 
 void BulletTargetCache::rebuild(const engine::Array& registry) {
+    // The grids' largest sizes at once: as the targets spread out over a battle, growing
+    // them to the size each rebuild needs would allocate again and again.
+    if (m_cellStart.capacity() == 0) {
+        constexpr std::size_t kGridCells = static_cast<std::size_t>(kMaxCells) * kMaxCells;
+        constexpr std::size_t kSide = kMaxOccupancyCells + 3;
+        m_cellStart.reserve(kGridCells + 1);
+        m_scratchFill.reserve(kGridCells);
+        m_occupied.reserve(kSide * kSide + 1);
+    }
     m_bounds.clear();
     m_shapes.clear();
     m_nodes.clear();

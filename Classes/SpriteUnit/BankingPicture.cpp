@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 const char* bankSuffix(float degrees) {
     double c = std::cos(static_cast<double>(degrees) * (std::numbers::pi / 180.0));
@@ -16,4 +17,19 @@ const char* bankSuffix(float degrees) {
 std::string stemOf(const std::string& file) {
     const std::size_t dot = file.rfind('.');
     return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+const std::array<std::string, kBankSuffixes.size() + 1>& bankPictureNames(
+    const std::string& model) {
+    using Names = std::array<std::string, kBankSuffixes.size() + 1>;
+    // Node-based: the references handed out stay valid as models are added.
+    static std::unordered_map<std::string, Names> known;
+    if (auto it = known.find(model); it != known.end()) return it->second;
+    Names names;
+    names[0] = model;
+    const std::string stem = stemOf(model);
+    for (std::size_t i = 0; i < kBankSuffixes.size(); ++i) {
+        names[i + 1] = stem + kBankSuffixes[i] + ".png";
+    }
+    return known.emplace(model, std::move(names)).first->second;
 }

@@ -18,6 +18,11 @@ inline constexpr std::array<const char*, 4> kBankSuffixes = {"_30", "_60", "_120
 // the 60 and 120 pictures.
 const char* bankSuffix(float degrees);
 
+// The pictures `model` banks with: [0] the model itself, then "<stem><suffix>.png" for
+// each of kBankSuffixes. Made once per model name and kept: every unit of a model that
+// moves looks them up, and building the names allocates.
+const std::array<std::string, kBankSuffixes.size() + 1>& bankPictureNames(const std::string& model);
+
 // `file` without its extension ("spine/boss.ExportJson" → "spine/boss"); unchanged
 // when it has none.
 std::string stemOf(const std::string& file);

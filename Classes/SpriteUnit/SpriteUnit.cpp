@@ -235,28 +235,35 @@ void SpriteUnit::removeFromCollisionWorld() {
 }
 
 void SpriteUnit::onDestroyEffect() {
-    const std::string effect = getDestroyEffect();
+    // The member, not the getter: the getter returns a copy, on every kill.
+    const std::string& effect = m_DestroyEffect;
     if (effect.empty()) return;
     engine::Node* host =
         m_CollisionWorld ? static_cast<engine::Node*>(m_CollisionWorld) : getParent();
     if (!host) return;
-    engine::ParticleEmitter* fx = engine::ParticleEmitter::create(effect + ".plist");
-    if (!fx) return;
-    fx->setPosition(getPosition());
-    fx->setAutoRemoveOnFinish(true);
-    host->addChild(fx, 0);
+    // In a battle the world's pool plays them (a kill every few frames would otherwise
+    // make and free emitters); elsewhere a one-shot emitter does.
+    auto play = [this, host](const std::string& name) {
+        engine::ParticleEmitter* fx = nullptr;
+        if (m_CollisionWorld) {
+            fx = m_CollisionWorld->getHitEffects().obtain(name);
+        } else if ((fx = engine::ParticleEmitter::create(name + ".plist"))) {
+            fx->setAutoRemoveOnFinish(true);
+        }
+        if (!fx) return;
+        fx->setPosition(getPosition());
+        host->addChild(fx, 0);
+    };
+    play(effect);
     // A particle file holds one emitter, so the flash, shock ring and debris of a kill are
     // files of their own beside the fire ("destroy_03_ring.plist" and so on). Only those the
     // content has are played; a plain effect name stays one emitter.
     static const char* const kLayers[] = {"_flash", "_ring", "_debris"};
+    static std::string name, file;  // kept: their storage serves every kill
     for (const char* layer : kLayers) {
-        const std::string file = effect + layer + ".plist";
-        if (!engine::FileUtils::shared().isFileExist(file)) continue;
-        engine::ParticleEmitter* extra = engine::ParticleEmitter::create(file);
-        if (!extra) continue;
-        extra->setPosition(getPosition());
-        extra->setAutoRemoveOnFinish(true);
-        host->addChild(extra, 0);
+        name.assign(effect).append(layer);
+        file.assign(name).append(".plist");
+        if (engine::FileUtils::shared().isFileExist(file)) play(name);
     }
 }
 
@@ -273,9 +280,9 @@ engine::Texture2D* SpriteUnit::bankPicture(const char* suffix) {
     engine::TextureCache& textures = engine::TextureCache::shared();
     BankPictures& known = m_BankPictures;
     // The member, not the getter: the getter returns a copy, on every move.
-    if (known.model != m_ModelName) {
+    if (!known.names || (*known.names)[0] != m_ModelName) {
         known = BankPictures();
-        known.model = m_ModelName;
+        known.names = &bankPictureNames(m_ModelName);
     }
     // Entry 0 is the model's own picture, then one per suffix (compared by text: a
     // literal's address may differ from one object file to the next).
@@ -289,7 +296,7 @@ engine::Texture2D* SpriteUnit::bankPicture(const char* suffix) {
     if (entry.texture || entry.absent || entry.textureCount == textures.count()) {
         return entry.texture.get();
     }
-    const std::string picture = suffix ? stemOf(known.model) + suffix + ".png" : known.model;
+    const std::string& picture = (*known.names)[bank];
     entry.texture = textures.textureForKey(picture);
     entry.textureCount = textures.count();
     entry.absent = !entry.texture && !engine::FileUtils::shared().isFileExist(picture);

@@ -135,7 +135,8 @@ private:
             std::size_t textureCount = static_cast<std::size_t>(-1);  // cache size when missed
             bool absent = false;                                      // no such file
         };
-        std::string model;
+        // The model's picture names (bankPictureNames); [0] is the model.
+        const std::array<std::string, 5>* names = nullptr;
         std::array<Entry, 5> banks;  // the model's own, then one per kBankSuffixes
     };
     BankPictures m_BankPictures;

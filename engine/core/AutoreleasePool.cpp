@@ -20,11 +20,18 @@ void AutoreleasePool::add(Ref* object) {
 void AutoreleasePool::drain() {
     // Releasing may run destructors that autorelease more objects; keep going until
     // the pool is empty so none of them outlives the frame.
+    // The two lists trade storage, so a frame that autoreleases allocates nothing for the
+    // pool once both have grown; a drain from inside a release gets a list of its own.
+    std::vector<Ref*> nested;
+    std::vector<Ref*>& batch = m_draining ? nested : m_releasing;
+    const bool outermost = !m_draining;
+    m_draining = true;
     while (!m_objects.empty()) {
-        std::vector<Ref*> batch;
         batch.swap(m_objects);
         for (Ref* r : batch) r->release();
+        batch.clear();
     }
+    if (outermost) m_draining = false;
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

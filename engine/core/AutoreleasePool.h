@@ -21,6 +21,8 @@ public:
 
 private:
     std::vector<Ref*> m_objects;
+    std::vector<Ref*> m_releasing;  // the batch being released (storage kept)
+    bool m_draining = false;
 };
 
 }  // namespace engine

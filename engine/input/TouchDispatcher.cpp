@@ -255,14 +255,21 @@ void TouchDispatcher::queue(Phase phase, int id, const Point& p) {
 }
 
 void TouchDispatcher::dispatchQueued() {
-    std::vector<Queued> events;
+    // The two lists swap storage every frame, so a finger that moves every frame allocates
+    // nothing once both have grown; a dispatch from inside a delivery gets a list of its own.
+    std::vector<Queued> nested;
+    std::vector<Queued>& events = m_deliveringQueue ? nested : m_delivering;
     events.swap(m_queue);
+    const bool outermost = !m_deliveringQueue;
+    m_deliveringQueue = true;
     for (const Queued& e : events) {
         if (m_observer) m_observer(e.phase, e.id, e.p, true);
         ++m_internal;
         deliver(e.phase, e.id, e.p);
         --m_internal;
     }
+    events.clear();
+    if (outermost) m_deliveringQueue = false;
 }
 
 void TouchDispatcher::deliver(Phase phase, int id, const Point& p) {

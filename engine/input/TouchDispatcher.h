@@ -100,6 +100,8 @@ private:
     bool m_enabled = true;
     std::map<int, Touch> m_touches;  // fingers currently down, by id
     std::vector<Queued> m_queue;
+    std::vector<Queued> m_delivering;  // the queue being delivered (storage kept)
+    bool m_deliveringQueue = false;
     Observer m_observer;
     int m_internal = 0;  // depth of deliveries the observer has seen or must not see
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -289,23 +291,66 @@ Rect Node::boundingBox() const {
 
 // --- lifecycle ---
 
+namespace {
+
+// The children of a node as they were when a walk over them began, held: a hook may add
+// or remove siblings. The lists are kept per depth of nesting and reused, so walking the
+// tree allocates only while they grow (units come and go every few frames in a battle).
+class ChildrenSnapshot {
+public:
+    explicit ChildrenSnapshot(const std::vector<Node*>& children) : m_list(listAt(s_depth++)) {
+        take(children);
+    }
+    ~ChildrenSnapshot() {
+        // Releasing may free a child whose own walks then take the next depth's list.
+        m_list.clear();
+        --s_depth;
+    }
+    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+
+    void take(const std::vector<Node*>& children) {
+        m_list.clear();
+        m_list.insert(m_list.end(), children.begin(), children.end());
+    }
+    auto begin() { return m_list.begin(); }
+    auto end() { return m_list.end(); }
+
+private:
+    static std::vector<RefPtr<Node>>& listAt(std::size_t depth) {
+        // Held by pointer: growing this list must not move one that a walk is using.
+        while (s_lists.size() <= depth) {
+            s_lists.push_back(std::make_unique<std::vector<RefPtr<Node>>>());
+        }
+        return *s_lists[depth];
+    }
+    static thread_local std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>> s_lists;
+    static thread_local std::size_t s_depth;
+
+    std::vector<RefPtr<Node>>& m_list;
+};
+
+thread_local std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>> ChildrenSnapshot::s_lists;
+thread_local std::size_t ChildrenSnapshot::s_depth = 0;
+
+}  // namespace
+
 void Node::onEnter() {
-    // Copy: an enter hook may add or remove siblings.
-    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    ChildrenSnapshot kids(m_children);
     for (auto& c : kids) {
         if (c->m_parent == this) c->onEnter();
     }
     resumeSchedulerAndActions();
     m_running = true;
     // Children added by those hooks joined while this node was not running yet.
-    kids.assign(m_children.begin(), m_children.end());
+    kids.take(m_children);
     for (auto& c : kids) {
         if (c->m_parent == this && !c->m_running) c->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    ChildrenSnapshot kids(m_children);
     for (auto& c : kids) {
         if (c->m_parent == this) c->onEnterTransitionDidFinish();
     }
@@ -314,7 +359,7 @@ void Node::onEnterTransitionDidFinish() {
 void Node::onExit() {
     pauseSchedulerAndActions();
     m_running = false;
-    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    ChildrenSnapshot kids(m_children);
     for (auto& c : kids) {
         if (c->m_parent == this) c->onExit();
     }
@@ -323,7 +368,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    std::vector<RefPtr<Node>> kids(m_children.begin(), m_children.end());
+    ChildrenSnapshot kids(m_children);
     for (auto& c : kids) c->cleanup();
 }
 

@@ -1,7 +1,10 @@
 # Plays one headless battle twice with the scripted finger and one seed (ARGS separated by
 # "|"; %WORK% stands for a fresh scratch folder), then checks that each run printed one
-# RESULT line (a won one with EXPECT_WON) and that both lines are the same.
+# RESULT line (a won one with EXPECT_WON) and that both lines are the same. With --stats in
+# ARGS, the STATS lines must agree too, all but their wall-clock times: they count the
+# battle's frames from its start (the result screen's after it), not the loading screen's.
 set(lines "")
+set(stats "")
 foreach(run 1 2)
   file(REMOVE_RECURSE ${WORK}/${run})
   file(MAKE_DIRECTORY ${WORK}/${run})
@@ -21,7 +24,28 @@ foreach(run 1 2)
     message(FATAL_ERROR "run ${run}: the battle was not won: ${found}")
   endif()
   list(APPEND lines "${found}")
+  string(REGEX MATCH "STATS [^\n]*" line "${out}")
+  if(line)
+    string(REGEX MATCH " frames=([0-9]+) " _ "${found}")
+    set(battle_frames ${CMAKE_MATCH_1})
+    string(REGEX MATCH "^STATS frames=([0-9]+) " _ "${line}")
+    math(EXPR expected "${battle_frames} + ${RESULT_FRAMES}")
+    if(NOT CMAKE_MATCH_1 EQUAL expected)
+      message(FATAL_ERROR "run ${run}: STATS counts ${CMAKE_MATCH_1} frames, the battle and "
+                          "its result screen ${expected}:\n${line}\n${found}")
+    endif()
+    string(REGEX REPLACE " frame_ms_[a-z]+=[0-9.]+" "" line "${line}")
+    list(APPEND stats "${line}")
+  endif()
 endforeach()
+if(stats)
+  list(GET stats 0 first)
+  list(GET stats 1 second)
+  if(NOT first STREQUAL second)
+    message(FATAL_ERROR "two runs with one seed count differently:\n${first}\n${second}")
+  endif()
+  message(STATUS "${first}")
+endif()
 list(GET lines 0 first)
 list(GET lines 1 second)
 if(NOT first STREQUAL second)

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/platform/TextureCache.h"
@@ -24,13 +27,14 @@ protected:
     engine::Texture2D* picture(const char* name) {
         return engine::TextureCache::shared().addImage(name);
     }
-    SpriteUnit* banker() {
-        for (const char* name :
-             {"unit.png", "unit_30.png", "unit_60.png", "unit_120.png", "unit_150.png"}) {
-            picture(name);
+    // A moving unit of `model` ("<stem>.png"), whose four banking pictures are loaded.
+    SpriteUnit* banker(const std::string& model = "unit.png") {
+        const std::string stem = model.substr(0, model.size() - 4);
+        for (const char* suffix : {"", "_30", "_60", "_120", "_150"}) {
+            picture((stem + suffix + ".png").c_str());
         }
         SpriteUnit* unit = shooter(GroupMonster, {270, 480});
-        unit->setModelName("unit.png");
+        unit->setModelName(model);
         unit->setMoveAct(1);
         return unit;
     }
@@ -75,6 +79,16 @@ TEST_F(SpriteUnitTest, BankingPicturesByDirection) {
     }
     unit->showNormalStyle();
     EXPECT_EQ(unit->getTexture(), picture("unit.png"));
+
+    // Once a unit of a model has banked, the next ones bank without building picture
+    // names (a name too long to be stored inside its string would allocate).
+    const std::string model = "plane_with_a_long_name.png";
+    banker(model)->showAngleStyle(0);
+    SpriteUnit* next = banker(model);
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    for (const Case& c : cases) next->showAngleStyle(c.angle);
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(next->getTexture(), picture("plane_with_a_long_name_60.png"));
 }
 
 TEST_F(SpriteUnitTest, MovingBanksAndSettlesHalfASecondAfterTheLastMove) {
@@ -214,4 +228,13 @@ TEST_F(SpriteUnitTest, DestructionEffectOnlyWhenNamedWithTheLayersBesideIt) {
         EXPECT_EQ(child->getPosition(), Point(120, 340));
     step(kFrames);
     EXPECT_EQ(effects(), 0u);
+    // The world keeps the finished effects: the next kill plays them again, allocating
+    // nothing.
+    const std::size_t made = m_world->getHitEffects().size();
+    EXPECT_EQ(made, 3u);
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    unit->onDestroyEffect();
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(effects(), 2u);
+    EXPECT_EQ(m_world->getHitEffects().size(), made);
 }

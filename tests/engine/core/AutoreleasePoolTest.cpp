@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
 #include "engine/core/Dictionary.h"
 #include "engine/core/Ref.h"
@@ -56,6 +57,31 @@ TEST(AutoreleasePool, DrainReleasesOnceInOrderIncludingObjectsAutoreleasedMeanwh
     EXPECT_EQ(kept->retainCount(), 1u);
     kept->release();
     EXPECT_EQ(journal.back(), "b");
+}
+
+// Objects made and autoreleased every frame cost the pool nothing of its own once its
+// lists have grown.
+TEST(AutoreleasePool, AFrameOfAutoreleasedObjectsCostsThePoolNothingOnceWarm) {
+    struct Plain : Ref {};
+    std::vector<RefPtr<Plain>> kept;
+    for (int i = 0; i < 40; ++i) {
+        auto* p = new Plain;
+        kept.emplace_back(p);
+        p->release();  // the list's reference is the only one
+    }
+    auto frame = [&kept] {
+        for (RefPtr<Plain>& p : kept) {
+            p->retain();
+            p->autorelease();
+        }
+        AutoreleasePool::shared().drain();
+    };
+    frame();
+    frame();
+    const std::uint64_t before = allocationsOnThisThread();
+    frame();
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(kept.front()->retainCount(), 1u);
 }
 
 TEST(AutoreleasePool, AutoreleasingTwiceReleasesTwice) {

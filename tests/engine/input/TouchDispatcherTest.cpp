@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDelegate.h"
 #include "tests/support/SceneTest.h"
@@ -343,6 +344,50 @@ TEST_F(QueuedTouches, TheObserverSeesInputNotWhatTheDispatcherMakesOfIt) {
                           "a began 4", "a cancelled 4", "a cancelled 9"}));
     d.setObserver(nullptr);
     d.removeDelegate(&a);
+    d.cancelAllTouches();
+}
+
+// A finger held down and moved every frame (the player steering the plane) costs the queue
+// nothing once its lists have grown; a delegate that delivers the queue from inside a
+// delivery gets the events queued meanwhile, and the outer delivery goes on after them.
+TEST_F(QueuedTouches, AMovingFingerAllocatesNothingAndANestedDeliveryIsSafe) {
+    struct Counter : TouchDelegate {
+        bool ccTouchBegan(Touch*) override { return true; }
+        void ccTouchMoved(Touch* t) override {
+            xs.push_back(static_cast<int>(t->getLocation().x));
+            if (onMoved) onMoved();
+        }
+        std::vector<int> xs;
+        std::function<void()> onMoved;
+    } finger;
+    finger.xs.reserve(256);
+    TouchDispatcher& d = TouchDispatcher::shared();
+    d.addTargetedDelegate(&finger, 0, true);
+    d.queue(TouchDispatcher::Phase::Began, 1, {0, 0});
+    d.dispatchQueued();
+    auto frame = [&d](int x) {
+        d.queue(TouchDispatcher::Phase::Moved, 1, {static_cast<float>(x), 0});
+        d.queue(TouchDispatcher::Phase::Moved, 1, {static_cast<float>(x + 1), 0});
+        d.dispatchQueued();
+    };
+    for (int x = 0; x < 4; ++x) frame(x);
+    const std::uint64_t before = allocationsOnThisThread();
+    for (int x = 0; x < 100; ++x) frame(x);
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+
+    finger.xs.clear();
+    finger.onMoved = [&] {
+        finger.onMoved = nullptr;
+        d.queue(TouchDispatcher::Phase::Moved, 1, {50, 0});
+        d.dispatchQueued();
+    };
+    d.queue(TouchDispatcher::Phase::Moved, 1, {10, 0});
+    d.queue(TouchDispatcher::Phase::Moved, 1, {20, 0});
+    d.dispatchQueued();
+    EXPECT_EQ(finger.xs, (std::vector<int>{10, 50, 20}));
+    frame(7);  // the outer list is the shared one again
+    EXPECT_EQ(finger.xs.back(), 8);
+    d.removeDelegate(&finger);
     d.cancelAllTouches();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -168,6 +169,27 @@ TEST_F(NodeTest, EnterEntersChildrenFirstAndExitAndCleanupReachTheWholeSubtree) 
     p->removeFromParent();  // with cleanup, and the last reference goes
     EXPECT_EQ(j, (Journal{"exit b", "exit a1", "exit a", "exit p", "cleanup b", "cleanup a1",
                           "cleanup a", "cleanup p", "dtor p", "dtor b", "dtor a", "dtor a1"}));
+}
+
+// A unit with parts (children of children) joins and leaves the battle every few frames:
+// once the tree has done so, entering, leaving and cleaning it up again allocates nothing.
+TEST_F(NodeTest, ATreeThatComesAndGoesAllocatesNothingOnceWarm) {
+    RefPtr<Node> unit(Node::create());
+    for (int i = 0; i < 3; ++i) {
+        Node* part = Node::create();
+        part->addChild(Node::create());
+        unit->addChild(part);
+    }
+    auto cycle = [&] {
+        scene()->addChild(unit.get());
+        unit->removeFromParentAndCleanup(true);
+    };
+    cycle();
+    cycle();
+    const std::uint64_t before = allocationsOnThisThread();
+    cycle();
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_FALSE(unit->isRunning());
 }
 
 TEST_F(NodeTest, ChildAddedDuringItsParentsEnterIsEnteredToo) {
