@@ -1,10 +1,13 @@
 #include "Classes/GamePlay/GameBG.h"
 
+#include <cmath>
+
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/RookLog.h"
 #include "engine/core/Format.h"
+#include "engine/director/GLView.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/ActionComposites.h"
@@ -30,6 +33,15 @@ void wrapPair(float& first, float& second) {
     } else if (second <= GameBG::kWrapLimit) {
         second = static_cast<float>(second + GameBG::kWrapJump);
     }
+}
+
+// The front tiles leave their shared seam row transparent; drawn between two screen pixels,
+// filtering would bleed that row into the clouds beside it as a darker line. The tracked
+// positions keep their fractions, only what is drawn snaps.
+float onWholePixel(float y) {
+    const float pixelsPerUnit = engine::GLView::shared().getScaleY();
+    if (pixelsPerUnit <= 0) return y;
+    return std::floor(y * pixelsPerUnit + 0.5f) / pixelsPerUnit;
 }
 
 }  // namespace
@@ -101,10 +113,10 @@ void GameBG::addParticle(const std::string& key, engine::Sprite* parent) {
 
 void GameBG::updatePosition(float) {
     if (!m_BG0) return;
-    m_BG0->setPositionY(m_BGPositionY0);
-    m_BG1->setPositionY(m_BGPositionY1);
-    m_BgFront0->setPositionY(m_BGFrontPositionY0);
-    m_BgFront1->setPositionY(m_BGFrontPositionY1);
+    m_BG0->setPositionY(onWholePixel(m_BGPositionY0));
+    m_BG1->setPositionY(onWholePixel(m_BGPositionY1));
+    m_BgFront0->setPositionY(onWholePixel(m_BGFrontPositionY0));
+    m_BgFront1->setPositionY(onWholePixel(m_BGFrontPositionY1));
 
     wrapPair(m_BGPositionY0, m_BGPositionY1);
     wrapPair(m_BGFrontPositionY0, m_BGFrontPositionY1);

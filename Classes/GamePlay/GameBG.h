@@ -16,7 +16,7 @@ class Sprite;
 // emitters listed in the level data ride on the first back tile.
 //
 // The tracked positions are applied at the start of a tick, so what is shown lags the
-// computed positions by one tick.
+// computed positions by one tick, and the tiles are drawn on whole screen pixels.
 class GameBG : public engine::Layer {
     ZX_SYNTHESIZE(engine::Sprite*, BG0)
     ZX_SYNTHESIZE(engine::Sprite*, BG1)

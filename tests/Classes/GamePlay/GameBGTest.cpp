@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Classes/GlobalAppData.h"
+#include "engine/director/GLView.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
@@ -74,16 +75,16 @@ TEST_F(GameBGTest, PairsLeapfrogAndTheFrontMovesHalfAgainAsFast) {
     EXPECT_FLOAT_EQ(m_bg->getBgFront1()->getPositionY(), 959);
     step();
     EXPECT_FLOAT_EQ(m_bg->getBG0()->getPositionY(), -3);
-    EXPECT_FLOAT_EQ(m_bg->getBgFront0()->getPositionY(), -4.5f);
+    EXPECT_FLOAT_EQ(m_bg->getBGFrontPositionY0(), -9);  // tracked; -4.5 is drawn as -4
 
     int backJumps = 0, frontJumps = 0;
     float lastBack = m_bg->getBG0()->getPositionY();
-    float lastFront = m_bg->getBgFront0()->getPositionY();
+    float lastFront = m_bg->getBGFrontPositionY0();
     for (int frame = 0; frame < 3000; ++frame) {
         step();
         const float back0 = m_bg->getBG0()->getPositionY(), back1 = m_bg->getBG1()->getPositionY();
-        const float front0 = m_bg->getBgFront0()->getPositionY();
-        const float front1 = m_bg->getBgFront1()->getPositionY();
+        const float front0 = m_bg->getBGFrontPositionY0();
+        const float front1 = m_bg->getBGFrontPositionY1();
         ASSERT_NEAR(std::fabs(back0 - back1), 959, 3) << "frame " << frame;
         ASSERT_NEAR(std::fabs(front0 - front1), 959, 4.5) << "frame " << frame;
         for (float y : {back0, back1, front0, front1}) {
@@ -110,6 +111,33 @@ TEST_F(GameBGTest, PairsLeapfrogAndTheFrontMovesHalfAgainAsFast) {
     EXPECT_LE(backJumps, 5);
     EXPECT_GE(frontJumps, 7);
     EXPECT_LE(frontJumps, 8);
+}
+
+// The front pair's half units would put the transparent seam row between two screen pixels,
+// where filtering draws it as a dark line across the clouds: tiles are drawn on whole
+// pixels of the window, whatever its scale, while the tracked positions keep the halves.
+TEST_F(GameBGTest, TilesAreDrawnOnWholeScreenPixels) {
+    engine::GLView& view = engine::GLView::shared();
+    for (const float height : {960.0f, 1152.0f, 1920.0f}) {
+        SCOPED_TRACE(height);
+        view.setFrameSize(height * 540 / 960, height);
+        const float pixelsPerUnit = view.getScaleY();
+        m_bg->setBGIndex(1);
+        int halves = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            const float tracked = m_bg->getBGFrontPositionY0();
+            step();
+            if (tracked != std::floor(tracked)) ++halves;
+            for (engine::Sprite* tile :
+                 {m_bg->getBG0(), m_bg->getBG1(), m_bg->getBgFront0(), m_bg->getBgFront1()}) {
+                const float pixels = tile->getPositionY() * pixelsPerUnit;
+                ASSERT_NEAR(pixels, std::round(pixels), 1e-3) << "frame " << frame;
+            }
+            ASSERT_NEAR(m_bg->getBgFront0()->getPositionY(), tracked, 0.5f / pixelsPerUnit);
+        }
+        EXPECT_GT(halves, 10);
+    }
+    view.setFrameSize(540, 960);
 }
 
 TEST_F(GameBGTest, ASpeedBelowOneUnitStopsTheScroll) {
