@@ -25,6 +25,7 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/time/ActionComposites.h"
+#include "engine/time/ActionEase.h"
 #include "engine/time/ActionInstants.h"
 #include "engine/time/ActionIntervals.h"
 #include "engine/time/ActionProgress.h"
@@ -50,6 +51,11 @@ constexpr int kStripeWidth = 1350;
 constexpr int kStripeHeight = 20;
 constexpr float kStripeGap = 5;
 constexpr float kStripeTravel = 810;
+// The level-up flash opens from a thin streak, and its text lands on it from larger.
+constexpr float kBannerOpenSeconds = 0.08f;
+constexpr float kBannerOpenFromHeight = 0.2f;
+constexpr float kBannerTextSeconds = 0.18f;
+constexpr float kBannerTextFromScale = 1.8f;
 
 // An animation over the same rectangle of each picture.
 engine::Animation* framesOf(std::initializer_list<const char*> files, const engine::Rect& rect,
@@ -375,9 +381,18 @@ void UserOperationLayer::playEffect(engine::Ref* banner) {
         framesOf({"game/shandian_2.png", "game/shandian_3.png"}, {0, 0, kDesignWidth, 234}, 0.1f);
     lightning->runAction(engine::Sequence::create(
         {engine::Repeat::create(engine::Animate::create(flash), 4), engine::RemoveSelf::create()}));
+    lightning->setScaleY(kBannerOpenFromHeight);
+    lightning->runAction(engine::EaseExponentialOut::create(
+        engine::ScaleTo::create(kBannerOpenSeconds, 1.0f, 1.0f)));
     if (auto* name = dynamic_cast<engine::String*>(banner)) {
         const engine::Size size = lightning->getContentSize();
-        CREATE_SP(lightning, name->getCString(), {0.5f * size.width, 0.65f * size.height}, 1.0f);
+        engine::Sprite* text = CREATE_SP(lightning, name->getCString(),
+                                         {0.5f * size.width, 0.65f * size.height}, 1.0f);
+        if (text) {
+            text->setScale(kBannerTextFromScale);
+            text->runAction(
+                engine::EaseBackOut::create(engine::ScaleTo::create(kBannerTextSeconds, 1.0f)));
+        }
     }
 }
 

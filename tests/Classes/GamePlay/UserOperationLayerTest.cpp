@@ -151,8 +151,18 @@ TEST_F(UserOperationLayerTest, TheLevelUpBannerFlashesAndGoes) {
     engine::NotificationCenter::shared().postNotification(
         kAddItem, engine::String::create("game/lable_addLevel.png"));
     ASSERT_EQ(m_hud->getChildren().size(), before + 1);
-    EXPECT_EQ(m_hud->getChildren().back()->getChildren().size(), 1u);  // the banner
-    run(1.0f);
+    engine::Node* flash = m_hud->getChildren().back();
+    ASSERT_EQ(flash->getChildren().size(), 1u);  // the banner
+    engine::Node* text = flash->getChildren().front();
+    // It opens from a streak and its text lands from larger, then both hold full size.
+    EXPECT_LT(flash->getScaleY(), 1);
+    EXPECT_GT(text->getScaleX(), 1);
+    run(0.3f);
+    EXPECT_FLOAT_EQ(flash->getScaleY(), 1);
+    EXPECT_FLOAT_EQ(text->getScaleX(), 1);
+    run(0.4f);  // four flickers of two 0.1 s frames
+    EXPECT_EQ(m_hud->getChildren().size(), before + 1);
+    run(0.3f);
     EXPECT_EQ(m_hud->getChildren().size(), before);
 }
 
