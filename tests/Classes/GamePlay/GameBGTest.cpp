@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "Classes/GlobalAppData.h"
-#include "engine/director/GLView.h"
+#include "engine/render/Texture2D.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
@@ -72,10 +73,10 @@ TEST_F(GameBGTest, PairsLeapfrogAndTheFrontMovesHalfAgainAsFast) {
     // The first tick shows where setBGIndex put the tiles; the second tiles start at 959.
     EXPECT_FLOAT_EQ(m_bg->getBG0()->getPositionY(), 0);
     EXPECT_FLOAT_EQ(m_bg->getBG1()->getPositionY(), 959);
-    EXPECT_FLOAT_EQ(m_bg->getBgFront1()->getPositionY(), 959);
+    EXPECT_FLOAT_EQ(m_bg->getBgFront1()->getPositionY(), 960);  // front tiles: one unit up
     step();
     EXPECT_FLOAT_EQ(m_bg->getBG0()->getPositionY(), -3);
-    EXPECT_FLOAT_EQ(m_bg->getBGFrontPositionY0(), -9);  // tracked; -4.5 is drawn as -4
+    EXPECT_FLOAT_EQ(m_bg->getBgFront0()->getPositionY(), -3.5f);
 
     int backJumps = 0, frontJumps = 0;
     float lastBack = m_bg->getBG0()->getPositionY();
@@ -113,31 +114,37 @@ TEST_F(GameBGTest, PairsLeapfrogAndTheFrontMovesHalfAgainAsFast) {
     EXPECT_LE(frontJumps, 8);
 }
 
-// The front pair's half units would put the transparent seam row between two screen pixels,
-// where filtering draws it as a dark line across the clouds: tiles are drawn on whole
-// pixels of the window, whatever its scale, while the tracked positions keep the halves.
-TEST_F(GameBGTest, TilesAreDrawnOnWholeScreenPixels) {
-    engine::GLView& view = engine::GLView::shared();
-    for (const float height : {960.0f, 1152.0f, 1920.0f}) {
-        SCOPED_TRACE(height);
-        view.setFrameSize(height * 540 / 960, height);
-        const float pixelsPerUnit = view.getScaleY();
-        m_bg->setBGIndex(1);
-        int halves = 0;
-        for (int frame = 0; frame < 40; ++frame) {
-            const float tracked = m_bg->getBGFrontPositionY0();
-            step();
-            if (tracked != std::floor(tracked)) ++halves;
-            for (engine::Sprite* tile :
-                 {m_bg->getBG0(), m_bg->getBG1(), m_bg->getBgFront0(), m_bg->getBgFront1()}) {
-                const float pixels = tile->getPositionY() * pixelsPerUnit;
-                ASSERT_NEAR(pixels, std::round(pixels), 1e-3) << "frame " << frame;
-            }
-            ASSERT_NEAR(m_bg->getBgFront0()->getPositionY(), tracked, 0.5f / pixelsPerUnit);
-        }
-        EXPECT_GT(halves, 10);
+// The front tiles' last row is transparent (the other tile's first row draws the seam).
+// Filtering beside it drew a dark line across the clouds whenever the scroll sat between
+// pixels: each front tile leaves that row out of what it samples and the two tiles meet
+// edge to edge, however the scroll falls.
+TEST_F(GameBGTest, FrontTilesMeetAtTheSeamWithoutSamplingTheTransparentRow) {
+    m_bg->setBGIndex(1);
+    for (engine::Sprite* tile : {m_bg->getBgFront0(), m_bg->getBgFront1()}) {
+        const float pictureHeight = tile->getTexture()->getContentSize().height;
+        const engine::Rect& shown = tile->getTextureRect();
+        EXPECT_FLOAT_EQ(shown.origin.y, 0);  // the top row is the seam's other half
+        // Samples reach at most the centre of the row above the transparent one.
+        EXPECT_LE(shown.origin.y + shown.size.height, pictureHeight - 1.5f);
+        EXPECT_FLOAT_EQ(shown.size.width, tile->getTexture()->getContentSize().width);
     }
-    view.setFrameSize(540, 960);
+    auto top = [](engine::Sprite* tile) {
+        return tile->getPositionY() + tile->getContentSize().height * tile->getScaleY();
+    };
+    int halves = 0, seams = 0;
+    for (int frame = 0; frame < 2000; ++frame) {
+        step();
+        engine::Sprite* lower = m_bg->getBgFront0();
+        engine::Sprite* upper = m_bg->getBgFront1();
+        if (lower->getPositionY() > upper->getPositionY()) std::swap(lower, upper);
+        if (lower->getPositionY() != std::floor(lower->getPositionY())) ++halves;
+        // Right after a leapfrog the upper tile waits one tick above the screen.
+        if (upper->getPositionY() - lower->getPositionY() > 960) continue;
+        ++seams;
+        ASSERT_NEAR(top(lower), upper->getPositionY(), 1e-3) << "frame " << frame;
+    }
+    EXPECT_GT(halves, 900);
+    EXPECT_GT(seams, 1900);
 }
 
 TEST_F(GameBGTest, ASpeedBelowOneUnitStopsTheScroll) {
@@ -145,7 +152,7 @@ TEST_F(GameBGTest, ASpeedBelowOneUnitStopsTheScroll) {
     g_GlobalAppData.setMoveSpeedFactor(0.3f);  // 3 × 0.3 = 0.9 truncates to 0
     step(10);
     EXPECT_FLOAT_EQ(m_bg->getBG0()->getPositionY(), 0);
-    EXPECT_FLOAT_EQ(m_bg->getBgFront1()->getPositionY(), 959);
+    EXPECT_FLOAT_EQ(m_bg->getBgFront1()->getPositionY(), 960);
     // A new background puts the factor back.
     GameBG::create();
     EXPECT_FLOAT_EQ(g_GlobalAppData.getMoveSpeedFactor(), 1.0f);
