@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "Classes/GlobalAppData.h"
-#include "engine/render/Texture2D.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
 
