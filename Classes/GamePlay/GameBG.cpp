@@ -6,6 +6,7 @@
 #include "Classes/RookLog.h"
 #include "engine/core/Format.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/ActionComposites.h"
 #include "engine/time/ActionIntervals.h"
@@ -30,6 +31,24 @@ void wrapPair(float& first, float& second) {
     } else if (second <= GameBG::kWrapLimit) {
         second = static_cast<float>(second + GameBG::kWrapJump);
     }
+}
+
+// A front tile's last row is transparent: the other tile's first row draws that seam row,
+// as translucent clouds drawn twice would show a bright line. Filtering next to that
+// transparent row would still draw a darker line across the clouds whenever the picture's
+// rows do not fall on the screen's pixels, so the tile shows its picture without the last row and a
+// half (never sampling it), stretched back over the other 959 rows and drawn one unit
+// up: the two tiles then meet at the seam instead of overlapping.
+constexpr float kFrontLift = 1;
+constexpr float kLeftOutRows = 1.5f;
+
+void leaveOutTheSeamRow(engine::Sprite* tile) {
+    engine::Texture2D* texture = tile->getTexture();
+    if (!texture) return;
+    const engine::Size size = texture->getContentSize();
+    if (size.height <= 2) return;
+    tile->setTextureRect({0, 0, size.width, size.height - kLeftOutRows});
+    tile->setScaleY((size.height - kFrontLift) / (size.height - kLeftOutRows));
 }
 
 }  // namespace
@@ -66,8 +85,10 @@ void GameBG::setBGIndex(int index) {
     const int set = m_bgIndex;
     m_BG0 = tile(engine::format("bg/bg_%d_0.jpg", set), 0);
     m_BG1 = tile(engine::format("bg/bg_%d_1.jpg", set), kDesignHeight);
-    m_BgFront0 = tile(engine::format("bg/bg_front_%d_0.png", set), 0);
-    m_BgFront1 = tile(engine::format("bg/bg_front_%d_1.png", set), kDesignHeight);
+    m_BgFront0 = tile(engine::format("bg/bg_front_%d_0.png", set), kFrontLift);
+    m_BgFront1 = tile(engine::format("bg/bg_front_%d_1.png", set), kDesignHeight + kFrontLift);
+    leaveOutTheSeamRow(m_BgFront0);
+    leaveOutTheSeamRow(m_BgFront1);
 
     if (set == kBallSet) {
         if (engine::Sprite* ball = engine::Sprite::create("bg/ball.png")) {
@@ -103,8 +124,8 @@ void GameBG::updatePosition(float) {
     if (!m_BG0) return;
     m_BG0->setPositionY(m_BGPositionY0);
     m_BG1->setPositionY(m_BGPositionY1);
-    m_BgFront0->setPositionY(m_BGFrontPositionY0);
-    m_BgFront1->setPositionY(m_BGFrontPositionY1);
+    m_BgFront0->setPositionY(m_BGFrontPositionY0 + kFrontLift);
+    m_BgFront1->setPositionY(m_BGFrontPositionY1 + kFrontLift);
 
     wrapPair(m_BGPositionY0, m_BGPositionY1);
     wrapPair(m_BGFrontPositionY0, m_BGFrontPositionY1);

@@ -16,7 +16,8 @@ class Sprite;
 // emitters listed in the level data ride on the first back tile.
 //
 // The tracked positions are applied at the start of a tick, so what is shown lags the
-// computed positions by one tick.
+// computed positions by one tick. The front tiles are drawn one unit above their tracked
+// positions, without their transparent seam row.
 class GameBG : public engine::Layer {
     ZX_SYNTHESIZE(engine::Sprite*, BG0)
     ZX_SYNTHESIZE(engine::Sprite*, BG1)

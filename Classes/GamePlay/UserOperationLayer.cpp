@@ -1,5 +1,6 @@
 #include "Classes/GamePlay/UserOperationLayer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Classes/CreateFunctions.h"
@@ -24,6 +25,7 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/time/ActionComposites.h"
+#include "engine/time/ActionEase.h"
 #include "engine/time/ActionInstants.h"
 #include "engine/time/ActionIntervals.h"
 #include "engine/time/ActionProgress.h"
@@ -49,6 +51,11 @@ constexpr int kStripeWidth = 1350;
 constexpr int kStripeHeight = 20;
 constexpr float kStripeGap = 5;
 constexpr float kStripeTravel = 810;
+// The level-up flash opens from a thin streak, and its text lands on it from larger.
+constexpr float kBannerOpenSeconds = 0.08f;
+constexpr float kBannerOpenFromHeight = 0.2f;
+constexpr float kBannerTextSeconds = 0.18f;
+constexpr float kBannerTextFromScale = 1.8f;
 
 // An animation over the same rectangle of each picture.
 engine::Animation* framesOf(std::initializer_list<const char*> files, const engine::Rect& rect,
@@ -86,10 +93,21 @@ engine::LabelBMFont* numberLabel(engine::Node* parent, const char* text, const e
     return label;
 }
 
-// A number that outgrows its room in the top bar shrinks rather than run off the bar.
+// A number that outgrows its room shrinks rather than run off the bar or the screen.
 void fitWidth(engine::LabelBMFont* label, float room) {
     const float width = label->getContentSize().width;
     label->setScale(width > room && width > 0 ? room / width : 1.0f);
+}
+
+// Space kept between a number and the edge of what holds it.
+constexpr float kNumberMargin = 6;
+
+// A number centred on `centreX` near the screen's right edge: no wider than `room`, and
+// moved left as far as it must be to end inside the screen.
+void fitCentredOnScreen(engine::LabelBMFont* label, float centreX, float room) {
+    fitWidth(label, room);
+    const float halfWidth = 0.5f * label->getContentSize().width * label->getScaleX();
+    label->setPositionX(std::min(centreX, kDesignWidth - kNumberMargin - halfWidth));
 }
 
 }  // namespace
@@ -117,10 +135,9 @@ bool UserOperationLayer::init() {
     m_GoldLabel = numberLabel(top, "0", {0.5f * topSize.width, 0.65f * topSize.height}, {0, 0.5f});
     m_ScoreLabel =
         numberLabel(top, "0", {0.85f * topSize.width, 0.65f * topSize.height}, {0, 0.5f});
-    constexpr float kMargin = 6;
     m_goldRoom = scoreIcon->getPositionX() - scoreIcon->getContentSize().width / 2 -
-                 m_GoldLabel->getPositionX() - kMargin;
-    m_scoreRoom = topSize.width - m_ScoreLabel->getPositionX() - kMargin;
+                 m_GoldLabel->getPositionX() - kNumberMargin;
+    m_scoreRoom = topSize.width - m_ScoreLabel->getPositionX() - kNumberMargin;
 
     m_MeterLabel = engine::LabelTTF::create("0", "Thonburi", 24);
     m_MeterLabel->setVisible(false);
@@ -155,16 +172,21 @@ bool UserOperationLayer::init() {
 
     m_shieldItem =
         CREATE_MISP("game/emp.png", "game/emp_press.png", {0, 0}, this, handler, kShieldTag);
-    float shieldRight = kDesignWidth;
+    m_shieldCentreX = kDesignWidth;
+    m_shieldRoom = powSize.width;
     if (m_shieldItem) {
         const engine::Size size = m_shieldItem->getContentSize();
         m_shieldItem->setPosition({kDesignWidth - 0.7f * size.width, 0.7f * size.height});
-        shieldRight = m_shieldItem->getPositionX() + 0.5f * size.width;
+        m_shieldCentreX = m_shieldItem->getPositionX() + 0.5f * size.width;
+        m_shieldRoom = size.width;
         menu->addChild(m_shieldItem);
     }
     m_shieldLabel =
         numberLabel(this, engine::format("%d", g_GlobalAppData.getLevelData(ShuZhiHudun)).c_str(),
-                    {shieldRight, m_bombLabel->getPositionY()}, {0.5f, 0.5f});
+                    {m_shieldCentreX, m_bombLabel->getPositionY()}, {0.5f, 0.5f});
+    fitCentredOnScreen(m_shieldLabel, m_shieldCentreX, m_shieldRoom);
+    // The bomb's number may reach as far as the shield button.
+    m_bombRoom = m_shieldCentreX - m_shieldRoom - m_bombLabel->getPositionX() - kNumberMargin;
 
     addPictureOrBlank(this, "game/energyBg.png", kGaugePosition)->setAnchorPoint({0.5f, 0});
     m_fireGauge = addPictureOrBlank(this, "game/energy_1.png", kGaugePosition);
@@ -282,12 +304,14 @@ void UserOperationLayer::updateGameInfo(float) {
         setFireLevel(hero->getCurrMainSkillLevel());
     }
     m_shieldLabel->setString(engine::format("%d", g_GlobalAppData.getSheild()));
+    fitCentredOnScreen(m_shieldLabel, m_shieldCentreX, m_shieldRoom);
     m_GoldLabel->setString(engine::format("%d", g_GlobalAppData.getGold()));
     fitWidth(m_GoldLabel, m_goldRoom);
     m_ScoreLabel->setString(engine::format("%d", g_GlobalAppData.getCurrScore()));
     fitWidth(m_ScoreLabel, m_scoreRoom);
     if (g_GlobalAppData.getBomb() >= 0) {
         m_bombLabel->setString(engine::format("%d", g_GlobalAppData.getBomb()));
+        fitWidth(m_bombLabel, m_bombRoom);
     }
     CollisionNode* boss = world ? world->getBossUnit() : nullptr;
     if (boss && boss->getConfigLife() > 0) {
@@ -357,9 +381,18 @@ void UserOperationLayer::playEffect(engine::Ref* banner) {
         framesOf({"game/shandian_2.png", "game/shandian_3.png"}, {0, 0, kDesignWidth, 234}, 0.1f);
     lightning->runAction(engine::Sequence::create(
         {engine::Repeat::create(engine::Animate::create(flash), 4), engine::RemoveSelf::create()}));
+    lightning->setScaleY(kBannerOpenFromHeight);
+    lightning->runAction(engine::EaseExponentialOut::create(
+        engine::ScaleTo::create(kBannerOpenSeconds, 1.0f, 1.0f)));
     if (auto* name = dynamic_cast<engine::String*>(banner)) {
         const engine::Size size = lightning->getContentSize();
-        CREATE_SP(lightning, name->getCString(), {0.5f * size.width, 0.65f * size.height}, 1.0f);
+        engine::Sprite* text = CREATE_SP(lightning, name->getCString(),
+                                         {0.5f * size.width, 0.65f * size.height}, 1.0f);
+        if (text) {
+            text->setScale(kBannerTextFromScale);
+            text->runAction(
+                engine::EaseBackOut::create(engine::ScaleTo::create(kBannerTextSeconds, 1.0f)));
+        }
     }
 }
 

@@ -94,7 +94,11 @@ private:
     // Retained; the boss warning's stripes are cut from its texture.
     engine::RenderTexture* m_warningStripe = nullptr;
     bool m_paused = false;
-    // Widths the coin and score numbers have in the top bar before they shrink.
+    // Widths the numbers have before they shrink.
     float m_goldRoom = 0;
     float m_scoreRoom = 0;
+    float m_bombRoom = 0;
+    float m_shieldRoom = 0;
+    // Where the shield's number is centred while it fits on the screen.
+    float m_shieldCentreX = 0;
 };

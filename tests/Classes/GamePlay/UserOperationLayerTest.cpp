@@ -70,6 +70,42 @@ TEST_F(UserOperationLayerTest, ShowsThePlayersNumbersEveryFrame) {
     EXPECT_EQ(m_hud->getBombLabel()->getString(), "3");
 }
 
+// The stocks' numbers sit at the screen's lower corners: a short one is centred on the
+// shield button's edge at full size, a long one moves in, and only a very long one shrinks.
+TEST_F(UserOperationLayerTest, LongStocksStayOnTheScreen) {
+    engine::LabelBMFont* shield = m_hud->getShieldLabel();
+    engine::LabelBMFont* bomb = m_hud->getBombLabel();
+    auto right = [](engine::LabelBMFont* label) {
+        return label->getPositionX() +
+               (1 - label->getAnchorPoint().x) * label->getContentSize().width * label->getScaleX();
+    };
+    const float shieldButtonRight = m_hud->getShieldItem()->getPositionX() +
+                                    0.5f * m_hud->getShieldItem()->getContentSize().width;
+    g_GlobalAppData.setSheild(2);
+    g_GlobalAppData.setBomb(3);
+    step();
+    EXPECT_FLOAT_EQ(shield->getPositionX(), shieldButtonRight);
+    EXPECT_FLOAT_EQ(shield->getScaleX(), 1);
+    const struct {
+        int count;
+        bool shrinks;
+    } cases[] = {{999, false}, {99999, true}, {2000000000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        g_GlobalAppData.setSheild(c.count);
+        g_GlobalAppData.setBomb(c.count);
+        step();
+        EXPECT_LE(right(shield), 540);
+        EXPECT_LT(shield->getPositionX(), shieldButtonRight);
+        EXPECT_EQ(shield->getScaleX() < 1, c.shrinks);
+        EXPECT_LE(right(bomb), m_hud->getShieldItem()->getPositionX());
+    }
+    g_GlobalAppData.setSheild(1);
+    step();
+    EXPECT_FLOAT_EQ(shield->getPositionX(), shieldButtonRight);
+    EXPECT_FLOAT_EQ(shield->getScaleX(), 1);
+}
+
 TEST_F(UserOperationLayerTest, TheGaugeFollowsTheFireLevel) {
     EXPECT_FALSE(m_hud->getFireGauge()->isVisible());
     m_hero->setCurrMainSkillLevel(3);
@@ -115,8 +151,18 @@ TEST_F(UserOperationLayerTest, TheLevelUpBannerFlashesAndGoes) {
     engine::NotificationCenter::shared().postNotification(
         kAddItem, engine::String::create("game/lable_addLevel.png"));
     ASSERT_EQ(m_hud->getChildren().size(), before + 1);
-    EXPECT_EQ(m_hud->getChildren().back()->getChildren().size(), 1u);  // the banner
-    run(1.0f);
+    engine::Node* flash = m_hud->getChildren().back();
+    ASSERT_EQ(flash->getChildren().size(), 1u);  // the banner
+    engine::Node* text = flash->getChildren().front();
+    // It opens from a streak and its text lands from larger, then both hold full size.
+    EXPECT_LT(flash->getScaleY(), 1);
+    EXPECT_GT(text->getScaleX(), 1);
+    run(0.3f);
+    EXPECT_FLOAT_EQ(flash->getScaleY(), 1);
+    EXPECT_FLOAT_EQ(text->getScaleX(), 1);
+    run(0.4f);  // four flickers of two 0.1 s frames
+    EXPECT_EQ(m_hud->getChildren().size(), before + 1);
+    run(0.3f);
     EXPECT_EQ(m_hud->getChildren().size(), before);
 }
 

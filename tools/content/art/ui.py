@@ -5,8 +5,8 @@ import math
 from PIL import Image, ImageFilter
 
 from art import portraits, ships, text_art as T
-from lib.draw import (FONT_SANS, FONT_SERIF, Canvas, darken, gradient, lighten, mix, rgba,
-                      star_points)
+from lib.draw import (FONT_SANS, FONT_SERIF, Canvas, darken, font, gradient, lighten, mix,
+                      rgba, star_points)
 
 
 def _pair(path, make):
@@ -115,23 +115,77 @@ def shield_frames():
 
 
 def banner(s, top, bottom, glow):
-    return T.text_pic(s, 58, top, bottom, stroke="#3a0a00", glow=glow)
+    """Level-up text: big gradient letters in a dark outline inside a bright rim and halo."""
+    size = 72
+    bb = font(size).getbbox(s)
+    w, h = bb[2] - bb[0] + 36, int(size * 1.35) + 24
+    c = Canvas(w, h)
+    c.text(w / 2, h / 2 + 4, s, size, rgba("#000000", 150), stroke=size / 7,
+           stroke_color=rgba("#000000", 150))
+    c.text(w / 2, h / 2, s, size, glow, stroke=size / 7, stroke_color=glow)
+    c.gradient_text(w / 2, h / 2, s, size, top, bottom, stroke=size / 14,
+                    stroke_color="#1a0600")
+    c.blur_glow(7, rgba(glow, 230), strength=1.4)
+    return c.result()
+
+
+# Where the banner's text sits in a lightning frame: the HUD centres it at 0.65 of the
+# frame's height from the bottom.
+BANNER_Y = 234 * 0.35
+
+
+def bolt(rnd, x0, y0, x1, y1, jag, steps):
+    """A jagged path from (x0, y0) to (x1, y1), its kinks at most `jag` off the line."""
+    pts = [(x0, y0)]
+    for k in range(1, steps):
+        t = k / steps
+        pts.append((x0 + (x1 - x0) * t + rnd.uniform(-8, 8),
+                    y0 + (y1 - y0) * t + rnd.uniform(-jag, jag)))
+    pts.append((x1, y1))
+    return pts
 
 
 def lightning(frame):
+    """Frames of the level-up flash: a lens-shaped energy band behind the text, a white
+    flare at its centre, speed streaks and forked bolts crackling along it. Frame 0 is the
+    first sight of it; frames 1 and 2 alternate, 2 the brighter strike."""
     import random
     rnd = random.Random(frame * 7 + 3)
-    c = Canvas(540, 234)
-    c.shade_rect(0, 60, 540, 174, rgba("#1a3a7a", 0), rgba("#1a3a7a", 0))
-    c.rect(0, 70, 540, 164, fill=rgba("#1a3a7a", 90 + 40 * frame))
-    for k in range(3):
-        y = 117 + rnd.randint(-30, 30)
-        pts = []
-        for x in range(0, 560, 30):
-            pts.append((x, y + rnd.randint(-22, 22)))
-        c.line(pts, rgba("#bfe8ff", 230), 3 + frame)
-        c.line(pts, rgba("#ffffff", 255), 1.2)
-    c.blur_glow(5, rgba("#4fc3ff", 200))
+    W, H, cy = 540, 234, BANNER_Y
+    bright = (0.7, 0.85, 1.0)[frame]
+    c = Canvas(W, H)
+    half = 50
+    lens = [(0, cy), (70, cy - half), (W - 70, cy - half), (W, cy), (W - 70, cy + half),
+            (70, cy + half)]
+    c.shade_poly(lens, rgba("#0a1e4a", 200), rgba("#04102a", 210))
+    for x in range(60, W - 59, 60):
+        c.glow(x, cy, 120 - abs(x - W / 2) / 3, rgba("#3fa8ff", int(150 * bright)), 1.0)
+    c.glow(W / 2, cy, 150, rgba("#ffffff", int(200 * bright)), 1.2)
+    for edge in (-1, 1):
+        rim = [(0, cy), (70, cy + edge * half), (W - 70, cy + edge * half), (W, cy)]
+        c.line(rim, rgba("#7fd8ff", int(220 * bright)), 3)
+        c.line(rim, rgba("#ffffff", int(255 * bright)), 1.2)
+    for _ in range(18):
+        y = cy + rnd.uniform(-half + 8, half - 8)
+        x = rnd.uniform(0, W - 120)
+        c.line([(x, y), (x + rnd.uniform(60, 200), y)], rgba("#cfefff", rnd.randint(90, 180)),
+               rnd.uniform(1, 2.5))
+    for k in range(3 + frame):
+        side = -1 if k % 2 else 1
+        y0 = cy + side * rnd.uniform(10, 70)
+        y1 = cy - side * rnd.uniform(10, 70)
+        main = bolt(rnd, -10, y0, W + 10, y1, 26, 16)
+        c.line(main, rgba("#7fd0ff", 200), 7 + 2 * frame)
+        c.line(main, rgba("#ffffff", 255), 2.2 + frame)
+        for _ in range(3):
+            i = rnd.randrange(2, len(main) - 3)
+            x, y = main[i]
+            fork = bolt(rnd, x, y, x + rnd.uniform(40, 110),
+                        min(H - 4, max(4, y + rnd.choice((-1, 1)) * rnd.uniform(30, 80))), 14, 4)
+            c.line(fork, rgba("#bfe8ff", 220), 2 + frame)
+    for x in (18, W - 18):
+        c.poly(star_points(x, cy, 22 + 6 * frame, 4, 4, 0), fill=rgba("#ffffff", 240))
+    c.blur_glow(6, rgba("#4fc3ff", int(230 * bright)), strength=1.3)
     return c.result()
 
 
