@@ -1,8 +1,9 @@
 # Plays one headless battle twice with the scripted finger and one seed (ARGS separated by
 # "|"; %WORK% stands for a fresh scratch folder), then checks that each run printed one
 # RESULT line (a won one with EXPECT_WON) and that both lines are the same. With --stats in
-# ARGS, the STATS lines must agree too, all but their wall-clock times: they count the
-# battle's frames from its start (the result screen's after it), not the loading screen's.
+# ARGS, the STATS lines must agree too, all but their wall-clock times and the first
+# seconds' allocations: they count the battle's frames from its start (the result screen's
+# after it), not the loading screen's.
 set(lines "")
 set(stats "")
 foreach(run 1 2)
@@ -35,6 +36,9 @@ foreach(run 1 2)
                           "its result screen ${expected}:\n${line}\n${found}")
     endif()
     string(REGEX REPLACE " frame_ms_[a-z]+=[0-9.]+" "" line "${line}")
+    # The first seconds' allocations (armatures parsed while the loader thread still
+    # finishes pictures) vary by a handful from run to run; the settled ones must not.
+    string(REGEX REPLACE " allocs_(peak|mean)=[0-9.]+" "" line "${line}")
     list(APPEND stats "${line}")
   endif()
 endforeach()
