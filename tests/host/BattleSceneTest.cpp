@@ -10,6 +10,7 @@
 #include "Classes/GamePlay/ResultLayer.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "tests/Classes/ShellFixture.h"
@@ -24,6 +25,17 @@ protected:
         auto* result =
             battle ? dynamic_cast<ResultLayer*>(battle->getChildByTag(kReviveTag)) : nullptr;
         return result ? result->getMenu() : nullptr;
+    }
+    // The loading screen's pictures arrive at the first frame start after their request,
+    // as in a replay: stepped as fast as the machine goes, a loader thread slowed by other
+    // work would otherwise hold the battle back for thousands of frames.
+    void SetUp() override {
+        ShellFixture::SetUp();
+        engine::TextureCache::shared().setLockstep(true);
+    }
+    void TearDown() override {
+        engine::TextureCache::shared().setLockstep(false);
+        ShellFixture::TearDown();
     }
     // Steps until the result screen is up; false after `cap` frames without one.
     bool playToResult(long cap) {

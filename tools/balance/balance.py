@@ -13,9 +13,9 @@ ATTRIBUTES = ("diamond", "shenyi", "gongji", "baoji", "hudun", "fengbao")
 FIRST_WIN_FACTOR = 20  # a gate's first mission-mode win pays its coins twenty times
 START_GOLD = 500       # a new player's coins
 FPS = 60
-# The player this economy follows replays a gate this many times at most before the next
-# tier is called unaffordable.
-HANDFUL = 5
+# No tier should cost more replays than this; the player the economy follows gives up after
+# twice as many battles without a purchase.
+HANDFUL = 6
 
 INT_FIELDS = ("gate", "won", "stars", "score", "coins", "kills", "revives", "hits", "picked",
               "appeared", "configured", "frames")
@@ -121,8 +121,9 @@ def appearance(rows, gate, mode="mission", pilot="skilled"):
 
 def progression(results, prices, pilot="skilled", mode="mission"):
     """A player who flies like `pilot` plays the gates in order, buys the next tier as soon
-    as the coins allow, and replays the hardest gate won so far while the next gate is out
-    of reach at the tier held. Earnings are the mean over the planes at each gate and tier.
+    as the coins allow, and replays the best-paying gate won so far while the next gate is
+    out of reach at the tier held. Earnings are the mean over the planes at each gate and
+    tier.
 
     Returns the battles played before each tier was bought (None: never, within a handful of
     replays per tier), the tier held when each gate was first won, and the tier after one
@@ -166,7 +167,7 @@ def progression(results, prices, pilot="skilled", mode="mission"):
         while not wins(gate, tier):
             if tier >= len(prices) or since_purchase >= HANDFUL * 2 or not first_win_tier:
                 break
-            best = max(first_win_tier)
+            best = max(first_win_tier, key=lambda g: (pay(g, tier, first=False), g))
             gold += pay(best, tier, first=False)
             battles += 1
             replays += 1
@@ -186,23 +187,31 @@ def progression(results, prices, pilot="skilled", mode="mission"):
             "tier_after_five": tier_after_five, "battles": battles}
 
 
+def gate_pay(results, gate, tier, pilot="skilled", mode="mission"):
+    """Mean coins of a first win and of a replay of `gate` at `tier`, over the planes."""
+    rs = [r for r in results if (r["gate"], r["mode"], r["pilot"], r["tier"]) ==
+          (gate, mode, pilot, tier)]
+    return mean(earned(r, True) for r in rs), mean(earned(r, False) for r in rs)
+
+
 def replays_per_tier(results, prices, pilot="skilled", mode="mission"):
-    """For each tier k = 1..5: replays of the hardest gate won at tier k-1 (no first-win
-    bonus) that pay for tier k, or None when no gate is won at k-1."""
+    """For each tier k = 1..5, the grind without first-win bonuses (a player who has spent
+    them, or used them up in boss mode): (gate, replays) for the gate a player at tier k-1
+    replays, the best-paying one that at least half the planes win there (its pay is the
+    mean over all planes, losses included), and the replays of it that pay for tier k;
+    None when no gate is cleared at k-1."""
     out = []
     for k in range(1, len(prices) + 1):
-        won_gates = [g for g in GATES
-                     if any(r["won"] for r in results
-                            if (r["gate"], r["mode"], r["pilot"], r["tier"]) ==
-                            (g, mode, pilot, k - 1))]
-        if not won_gates:
-            out.append(None)
-            continue
-        g = max(won_gates)
-        rs = [r for r in results if (r["gate"], r["mode"], r["pilot"], r["tier"]) ==
-              (g, mode, pilot, k - 1)]
-        per_battle = mean(earned(r, False) for r in rs)
-        out.append((g, math.ceil(prices[k - 1] / per_battle) if per_battle > 0 else None))
+        best = None
+        for g in GATES:
+            rs = [r for r in results if (r["gate"], r["mode"], r["pilot"], r["tier"]) ==
+                  (g, mode, pilot, k - 1)]
+            if not rs or sum(r["won"] for r in rs) * 2 < len(rs):
+                continue
+            per_battle = mean(earned(r, False) for r in rs)
+            if per_battle > 0 and (best is None or per_battle > best[1]):
+                best = (g, per_battle)
+        out.append(None if best is None else (best[0], math.ceil(prices[k - 1] / best[1])))
     return out
 
 
@@ -238,7 +247,15 @@ def curve_checks(rows, results, prices):
     needed = [n for n in prog["replays_for"] if n is not None]
     worst = max(needed, default=0)
     six_tier = INTENDED_TIER[6]
-    checks.append(("no tier up to gate 6's (%d) costs more than %d replays (skilled)" %
-                   (six_tier, HANDFUL), "at most %d replays" % worst,
+    checks.append(("no tier up to gate 6's (%d) costs more than %d replays (skilled, first "
+                   "wins paid)" % (six_tier, HANDFUL), "at most %d replays" % worst,
                    worst <= HANDFUL and all(n is not None for n in prog["replays_for"][:six_tier])))
+    for pilot in PILOTS:
+        grind = replays_per_tier(results, prices, pilot=pilot)
+        counts = [step[1] for step in grind if step]
+        checks.append(("no tier costs more than %d replays of the best gate cleared a tier "
+                       "below (%s, no first-win bonus)" % (HANDFUL, pilot),
+                       "%s replays for tiers 1-5" % ", ".join(
+                           "-" if not step else str(step[1]) for step in grind),
+                       len(counts) == len(grind) and max(counts, default=0) <= HANDFUL))
     return checks

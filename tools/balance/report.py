@@ -15,8 +15,9 @@ result, on a throw-away save. The figures are means over the four planes{seeds}.
 - A skilled player first clears each gate at its tier, and not two tiers below that (the
   gate asks for its upgrades): {intended}.
 - Gate 6 is winnable at the tier a player reaches by winning gates 1-5 once each.
-- No tier costs more than a handful ({handful}) of replays of the hardest gate already won,
-  for a player who plays the gates in order (see the economy below).
+- No tier costs more than a handful ({handful}) of replays of the best-paying gate a player
+  clears at the tier below, even without first-win bonuses (a player who has spent them, or
+  used them up by winning a gate first in boss mode); see the economy below.
 - The casual autopilot (late reactions, loose aim) needs about one tier more than the
   skilled one.
 
@@ -40,14 +41,24 @@ def markdown(rows, results, prices, seeds):
                "from base/level.json:\n\n| tier | price |\n|---|---|\n")
     for k, p in enumerate(prices, 1):
         out.append("| %d | %d |\n" % (k, p))
+    out.append("\nWhat a gate pays in mission mode at the tier where a skilled player first "
+               "clears it (means over the planes, coins picked up in flight included):\n\n"
+               "| gate | first cleared at tier | first win | a replay |\n|---|---|---|---|\n")
+    for gate in balance.GATES:
+        tier = balance.lowest_clear_tier(rows, gate, "mission", "skilled")
+        if tier is None:
+            out.append("| %d | - | - | - |\n" % gate)
+            continue
+        first, again = balance.gate_pay(results, gate, tier)
+        out.append("| %d | %d | %.0f | %.0f |\n" % (gate, tier, first, again))
     for pilot in balance.PILOTS:
         prog = balance.progression(results, prices, pilot=pilot)
         steps = balance.replays_per_tier(results, prices, pilot=pilot)
         out.append("\n%s player: plays the gates in order (a first win pays %dx), buys a "
-                   "tier as soon as it can, replays the hardest gate won while the next "
+                   "tier as soon as it can, replays the best-paying gate won while the next "
                    "is out of reach.\n\n" % (pilot.capitalize(), balance.FIRST_WIN_FACTOR))
-        out.append("| tier | bought after battle | replays it took | replays of the hardest "
-                   "gate won one tier below that pay for it alone |\n|---|---|---|---|\n")
+        out.append("| tier | bought after battle | replays it took | replays of the best "
+                   "gate cleared one tier below that pay for it alone |\n|---|---|---|---|\n")
         for k in range(1, 6):
             after = prog["bought_after"][k - 1]
             took = prog["replays_for"][k - 1]

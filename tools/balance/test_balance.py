@@ -60,6 +60,29 @@ class EconomyTest(unittest.TestCase):
         self.assertEqual(balance.replays_per_tier(results, prices)[0], (1, 28))
 
 
+    def test_the_grind_replays_the_best_paying_gate_half_the_planes_clear(self):
+        # At tier 0: gate 1 is won by all four planes (1100 a battle); gate 2 by one (not
+        # cleared, however much it pays); gate 3 by two (3100 won, 100 lost: 1600 a battle);
+        # gate 4, the hardest cleared, by all but it pays 600. Nothing is cleared at tier 1.
+        results = [result(1, 0, 1, plane=p) for p in range(4)]
+        results += [result(2, 0, int(p == 0), coins=9000, plane=p) for p in range(4)]
+        results += [result(3, 0, int(p < 2), coins=3000 if p < 2 else 0, plane=p)
+                    for p in range(4)]
+        results += [result(4, 0, 1, coins=500, plane=p) for p in range(4)]
+        results += [result(1, 1, 0, coins=0, plane=p) for p in range(4)]
+        self.assertEqual(balance.replays_per_tier(results, [16000, 100, 100, 100, 100]),
+                         [(3, 10), None, None, None, None])
+
+    def test_progression_replays_the_best_paying_gate_won_not_the_hardest(self):
+        # Gates 1 and 2 are won at once (1100 and 200 a replay; 20100 and 2100 the first
+        # time); gate 3 needs tier 1 at 30000: 500 + 22200 leaves 7300, 7 replays of gate 1.
+        results = [result(1, t, 1) for t in range(6)]
+        results += [result(2, t, 1, coins=100) for t in range(6)]
+        results += [result(3, t, int(t >= 1)) for t in range(6)]
+        prog = balance.progression(results, [30000, 10 ** 9, 10 ** 9, 10 ** 9, 10 ** 9])
+        self.assertEqual(prog["replays_for"][0], 7)
+        self.assertEqual(prog["first_win_tier"], {1: 0, 2: 0, 3: 1})
+
 class TableTest(unittest.TestCase):
     def test_rows_average_the_planes_and_count_the_wins(self):
         runs = [result(2, 1, won, plane=p, coins=c, appeared=a)

@@ -4,14 +4,18 @@ import math
 
 # ---------------------------------------------------------------- base/level.json
 # [value shown, price of the next level]; level 5 is full and has no price.
-PRICES = [3000, 8000, 15000, 30000, 60000, 0]
+# A level costs a fixed step more than the one before, so a whole tier (all six one level)
+# costs 15000, 28500, 40500, 51500, 63500: about what a replay of the best gate a player
+# clears at the tier below earns grows by, so every tier is a few replays away. Doubling
+# prices outgrew the earnings (the last tiers took 15-30 replays).
+PRICES = [3000, 5500, 8000, 10000, 12500, 0]
 LEVELS = {
-    "diamond": [[0, 2000], [20, 6000], [40, 12000], [60, 24000], [80, 48000], [100, 0]],
+    "diamond": [[0, 2000], [20, 3500], [40, 5000], [60, 6500], [80, 8000], [100, 0]],
     "shenyi": [[v, p] for v, p in zip(range(1, 7), PRICES)],
     "gongji": [[v, p] for v, p in zip(range(1, 7), PRICES)],
-    "baoji": [[v, p] for v, p in zip(range(0, 6), [2500, 6000, 12000, 25000, 50000, 0])],
-    "hudun": [[v, p] for v, p in zip(range(0, 6), [2000, 5000, 10000, 20000, 40000, 0])],
-    "fengbao": [[v, p] for v, p in zip(range(0, 6), [2500, 6000, 12000, 25000, 50000, 0])],
+    "baoji": [[v, p] for v, p in zip(range(0, 6), [2500, 5000, 7000, 9000, 11000, 0])],
+    "hudun": [[v, p] for v, p in zip(range(0, 6), [2000, 4000, 5500, 7000, 8500, 0])],
+    "fengbao": [[v, p] for v, p in zip(range(0, 6), [2500, 5000, 7000, 9000, 11000, 0])],
 }
 
 # ---------------------------------------------------------------- test/Map.json
