@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 
-static_assert(sizeof(QuadVertex) == 20, "vertex layout is uploaded as is");
+static_assert(sizeof(QuadVertex) == 24, "vertex layout is uploaded as is");
 static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex));
 
 constexpr int kStencilBits = 8;
@@ -27,13 +27,16 @@ constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
+attribute float a_additive;
 uniform vec4 u_projection;
 varying vec2 v_texCoord;
 varying vec4 v_color;
 void main() {
     gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
     v_texCoord = a_texCoord;
-    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+    // An additive quad in a mixed batch keeps its colour and gives no alpha, so the
+    // batch's (one, one minus source alpha) adds it to what is below.
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a * (1.0 - a_additive));
 }
 )";
 
@@ -51,7 +54,7 @@ void main() {
 )";
 
 // Vertex attribute locations.
-constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
+constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2, kAdditive = 3;
 
 std::uint64_t nextSerial() {
     static std::uint64_t serial = 0;
@@ -130,6 +133,7 @@ bool GlRenderer::init() {
     glBindAttribLocation(m_program, kPosition, "a_position");
     glBindAttribLocation(m_program, kTexCoord, "a_texCoord");
     glBindAttribLocation(m_program, kColor, "a_color");
+    glBindAttribLocation(m_program, kAdditive, "a_additive");
     glLinkProgram(m_program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -256,6 +260,7 @@ void GlRenderer::draw(const DrawList& list, bool offscreen) {
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
+    glEnableVertexAttribArray(kAdditive);
     if (m_uintIndices) pointAttributes(0);
     m_boundTexture = ~0u;
     m_blendSrc = m_blendDst = ~0u;
@@ -387,6 +392,8 @@ void GlRenderer::pointAttributes(std::size_t firstQuad) {
                           at(offsetof(QuadVertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
                           at(offsetof(QuadVertex, color)));
+    glVertexAttribPointer(kAdditive, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(QuadVertex),
+                          at(offsetof(QuadVertex, additive)));
 }
 
 void GlRenderer::drawQuads(const DrawCommand& c) {

@@ -25,6 +25,7 @@ void Texture2D::setBackendReleaser(BackendReleaser hook) {
 
 Texture2D::~Texture2D() {
     if (backendHandle != 0 && releaser()) releaser()(*this);
+    if (m_sheet) m_sheet->release();
 }
 
 Texture2D* Texture2D::createWithImage(Image image, const std::string& name) {
@@ -34,6 +35,34 @@ Texture2D* Texture2D::createWithImage(Image image, const std::string& name) {
     t->m_name = name;
     t->autorelease();
     return t;
+}
+
+Texture2D* Texture2D::createInSheet(Image image, const std::string& name, Texture2D* sheet, int x,
+                                    int y) {
+    if (!sheet || sheet->m_sheet || x < 0 || y < 0 || x + image.width > sheet->m_image.width ||
+        y + image.height > sheet->m_image.height) {
+        log("texture \"%s\": region %d,%d %dx%d is not inside its sheet; refused", name.c_str(), x,
+            y, image.width, image.height);
+        return nullptr;
+    }
+    Texture2D* t = createWithImage(std::move(image), name);
+    if (!t) return nullptr;
+    sheet->retain();
+    t->m_sheet = sheet;
+    t->m_sheetX = x;
+    t->m_sheetY = y;
+    return t;
+}
+
+void Texture2D::toSheetCoordinates(Quad& quad) const {
+    if (!m_sheet) return;
+    const float sw = static_cast<float>(m_sheet->m_image.width);
+    const float sh = static_cast<float>(m_sheet->m_image.height);
+    const float w = static_cast<float>(m_image.width), h = static_cast<float>(m_image.height);
+    for (QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        v->u = (static_cast<float>(m_sheetX) + v->u * w) / sw;
+        v->v = (static_cast<float>(m_sheetY) + v->v * h) / sh;
+    }
 }
 
 bool Texture2D::drawsNothing(const BlendFunc& blend) const {

@@ -19,6 +19,13 @@ public:
     // Autoreleased; null when the image is empty, or logged and null when its pixel buffer
     // is not width × height × 4 bytes (a backend would read past it).
     static Texture2D* createWithImage(Image image, const std::string& name = "");
+    // A picture that is also a region of a shared sheet (an atlas) whose top-left texel is
+    // (`x`, `y`): it keeps its own pixels (sizes, pixel checks and "draws nothing" see the
+    // picture), while draw lists draw its quads from `sheet`, so that pictures of one sheet
+    // batch together. The sheet is retained. Null, logged, when the region does not lie
+    // inside the sheet or does not match the image's size.
+    static Texture2D* createInSheet(Image image, const std::string& name, Texture2D* sheet, int x,
+                                    int y);
     ~Texture2D() override;
 
     int getPixelsWide() const { return m_image.width; }
@@ -42,6 +49,11 @@ public:
     // would split batches. Worked out once per image.
     bool drawsNothing(const BlendFunc& blend) const;
 
+    // The sheet it is drawn from, or null for a picture of its own.
+    const Texture2D* getSheet() const { return m_sheet; }
+    // Moves texture coordinates of this picture (0..1 over the picture) to the sheet's.
+    void toSheetCoordinates(Quad& quad) const;
+
     // Linear (true) or nearest-neighbour (false) filtering when scaled.
     void setAntiAlias(bool on) { m_antiAlias = on; }
     bool isAntiAlias() const { return m_antiAlias; }
@@ -61,6 +73,9 @@ private:
     Texture2D() = default;
     Image m_image;
     std::string m_name;
+    Texture2D* m_sheet = nullptr;  // retained
+    int m_sheetX = 0;
+    int m_sheetY = 0;
     std::uint64_t m_generation = 1;
     bool m_antiAlias = true;
     // What drawsNothing found for image generation m_scannedGeneration (0: not yet).
