@@ -67,21 +67,8 @@ Texture2D* TextureCache::fromSheet(const std::string& key, const std::string& fi
         std::erase_if(m_atlasFrames, [&](const auto& entry) { return entry.second.sheet == lost; });
         return nullptr;
     }
-    Image picture;
-    picture.width = region.width;
-    picture.height = region.height;
-    const Image& all = sheet->getImage();
-    if (region.x + region.width <= all.width && region.y + region.height <= all.height) {
-        picture.pixels.resize(static_cast<std::size_t>(region.width) * region.height * 4);
-        const std::size_t row = static_cast<std::size_t>(region.width) * 4;
-        for (int y = 0; y < region.height; ++y) {
-            const std::size_t from =
-                (static_cast<std::size_t>(region.y + y) * all.width + region.x) * 4;
-            std::copy_n(all.pixels.begin() + static_cast<std::ptrdiff_t>(from), row,
-                        picture.pixels.begin() + static_cast<std::ptrdiff_t>(row * y));
-        }
-    }
-    Texture2D* t = Texture2D::createInSheet(std::move(picture), file, sheet, region.x, region.y);
+    Texture2D* t =
+        Texture2D::createInSheet(region.width, region.height, file, sheet, region.x, region.y);
     if (!t) {
         m_atlasFrames.erase(key);  // read from its own file from now on
         return nullptr;

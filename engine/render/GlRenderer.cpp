@@ -22,6 +22,7 @@ static_assert(sizeof(QuadVertex) == 24, "vertex layout is uploaded as is");
 static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex));
 
 constexpr int kStencilBits = 8;
+constexpr int kUploadBandTexels = 256 * 1024;  // texels premultiplied per upload step
 
 constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
@@ -86,8 +87,11 @@ GLenum destinationFactor(const BlendFunc& b) {
     return b.isValid() ? b.dst : GL_ONE_MINUS_SRC_ALPHA;
 }
 
-std::vector<std::uint8_t> premultiplied(const Image& image) {
-    std::vector<std::uint8_t> out(image.pixels);
+// Rows `firstRow` .. firstRow + rows - 1 of the image, premultiplied.
+std::vector<std::uint8_t> premultiplied(const Image& image, int firstRow, int rows) {
+    const auto rowBytes = static_cast<std::ptrdiff_t>(image.width) * 4;
+    const auto from = image.pixels.begin() + rowBytes * firstRow;
+    std::vector<std::uint8_t> out(from, from + rowBytes * rows);
     for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
         const unsigned a = out[i + 3];
         if (a == 255) continue;
@@ -352,9 +356,17 @@ unsigned GlRenderer::textureHandle(const Texture2D* texture) {
             const std::uint8_t clear[4] = {0, 0, 0, 0};
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
         } else {
-            std::vector<std::uint8_t> pixels = premultiplied(image);
+            // In bands of rows: a premultiplied copy of a whole atlas sheet would briefly
+            // double its memory.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, pixels.data());
+                         GL_UNSIGNED_BYTE, nullptr);
+            const int rowsPerBand = std::max(1, kUploadBandTexels / image.width);
+            for (int y = 0; y < image.height; y += rowsPerBand) {
+                const int rows = std::min(rowsPerBand, image.height - y);
+                const std::vector<std::uint8_t> band = premultiplied(image, y, rows);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width, rows, GL_RGBA,
+                                GL_UNSIGNED_BYTE, band.data());
+            }
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -65,9 +65,9 @@ std::string atlas(const std::string& frames, const std::string& sheet) {
            sheet + "</string></dict></dict></plist>\n";
 }
 
-// A 32×16 magenta sheet in "pack/" holding a red 8×8 "pics/a.png" at (2, 2) and a green
-// 4×4 "pics/b.png" at (14, 2). The pictures' own files are yellow, so a test sees which
-// of the two was read.
+// A 32×16 magenta sheet in "pack/" holding a red 8×8 "pics/a.png" at (2, 2), a green
+// 4×4 "pics/b.png" at (14, 2) and a 4×4 blank at (24, 10). The pictures' own files are yellow, so a
+// test sees which of the two was read.
 class TextureAtlasTest : public SceneTest {
 protected:
     void SetUp() override {
@@ -80,6 +80,7 @@ protected:
         Image sheet = solid(32, 16, kMagenta);
         paint(sheet, 2, 2, 8, 8, kRed);
         paint(sheet, 14, 2, 4, 4, kGreen);
+        paint(sheet, 24, 10, 4, 4, Color4B{0, 0, 0, 0});
         ASSERT_TRUE(sheet.savePng(dir + "pack/sheet.png"));
         for (const char* own : {"pics/a.png", "pics/b.png", "pics/c.png"}) {
             ASSERT_TRUE(solid(8, 8, kYellow).savePng(dir + own));
@@ -113,26 +114,28 @@ protected:
 
 TEST_F(TextureAtlasTest, PicturesOfAnAtlasAreCutFromItsSheetAndBatchTogether) {
     write("pack/sheet.plist",
-          atlas(frame("pics/a.png", "{{2,2},{8,8}}") + frame("pics/b.png", "{{14,2},{4,4}}"),
+          atlas(frame("pics/a.png", "{{2,2},{8,8}}") + frame("pics/b.png", "{{14,2},{4,4}}") +
+                    frame("pics/blank.png", "{{24,10},{4,4}}"),
                 "sheet.png"));
     write("pack/index.txt", "# the atlases\npack/sheet.plist\r\n\n");
     TextureCache& cache = TextureCache::shared();
     const std::size_t decodesBefore = cache.decodeCount();
-    EXPECT_EQ(cache.addAtlasesListedIn("pack/index.txt"), 2);
+    EXPECT_EQ(cache.addAtlasesListedIn("pack/index.txt"), 3);
 
     Texture2D* a = cache.addImage("pics/a.png");
     Texture2D* b = cache.addImage("pics/b.png");
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->getPixelsWide(), 8);
     EXPECT_EQ(b->getPixelsWide(), 4);
-    EXPECT_TRUE(allOf(a->getImage(), kRed));
-    EXPECT_TRUE(allOf(b->getImage(), kGreen));
+    EXPECT_TRUE(allOf(a->copyImage(), kRed));
+    EXPECT_TRUE(allOf(b->copyImage(), kGreen));
     ASSERT_NE(a->getSheet(), nullptr);
     EXPECT_EQ(a->getSheet(), b->getSheet());
     EXPECT_EQ(cache.decodeCount() - decodesBefore, 1u);  // the sheet, once for both
     EXPECT_EQ(cache.addImage("pics/a.png"), a);
 
     scene()->addChild(Sprite::create("pics/a.png"));
+    scene()->addChild(Sprite::create("pics/blank.png"));  // its region of the sheet is empty
     scene()->addChild(Sprite::create("pics/b.png"));
     scene()->addChild(Sprite::create("pics/c.png"));  // a picture of its own
     step();
@@ -173,7 +176,7 @@ TEST_F(TextureAtlasTest, APictureTheAtlasCannotGiveIsReadFromItsOwnFile) {
         Texture2D* a = TextureCache::shared().addImage("pics/a.png");
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->getSheet(), nullptr);
-        EXPECT_TRUE(allOf(a->getImage(), kYellow));
+        EXPECT_TRUE(allOf(a->copyImage(), kYellow));
         EXPECT_TRUE(loggedSomething(c.log));
         TextureCache::shared().forgetAtlases();
         TextureCache::shared().removeAllTextures();
@@ -198,7 +201,7 @@ TEST_F(TextureAtlasTest, AnAsynchronousRequestForAnAtlasPictureGetsItsRegion) {
     ASSERT_EQ(calls, 1);
     ASSERT_NE(got, nullptr);
     EXPECT_NE(got->getSheet(), nullptr);
-    EXPECT_TRUE(allOf(got->getImage(), kGreen));
+    EXPECT_TRUE(allOf(got->copyImage(), kGreen));
 }
 
 }  // namespace

@@ -130,12 +130,10 @@ TEST_F(GlRendererTest, PicturesOnASheetShowOnlyTheirOwnRegionInOneCall) {
     place(quadrants->getImage(), 10, 30);
     place(solidTexture(8, 8, kRed)->getImage(), 40, 4);
     RefPtr<Texture2D> sheet = Texture2D::createWithImage(sheetImage, "sheet");
-    RefPtr<Texture2D> first =
-        Texture2D::createInSheet(quadrants->getImage(), "quadrants", sheet.get(), 10, 30);
-    RefPtr<Texture2D> second =
-        Texture2D::createInSheet(solidTexture(8, 8, kRed)->getImage(), "red", sheet.get(), 40, 4);
+    RefPtr<Texture2D> first = Texture2D::createInSheet(20, 20, "quadrants", sheet.get(), 10, 30);
+    RefPtr<Texture2D> second = Texture2D::createInSheet(8, 8, "red", sheet.get(), 40, 4);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(Texture2D::createInSheet(quadrants->getImage(), "off", sheet.get(), 50, 50), nullptr);
+    EXPECT_EQ(Texture2D::createInSheet(20, 20, "off", sheet.get(), 50, 50), nullptr);
 
     Scene* scene = Scene::create();
     Sprite* s = Sprite::createWithTexture(first.get());
