@@ -119,8 +119,7 @@ BattleSetup& runSetup() {
 
 void watch(engine::Scene* scene, const BattleSetup& setup) {
     scene->addChild(BattleWatcher::create(setup.headless));
-    if (setup.autopilot)
-        scene->addChild(BattleAutopilot::create(setup.autopilotSkill, setup.seed));
+    if (setup.autopilot) scene->addChild(BattleAutopilot::create(setup.autopilotSkill, setup.seed));
 }
 
 // At a frame's start (the scene that replaced the last one is running by then, its first

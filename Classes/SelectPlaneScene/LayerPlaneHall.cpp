@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Classes/SelectPlaneScene/SelectDelegate.h"
-#include "Classes/SelectPlaneScene/SpritePlaneHallItem.h"
 #include "Classes/RookLog.h"
 #include "Classes/SaveKeys.h"
+#include "Classes/SelectPlaneScene/SelectDelegate.h"
+#include "Classes/SelectPlaneScene/SpritePlaneHallItem.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/KeyValueStore.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "Classes/SaveKeys.h"
 #include "Classes/SelectPlaneScene/SelectDelegate.h"
 #include "Classes/SelectPlaneScene/SpritePlaneHallItem.h"
-#include "Classes/SaveKeys.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/KeyValueStore.h"
 #include "tests/Classes/ShellFixture.h"
