@@ -14,6 +14,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureCache.h"
 
 AppDelegate::~AppDelegate() {
     RookLog::shareLog()->flushFile();
@@ -80,4 +81,5 @@ void AppDelegate::enterForeground() {
 void AppDelegate::setGameSearchPaths() {
     auto& files = engine::FileUtils::shared();
     files.setSearchPaths({files.getWritablePath(), "test", "", "assets/"});
+    engine::TextureCache::shared().addAtlasesListedIn(kAtlasIndexFile);
 }

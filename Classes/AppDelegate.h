@@ -16,7 +16,8 @@ public:
 
     // Where the game looks for its files, first found first: the writable folder, then the
     // asset folder's "test/" and the asset folder itself. Developer scenes use the same, so
-    // they find every name the game uses.
+    // they find every name the game uses. The pictures packed into atlases are then drawn
+    // from their sheets (same names, fewer draw calls).
     static void setGameSearchPaths();
 
     // What the two hooks do, for a host that runs a battle without an application object

@@ -12,6 +12,9 @@
 inline constexpr float kDesignWidth = 540;   // points; exact fit stretches it to the device
 inline constexpr float kDesignHeight = 960;  // points
 
+// The list of picture atlases the content generator packs (one atlas file per line).
+inline constexpr const char* kAtlasIndexFile = "atlas/atlases.txt";
+
 // --- Z-orders of the battle layer in its scene, and of its children ---
 inline constexpr int kBattleLayerZOrder = 1024;  // above any pop-up, so it keeps the back key
 inline constexpr int kHeroZOrder = 110;          // the player's plane

@@ -1,7 +1,11 @@
 #include "engine/platform/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/formats/AtlasFrames.h"
+#include "engine/formats/PropertyList.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TextureLoader.h"
@@ -33,6 +37,9 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     auto it = m_textures.find(FileUtils::shared().cachedFullPath(file));
     if (it != m_textures.end()) return it->second;
     const std::string key = keyFor(file);
+    if (auto frame = m_atlasFrames.find(key); frame != m_atlasFrames.end()) {
+        if (Texture2D* t = fromSheet(key, file, frame->second)) return t;
+    }
     auto flying = m_inFlight.find(key);
     if (flying != m_inFlight.end()) {
         std::shared_ptr<TextureLoadJob> job = flying->second;
@@ -49,6 +56,97 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     Texture2D* t = Texture2D::createWithImage(std::move(image), file);
     addTexture(t, key);
     return t;
+}
+
+Texture2D* TextureCache::fromSheet(const std::string& key, const std::string& file,
+                                   const AtlasRegion& region) {
+    Texture2D* sheet = addImage(region.sheet);
+    if (!sheet) {
+        // Logged by the sheet's load. Its pictures are read from their own files from now on.
+        const std::string lost = region.sheet;
+        std::erase_if(m_atlasFrames, [&](const auto& entry) { return entry.second.sheet == lost; });
+        return nullptr;
+    }
+    Texture2D* t =
+        Texture2D::createInSheet(region.width, region.height, file, sheet, region.x, region.y);
+    if (!t) {
+        m_atlasFrames.erase(key);  // read from its own file from now on
+        return nullptr;
+    }
+    addTexture(t, key);
+    return t;
+}
+
+int TextureCache::addAtlas(const std::string& plist) {
+    FileUtils& files = FileUtils::shared();
+    auto data = files.getFileData(plist);
+    if (!data) {
+        log("atlas \"%s\": cannot read the file", plist.c_str());
+        return 0;
+    }
+    PlistValue root;
+    AtlasFrames atlas;
+    std::string error;
+    if (!PropertyList::parse(*data, root, error) || !AtlasFrames::read(root, atlas, error)) {
+        log("atlas \"%s\": %s", plist.c_str(), error.c_str());
+        return 0;
+    }
+    std::string sheetName;
+    if (const PlistValue* meta = root.find("metadata")) {
+        if (const PlistValue* t = meta->find("textureFileName");
+            t && t->type == PlistValue::Type::String) {
+            sheetName = t->text;
+        }
+    }
+    const std::string path = files.fullPathForFilename(plist);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string sheet =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + sheetName;
+    if (sheetName.empty() || !files.isFileExist(sheet)) {
+        log("atlas \"%s\": its sheet \"%s\" is missing", plist.c_str(), sheetName.c_str());
+        return 0;
+    }
+    for (const std::string& skipped : atlas.skipped) {
+        log("atlas \"%s\": frame %s; skipped", plist.c_str(), skipped.c_str());
+    }
+    int added = 0;
+    for (const AtlasFrame& f : atlas.frames) {
+        const std::string key = keyFor(f.name);
+        const bool whole = f.rect.size.width >= 1 && f.rect.size.height >= 1 &&
+                           f.rect.origin.x >= 0 && f.rect.origin.y >= 0;
+        if (f.rotated || !whole || key == sheet) {
+            log("atlas \"%s\": frame %s is %s; skipped", plist.c_str(), f.name.c_str(),
+                f.rotated ? "turned" : (whole ? "the sheet itself" : "empty or off the sheet"));
+            continue;
+        }
+        AtlasRegion& r = m_atlasFrames[key];
+        r.sheet = sheet;
+        r.x = static_cast<int>(f.rect.origin.x);
+        r.y = static_cast<int>(f.rect.origin.y);
+        r.width = static_cast<int>(f.rect.size.width);
+        r.height = static_cast<int>(f.rect.size.height);
+        ++added;
+    }
+    return added;
+}
+
+int TextureCache::addAtlasesListedIn(const std::string& index) {
+    auto data = FileUtils::shared().getFileData(index);
+    if (!data) {
+        log("atlases: no index \"%s\"; every picture is read from its own file", index.c_str());
+        return 0;
+    }
+    int added = 0;
+    std::size_t start = 0;
+    while (start < data->size()) {
+        std::size_t end = data->find('\n', start);
+        if (end == std::string::npos) end = data->size();
+        std::string line = data->substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!line.empty() && line[0] != '#') added += addAtlas(line);
+        start = end + 1;
+    }
+    return added;
 }
 
 Texture2D* TextureCache::adopt(const std::string& key, const std::string& file,
@@ -78,6 +176,10 @@ void TextureCache::addImageAsync(const std::string& file, AsyncCallback callback
     r.key = file.empty() ? std::string() : keyFor(file);
     r.callback = std::move(callback);
     auto it = m_textures.find(r.key);
+    if (it == m_textures.end() && m_atlasFrames.count(r.key)) {
+        // Cut from its sheet now: the sheet is decoded once for all its pictures.
+        if (addImage(file)) it = m_textures.find(r.key);
+    }
     if (file.empty() || (it == m_textures.end() && !FileUtils::shared().isFileExist(file))) {
         // Delivered as a failure in its turn, like any unreadable file.
     } else if (it != m_textures.end()) {

@@ -59,6 +59,24 @@ public:
     // loading thread).
     std::size_t decodeCount() const;
 
+    // Atlases: registers the frames of the atlas `plist` (a sprite atlas, see
+    // engine/formats/AtlasFrames.h; its sheet is `metadata.textureFileName` beside it). A
+    // frame's name is a picture's file name as the game asks for it (looked up along the
+    // search paths, like any file): from then on `addImage` of that picture gives a texture
+    // drawn from the sheet (see Texture2D::createInSheet), so the game keeps naming its
+    // pictures as before. The sheet is read at the first such picture. Rotated frames, a
+    // malformed list and frames that name the sheet itself are logged and left out; when
+    // the sheet cannot be read or a region lies outside it, the picture is read from its
+    // own file. Returns the number of frames registered.
+    int addAtlas(const std::string& plist);
+    // Registers every atlas listed in `index`: one atlas file name per line (blank lines
+    // and lines starting with '#' are skipped). A missing index is logged; the pictures are
+    // then read from their own files. Returns the number of frames registered.
+    int addAtlasesListedIn(const std::string& index);
+    std::size_t atlasFrameCount() const { return m_atlasFrames.size(); }
+    // Forgets every registered atlas frame (textures already made stay cached).
+    void forgetAtlases() { m_atlasFrames.clear(); }
+
     // Cached texture or null, without loading.
     Texture2D* textureForKey(const std::string& file) const;
     // Puts an already made texture under `key` (render targets, generated pictures).
@@ -76,12 +94,21 @@ private:
         AsyncCallback callback;
     };
 
+    struct AtlasRegion {
+        std::string sheet;  // the sheet's full path
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
     TextureCache();
     ~TextureCache();
+    // The picture `key` cut from its sheet, cached; null when that fails (logged).
+    Texture2D* fromSheet(const std::string& key, const std::string& file,
+                         const AtlasRegion& region);
     std::string keyFor(const std::string& file) const;
     Texture2D* adopt(const std::string& key, const std::string& file, TextureLoadJob& job);
 
-    std::map<std::string, Texture2D*> m_textures;  // retained, by full path
+    std::map<std::string, Texture2D*> m_textures;      // retained, by full path
+    std::map<std::string, AtlasRegion> m_atlasFrames;  // by the picture's full path
     std::unique_ptr<TextureLoader> m_loader;
     std::deque<Request> m_requests;
     std::map<std::string, std::shared_ptr<TextureLoadJob>> m_inFlight;  // jobs by key

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Texture2D.h"
+
 namespace engine {
 
 bool BlendFunc::isValid() const {
@@ -9,17 +11,54 @@ bool BlendFunc::isValid() const {
     return known(src) && known(dst);
 }
 
+namespace {
+void markAdditive(Quad& q) {
+    q.bl.additive = q.br.additive = q.tl.additive = q.tr.additive = 1;
+}
+bool mixable(const BlendFunc& b) {
+    return b == BlendFunc::alpha() || b == BlendFunc::additive();
+}
+}  // namespace
+
 void DrawList::clear() {
     m_quads.clear();
     m_commands.clear();
+    m_openTargets = 0;
+    m_openMasks = 0;
 }
 
 void DrawList::addQuad(const Texture2D* texture, const BlendFunc& blend, const Quad& quad) {
+    if (texture && texture->getSheet()) {
+        Quad onSheet = quad;
+        texture->toSheetCoordinates(onSheet);
+        addQuadOf(texture->getSheet(), blend, onSheet);
+        return;
+    }
+    addQuadOf(texture, blend, quad);
+}
+
+void DrawList::addQuadOf(const Texture2D* texture, const BlendFunc& blend, const Quad& quad) {
     if (!m_commands.empty()) {
         DrawCommand& last = m_commands.back();
         if (last.type == DrawCommand::Type::Quads && last.texture == texture &&
-            last.blend == blend) {
+            last.blend == blend && !last.mixesAdditive) {
             m_quads.push_back(quad);
+            ++last.quadCount;
+            return;
+        }
+        if (last.type == DrawCommand::Type::Quads && last.texture == texture && mayMixBlends() &&
+            mixable(last.blend) && mixable(blend)) {
+            if (!last.mixesAdditive) {
+                if (last.blend == BlendFunc::additive()) {
+                    for (std::uint32_t i = 0; i < last.quadCount; ++i) {
+                        markAdditive(m_quads[last.firstQuad + i]);
+                    }
+                }
+                last.blend = BlendFunc::alpha();
+                last.mixesAdditive = true;
+            }
+            m_quads.push_back(quad);
+            if (blend == BlendFunc::additive()) markAdditive(m_quads.back());
             ++last.quadCount;
             return;
         }
@@ -34,6 +73,10 @@ void DrawList::addQuad(const Texture2D* texture, const BlendFunc& blend, const Q
 }
 
 DrawCommand& DrawList::addCommand(DrawCommand::Type type) {
+    if (type == DrawCommand::Type::BeginTarget) ++m_openTargets;
+    if (type == DrawCommand::Type::EndTarget && m_openTargets > 0) --m_openTargets;
+    if (type == DrawCommand::Type::PushStencil) ++m_openMasks;
+    if (type == DrawCommand::Type::StencilDrawn && m_openMasks > 0) --m_openMasks;
     DrawCommand& c = m_commands.emplace_back();
     c.type = type;
     c.firstQuad = static_cast<std::uint32_t>(m_quads.size());

@@ -30,6 +30,10 @@ struct QuadVertex {
     float x = 0, y = 0;
     float u = 0, v = 0;  // texture coordinates, v = 0 at the top row of the image
     Color4B color;
+    // 1 on the corners of an additive quad inside a batch that mixes blends (see
+    // DrawCommand::mixesAdditive); 0 otherwise.
+    std::uint8_t additive = 0;
+    std::uint8_t padding[3] = {};
 };
 
 // Corners in the order bottom-left, bottom-right, top-left, top-right.
@@ -38,7 +42,9 @@ struct Quad {
 };
 
 // A step of the frame. Consecutive quads sharing texture and blend form one Quads
-// command, which a backend draws in one call.
+// command, which a backend draws in one call. Normal alpha and additive quads of one
+// texture also share a command (mixesAdditive), except inside a render target (whose
+// alpha channel is read back and would differ) and in a stencil mask (which tests alpha).
 struct DrawCommand {
     enum class Type : std::uint8_t {
         Quads,
@@ -53,6 +59,11 @@ struct DrawCommand {
     Type type = Type::Quads;
     const Texture2D* texture = nullptr;  // null draws flat colour
     BlendFunc blend;
+    // Quads: the batch holds normal alpha quads (`blend` is then BlendFunc::alpha()) and
+    // additive ones, marked on their corners. In premultiplied space both are "add the
+    // source, keep the destination by one minus the source alpha", the additive ones with
+    // a source alpha of zero, so one call draws both with the same colours.
+    bool mixesAdditive = false;
     std::uint32_t firstQuad = 0;
     std::uint32_t quadCount = 0;
     Rect rect;
@@ -74,7 +85,9 @@ class DrawList {
 public:
     void clear();
 
-    // Adds a quad, merging it into the previous command when texture and blend match.
+    // Adds a quad, merging it into the previous command when texture and blend match. A
+    // picture that lives on a sheet (an atlas) is drawn from the sheet: pictures of one
+    // sheet drawn one after another with the same blend make one command.
     void addQuad(const Texture2D* texture, const BlendFunc& blend, const Quad& quad);
     // Adds a command that is not a quad batch (clip, stencil, target markers).
     DrawCommand& addCommand(DrawCommand::Type type);
@@ -86,8 +99,13 @@ public:
     std::size_t batchCount() const;
 
 private:
+    void addQuadOf(const Texture2D* texture, const BlendFunc& blend, const Quad& quad);
+    bool mayMixBlends() const { return m_openTargets == 0 && m_openMasks == 0; }
+
     std::vector<Quad> m_quads;
     std::vector<DrawCommand> m_commands;
+    int m_openTargets = 0;  // BeginTarget without its EndTarget yet
+    int m_openMasks = 0;    // PushStencil without its StencilDrawn yet
 };
 
 }  // namespace engine

@@ -18,22 +18,26 @@ namespace engine {
 
 namespace {
 
-static_assert(sizeof(QuadVertex) == 20, "vertex layout is uploaded as is");
+static_assert(sizeof(QuadVertex) == 24, "vertex layout is uploaded as is");
 static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex));
 
 constexpr int kStencilBits = 8;
+constexpr int kUploadBandTexels = 256 * 1024;  // texels premultiplied per upload step
 
 constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
+attribute float a_additive;
 uniform vec4 u_projection;
 varying vec2 v_texCoord;
 varying vec4 v_color;
 void main() {
     gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
     v_texCoord = a_texCoord;
-    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+    // An additive quad in a mixed batch keeps its colour and gives no alpha, so the
+    // batch's (one, one minus source alpha) adds it to what is below.
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a * (1.0 - a_additive));
 }
 )";
 
@@ -51,7 +55,7 @@ void main() {
 )";
 
 // Vertex attribute locations.
-constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
+constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2, kAdditive = 3;
 
 std::uint64_t nextSerial() {
     static std::uint64_t serial = 0;
@@ -83,8 +87,11 @@ GLenum destinationFactor(const BlendFunc& b) {
     return b.isValid() ? b.dst : GL_ONE_MINUS_SRC_ALPHA;
 }
 
-std::vector<std::uint8_t> premultiplied(const Image& image) {
-    std::vector<std::uint8_t> out(image.pixels);
+// Rows `firstRow` .. firstRow + rows - 1 of the image, premultiplied.
+std::vector<std::uint8_t> premultiplied(const Image& image, int firstRow, int rows) {
+    const auto rowBytes = static_cast<std::ptrdiff_t>(image.width) * 4;
+    const auto from = image.pixels.begin() + rowBytes * firstRow;
+    std::vector<std::uint8_t> out(from, from + rowBytes * rows);
     for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
         const unsigned a = out[i + 3];
         if (a == 255) continue;
@@ -130,6 +137,7 @@ bool GlRenderer::init() {
     glBindAttribLocation(m_program, kPosition, "a_position");
     glBindAttribLocation(m_program, kTexCoord, "a_texCoord");
     glBindAttribLocation(m_program, kColor, "a_color");
+    glBindAttribLocation(m_program, kAdditive, "a_additive");
     glLinkProgram(m_program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -256,6 +264,7 @@ void GlRenderer::draw(const DrawList& list, bool offscreen) {
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
+    glEnableVertexAttribArray(kAdditive);
     if (m_uintIndices) pointAttributes(0);
     m_boundTexture = ~0u;
     m_blendSrc = m_blendDst = ~0u;
@@ -347,9 +356,17 @@ unsigned GlRenderer::textureHandle(const Texture2D* texture) {
             const std::uint8_t clear[4] = {0, 0, 0, 0};
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
         } else {
-            std::vector<std::uint8_t> pixels = premultiplied(image);
+            // In bands of rows: a premultiplied copy of a whole atlas sheet would briefly
+            // double its memory.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, pixels.data());
+                         GL_UNSIGNED_BYTE, nullptr);
+            const int rowsPerBand = std::max(1, kUploadBandTexels / image.width);
+            for (int y = 0; y < image.height; y += rowsPerBand) {
+                const int rows = std::min(rowsPerBand, image.height - y);
+                const std::vector<std::uint8_t> band = premultiplied(image, y, rows);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width, rows, GL_RGBA,
+                                GL_UNSIGNED_BYTE, band.data());
+            }
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -387,6 +404,8 @@ void GlRenderer::pointAttributes(std::size_t firstQuad) {
                           at(offsetof(QuadVertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
                           at(offsetof(QuadVertex, color)));
+    glVertexAttribPointer(kAdditive, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(QuadVertex),
+                          at(offsetof(QuadVertex, additive)));
 }
 
 void GlRenderer::drawQuads(const DrawCommand& c) {

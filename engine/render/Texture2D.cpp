@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -25,6 +27,7 @@ void Texture2D::setBackendReleaser(BackendReleaser hook) {
 
 Texture2D::~Texture2D() {
     if (backendHandle != 0 && releaser()) releaser()(*this);
+    if (m_sheet) m_sheet->release();
 }
 
 Texture2D* Texture2D::createWithImage(Image image, const std::string& name) {
@@ -36,14 +39,66 @@ Texture2D* Texture2D::createWithImage(Image image, const std::string& name) {
     return t;
 }
 
+Texture2D* Texture2D::createInSheet(int width, int height, const std::string& name,
+                                    Texture2D* sheet, int x, int y) {
+    if (!sheet || sheet->m_sheet || width < 1 || height < 1 || x < 0 || y < 0 ||
+        x + width > sheet->m_image.width || y + height > sheet->m_image.height) {
+        log("texture \"%s\": region %d,%d %dx%d is not inside its sheet; refused", name.c_str(), x,
+            y, width, height);
+        return nullptr;
+    }
+    auto* t = new Texture2D();
+    t->m_image.width = width;
+    t->m_image.height = height;
+    t->m_name = name;
+    sheet->retain();
+    t->m_sheet = sheet;
+    t->m_sheetX = x;
+    t->m_sheetY = y;
+    t->autorelease();
+    return t;
+}
+
+Image Texture2D::copyImage() const {
+    if (!m_sheet) return m_image;
+    Image out;
+    out.width = m_image.width;
+    out.height = m_image.height;
+    const Image& all = m_sheet->m_image;
+    const auto row = static_cast<std::ptrdiff_t>(out.width) * 4;
+    out.pixels.resize(static_cast<std::size_t>(row) * out.height);
+    for (int y = 0; y < out.height; ++y) {
+        const auto from = all.pixels.begin() +
+                          (static_cast<std::ptrdiff_t>(m_sheetY + y) * all.width + m_sheetX) * 4;
+        std::copy_n(from, row, out.pixels.begin() + row * y);
+    }
+    return out;
+}
+
+void Texture2D::toSheetCoordinates(Quad& quad) const {
+    if (!m_sheet) return;
+    const float sw = static_cast<float>(m_sheet->m_image.width);
+    const float sh = static_cast<float>(m_sheet->m_image.height);
+    const float w = static_cast<float>(m_image.width), h = static_cast<float>(m_image.height);
+    for (QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        v->u = (static_cast<float>(m_sheetX) + v->u * w) / sw;
+        v->v = (static_cast<float>(m_sheetY) + v->v * h) / sh;
+    }
+}
+
 bool Texture2D::drawsNothing(const BlendFunc& blend) const {
     if (m_scannedGeneration != m_generation) {
         m_scannedGeneration = m_generation;
-        const std::vector<std::uint8_t>& px = m_image.pixels;
+        const Image& image = m_sheet ? m_sheet->m_image : m_image;
+        const int x0 = m_sheet ? m_sheetX : 0, y0 = m_sheet ? m_sheetY : 0;
         bool zero = true, transparent = true;
-        for (std::size_t i = 0; i + 3 < px.size() && transparent; i += 4) {
-            transparent = px[i + 3] == 0;
-            zero = zero && transparent && px[i] == 0 && px[i + 1] == 0 && px[i + 2] == 0;
+        for (int y = y0; y < y0 + m_image.height && transparent; ++y) {
+            const std::uint8_t* px =
+                image.pixels.data() + (static_cast<std::size_t>(y) * image.width + x0) * 4;
+            for (int x = 0; x < m_image.width && transparent; ++x, px += 4) {
+                transparent = px[3] == 0;
+                zero = zero && transparent && px[0] == 0 && px[1] == 0 && px[2] == 0;
+            }
         }
         m_allZero = zero && transparent;
         m_allTransparent = transparent;
@@ -56,6 +111,10 @@ bool Texture2D::drawsNothing(const BlendFunc& blend) const {
 
 void Texture2D::setImage(Image image) {
     if (!image.empty() && !pixelsMatch(image, m_name)) return;
+    if (m_sheet) {  // new pixels of its own: no longer drawn from the sheet
+        m_sheet->release();
+        m_sheet = nullptr;
+    }
     m_image = std::move(image);
     ++m_generation;
 }

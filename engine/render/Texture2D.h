@@ -19,6 +19,13 @@ public:
     // Autoreleased; null when the image is empty, or logged and null when its pixel buffer
     // is not width × height × 4 bytes (a backend would read past it).
     static Texture2D* createWithImage(Image image, const std::string& name = "");
+    // A `width` × `height` picture that is a region of a shared sheet (an atlas) whose
+    // top-left texel is (`x`, `y`). It has no pixels of its own (getImage() gives its size
+    // with no pixels; copyImage() cuts them from the sheet): draw lists draw its quads from
+    // `sheet`, so that pictures of one sheet batch together. The sheet is retained. Null,
+    // logged, when the region does not lie inside the sheet or the sheet is itself a region.
+    static Texture2D* createInSheet(int width, int height, const std::string& name,
+                                    Texture2D* sheet, int x, int y);
     ~Texture2D() override;
 
     int getPixelsWide() const { return m_image.width; }
@@ -28,19 +35,28 @@ public:
         return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)};
     }
     const Image& getImage() const { return m_image; }
-    // Replaces the pixels (render targets); backends re-upload on the next draw. An image
+    // Its pixels: a copy of the image, or for a picture on a sheet its region of the sheet.
+    Image copyImage() const;
+    // Replaces the pixels (render targets); backends re-upload on the next draw. A picture
+    // on a sheet becomes a picture of its own. An image
     // whose buffer does not match its size is refused (logged).
     void setImage(Image image);
     std::uint64_t getGeneration() const { return m_generation; }
     // The file it came from, or a name given by its creator.
     const std::string& getName() const { return m_name; }
 
-    // True when drawing it with `blend` cannot change what is below: every texel is zero
+    // True when drawing it with `blend` cannot change what is below (a picture on a sheet:
+    // its region of the sheet): every texel is zero
     // and the blend keeps the destination for a zero source, or every texel's alpha is
     // zero and the blend weighs the source by it. Placeholders (a unit whose body is an
     // armature keeps a blank picture) are then left out of the draw list, where they
     // would split batches. Worked out once per image.
     bool drawsNothing(const BlendFunc& blend) const;
+
+    // The sheet it is drawn from, or null for a picture of its own.
+    const Texture2D* getSheet() const { return m_sheet; }
+    // Moves texture coordinates of this picture (0..1 over the picture) to the sheet's.
+    void toSheetCoordinates(Quad& quad) const;
 
     // Linear (true) or nearest-neighbour (false) filtering when scaled.
     void setAntiAlias(bool on) { m_antiAlias = on; }
@@ -61,6 +77,9 @@ private:
     Texture2D() = default;
     Image m_image;
     std::string m_name;
+    Texture2D* m_sheet = nullptr;  // retained
+    int m_sheetX = 0;
+    int m_sheetY = 0;
     std::uint64_t m_generation = 1;
     bool m_antiAlias = true;
     // What drawsNothing found for image generation m_scannedGeneration (0: not yet).

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds the whole content set under assets/ from the readable sources in this folder.
 
-    tools/content/generate.py [--only tables,particles,pictures,armatures,fonts,sounds,check]
+    tools/content/generate.py [--only tables,particles,pictures,armatures,fonts,sounds,atlases,check]
     tools/content/generate.py --verify    # builds into a scratch folder, compares with the tree
 
 Outputs are committed, so a build never needs this tool. --verify fails when a committed
@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
-STEPS = ["tables", "particles", "pictures", "armatures", "fonts", "sounds", "sheet", "docs", "check"]
+STEPS = ["tables", "particles", "pictures", "armatures", "fonts", "sounds", "atlases", "sheet", "docs", "check"]
 
 
 def run(steps, out, quiet=False):

@@ -54,13 +54,17 @@ TEST_F(Batching, EverySwitchOfTextureOrBlendStartsABatch) {
     struct Case {
         const char* what;
         std::vector<char> sprites;  // 'a', 'b': texture; '+': texture a, additive blend;
-                                    // 'c': a colour layer; '-': an invisible sprite of b
+                                    // '*': texture a, premultiplied blend; 'c': a colour
+                                    // layer; '-': an invisible sprite of b
         std::size_t batches;
     };
     const Case cases[] = {
         {"alternating", {'a', 'b', 'a', 'b', 'a', 'b'}, 6},
         {"runs", {'a', 'a', 'a', 'b', 'b', 'a'}, 3},
-        {"blend change", {'a', 'a', '+', '+', 'a'}, 3},
+        {"alpha and additive of one texture share a batch", {'a', 'a', '+', '+', 'a'}, 1},
+        {"additive then alpha", {'+', 'a', '+'}, 1},
+        {"other blends split", {'a', '*', 'a', '+', '*'}, 4},
+        {"additive of another texture splits", {'a', '+', 'b', '+'}, 3},
         {"colour layer in between", {'a', 'c', 'a'}, 3},
         {"hidden sprites do not split a run", {'a', '-', 'a', '-', 'a'}, 1},
     };
@@ -73,6 +77,7 @@ TEST_F(Batching, EverySwitchOfTextureOrBlendStartsABatch) {
             }
             Sprite* s = Sprite::createWithTexture((kind == 'b' || kind == '-' ? b : a).get());
             if (kind == '+') s->setBlendFunc(BlendFunc::additive());
+            if (kind == '*') s->setBlendFunc(BlendFunc::premultiplied());
             if (kind == '-') s->setVisible(false);
             scene()->addChild(s);
         }
@@ -103,6 +108,48 @@ TEST(DrawList, NonQuadCommandsSplitBatchesAndClearEmptiesTheList) {
     list.clear();
     EXPECT_EQ(list.batchCount(), 0u);
     EXPECT_EQ(list.quadCount(), 0u);
+}
+
+TEST(DrawList, AMixedBatchMarksItsAdditiveQuadsButNotInsideTargetsOrMasks) {
+    RefPtr<Texture2D> texture = solidTexture(4, 4);
+    const Texture2D* t = texture.get();
+    auto marked = [](const Quad& q) {
+        return q.bl.additive + q.br.additive + q.tl.additive + q.tr.additive;
+    };
+    DrawList list;
+    Quad q;
+    list.addQuad(nullptr, BlendFunc::additive(), q);
+    list.addQuad(nullptr, BlendFunc::additive(), q);
+    EXPECT_FALSE(list.commands()[0].mixesAdditive);  // a plain additive batch stays as it was
+    EXPECT_EQ(marked(list.quads()[0]), 0);
+    list.addQuad(nullptr, BlendFunc::alpha(), q);
+    list.addQuad(nullptr, BlendFunc::additive(), q);
+    ASSERT_EQ(list.batchCount(), 1u);
+    const DrawCommand& mixed = list.commands()[0];
+    EXPECT_TRUE(mixed.mixesAdditive);
+    EXPECT_EQ(mixed.blend, BlendFunc::alpha());
+    const int expected[] = {4, 4, 0, 4};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(marked(list.quads()[i]), expected[i]) << i;
+
+    struct Case {
+        const char* what;
+        DrawCommand::Type open, close;
+    };
+    const Case cases[] = {
+        {"render target", DrawCommand::Type::BeginTarget, DrawCommand::Type::EndTarget},
+        {"stencil mask", DrawCommand::Type::PushStencil, DrawCommand::Type::StencilDrawn},
+    };
+    for (const Case& c : cases) {
+        list.clear();
+        list.addCommand(c.open);
+        list.addQuad(t, BlendFunc::alpha(), q);
+        list.addQuad(t, BlendFunc::additive(), q);
+        EXPECT_EQ(list.batchCount(), 2u) << c.what;
+        list.addCommand(c.close);
+        list.addQuad(t, BlendFunc::alpha(), q);
+        list.addQuad(t, BlendFunc::additive(), q);
+        EXPECT_EQ(list.batchCount(), 3u) << c.what;  // mixes again once closed
+    }
 }
 
 TEST(BlendFunc, KnowsTheGlFactors) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/director/Director.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -107,6 +109,76 @@ TEST_F(GlRendererTest, OneTextureIsOneDrawCallAndInterleavingSplitsBatches) {
     EXPECT_EQ(renderer().lastDrawCalls(), 2u);
     EXPECT_TRUE(colorNear(pixelAt(img, 20, 100), kRed));
     EXPECT_TRUE(colorNear(pixelAt(img, 40, 100), kGreen));
+}
+
+TEST_F(GlRendererTest, PicturesOnASheetShowOnlyTheirOwnRegionInOneCall) {
+    // A magenta 64×64 sheet with a 20×20 quadrant picture at (10, 30) and a red 8×8 one
+    // at (40, 4), each with a one-texel border of its own edge colour, as packed sheets
+    // have; the sprites are scaled up, so a wrong region or sheet coordinate shows magenta.
+    Texture2D* quadrants = quadrantTexture(20, 20, kRed, kGreen, kBlue, kWhite);
+    Image sheetImage = solidTexture(64, 64, Color4B{255, 0, 255, 255})->getImage();
+    auto place = [&](const Image& picture, int x0, int y0) {
+        for (int y = -1; y <= picture.height; ++y) {
+            for (int x = -1; x <= picture.width; ++x) {
+                const int px = std::clamp(x, 0, picture.width - 1);
+                const int py = std::clamp(y, 0, picture.height - 1);
+                std::copy_n(picture.pixels.begin() + (py * picture.width + px) * 4, 4,
+                            sheetImage.pixels.begin() + ((y0 + y) * 64 + x0 + x) * 4);
+            }
+        }
+    };
+    place(quadrants->getImage(), 10, 30);
+    place(solidTexture(8, 8, kRed)->getImage(), 40, 4);
+    RefPtr<Texture2D> sheet = Texture2D::createWithImage(sheetImage, "sheet");
+    RefPtr<Texture2D> first = Texture2D::createInSheet(20, 20, "quadrants", sheet.get(), 10, 30);
+    RefPtr<Texture2D> second = Texture2D::createInSheet(8, 8, "red", sheet.get(), 40, 4);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Texture2D::createInSheet(20, 20, "off", sheet.get(), 50, 50), nullptr);
+
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::createWithTexture(first.get());
+    s->setScale(5);  // covers 150..250 × 250..350
+    s->setPosition(200, 300);
+    scene->addChild(s);
+    Sprite* t = Sprite::createWithTexture(second.get());
+    t->setScale(10);  // covers 360..440 × 260..340
+    t->setPosition(400, 300);
+    scene->addChild(t);
+    Image img = renderScene(scene);
+    EXPECT_EQ(renderer().lastDrawCalls(), 1u);
+    EXPECT_TRUE(colorNear(pixelAt(img, 152, 348), kRed));    // top-left, at the very edge
+    EXPECT_TRUE(colorNear(pixelAt(img, 248, 348), kGreen));  // top-right
+    EXPECT_TRUE(colorNear(pixelAt(img, 152, 252), kBlue));   // bottom-left
+    EXPECT_TRUE(colorNear(pixelAt(img, 248, 252), kWhite));  // bottom-right
+    EXPECT_TRUE(colorNear(pixelAt(img, 140, 300), kBlack));  // outside
+    EXPECT_TRUE(colorNear(pixelAt(img, 362, 338), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(img, 438, 262), kRed));
+}
+
+TEST_F(GlRendererTest, AlphaAndAdditiveQuadsOfOneTextureMixInOneCall) {
+    RefPtr<Texture2D> white = solidTexture(8, 8, kWhite);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B{0, 0, 200, 255}));
+    Sprite* normal = Sprite::createWithTexture(white.get());
+    normal->setScale(10);  // 60..140 around x = 100
+    normal->setPosition(100, 300);
+    normal->setColor(Color3B{255, 0, 0});
+    normal->setOpacity(128);
+    scene->addChild(normal);
+    for (float x : {140.0f, 300.0f}) {  // one over the half-transparent red, one alone
+        Sprite* glow = Sprite::createWithTexture(white.get());
+        glow->setScale(10);
+        glow->setPosition(x, 300);
+        glow->setColor(Color3B{0, 255, 0});
+        glow->setOpacity(128);
+        glow->setBlendFunc(BlendFunc::additive());
+        scene->addChild(glow);
+    }
+    Image img = renderScene(scene);
+    EXPECT_EQ(renderer().lastDrawCalls(), 2u);  // the colour layer, then both kinds at once
+    EXPECT_TRUE(colorNear(pixelAt(img, 80, 300), Color4B{128, 0, 100, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(img, 120, 300), Color4B{128, 128, 100, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(img, 300, 300), Color4B{0, 128, 200, 255}));
 }
 
 TEST_F(GlRendererTest, TexturesUploadOnceAndAgainAfterTheirPixelsChange) {

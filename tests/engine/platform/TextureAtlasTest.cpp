@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/SceneTest.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kYellow{255, 255, 0, 255};
+constexpr Color4B kMagenta{255, 0, 255, 255};
+
+Image solid(int w, int h, const Color4B& c) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    for (int i = 0; i < w * h; ++i) img.pixels.insert(img.pixels.end(), {c.r, c.g, c.b, c.a});
+    return img;
+}
+
+void paint(Image& img, int x0, int y0, int w, int h, const Color4B& c) {
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+}
+
+bool allOf(const Image& img, const Color4B& c) {
+    for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
+        if (img.pixels[i] != c.r || img.pixels[i + 1] != c.g || img.pixels[i + 2] != c.b ||
+            img.pixels[i + 3] != c.a) {
+            return false;
+        }
+    }
+    return !img.pixels.empty();
+}
+
+std::string frame(const std::string& name, const std::string& rect, bool rotated = false) {
+    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
+           "</string><key>offset</key><string>{0,0}</string><key>rotated</key>" +
+           (rotated ? "<true/>" : "<false/>") + "</dict>";
+}
+
+std::string atlas(const std::string& frames, const std::string& sheet) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>frames</key><dict>" +
+           frames +
+           "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+           "<key>textureFileName</key><string>" +
+           sheet + "</string></dict></dict></plist>\n";
+}
+
+// A 32×16 magenta sheet in "pack/" holding a red 8×8 "pics/a.png" at (2, 2), a green
+// 4×4 "pics/b.png" at (14, 2) and a 4×4 blank at (24, 10). The pictures' own files are yellow, so a
+// test sees which of the two was read.
+class TextureAtlasTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        dir = makeTempDir("atlases");
+        searchPaths = FileUtils::shared().getSearchPaths();
+        FileUtils::shared().setSearchPaths({dir});
+        ensureFolder("pack");
+        ensureFolder("pics");
+        Image sheet = solid(32, 16, kMagenta);
+        paint(sheet, 2, 2, 8, 8, kRed);
+        paint(sheet, 14, 2, 4, 4, kGreen);
+        paint(sheet, 24, 10, 4, 4, Color4B{0, 0, 0, 0});
+        ASSERT_TRUE(sheet.savePng(dir + "pack/sheet.png"));
+        for (const char* own : {"pics/a.png", "pics/b.png", "pics/c.png"}) {
+            ASSERT_TRUE(solid(8, 8, kYellow).savePng(dir + own));
+        }
+        setLogSink([this](const std::string& line) { logged.push_back(line); });
+    }
+    void TearDown() override {
+        setLogSink({});
+        TextureCache::shared().forgetAtlases();
+        TextureCache::shared().removeAllTextures();
+        FileUtils::shared().setSearchPaths(searchPaths);
+        SceneTest::TearDown();
+    }
+    void ensureFolder(const std::string& name) {
+        ASSERT_TRUE(FileUtils::shared().writeFile(dir + name + "/.keep", ""));
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir + name) << text;
+    }
+    bool loggedSomething(const std::string& part) const {
+        for (const std::string& line : logged) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::string dir;
+    std::vector<std::string> searchPaths;
+    std::vector<std::string> logged;
+};
+
+TEST_F(TextureAtlasTest, PicturesOfAnAtlasAreCutFromItsSheetAndBatchTogether) {
+    write("pack/sheet.plist",
+          atlas(frame("pics/a.png", "{{2,2},{8,8}}") + frame("pics/b.png", "{{14,2},{4,4}}") +
+                    frame("pics/blank.png", "{{24,10},{4,4}}"),
+                "sheet.png"));
+    write("pack/index.txt", "# the atlases\npack/sheet.plist\r\n\n");
+    TextureCache& cache = TextureCache::shared();
+    const std::size_t decodesBefore = cache.decodeCount();
+    EXPECT_EQ(cache.addAtlasesListedIn("pack/index.txt"), 3);
+
+    Texture2D* a = cache.addImage("pics/a.png");
+    Texture2D* b = cache.addImage("pics/b.png");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getPixelsWide(), 8);
+    EXPECT_EQ(b->getPixelsWide(), 4);
+    EXPECT_TRUE(allOf(a->copyImage(), kRed));
+    EXPECT_TRUE(allOf(b->copyImage(), kGreen));
+    ASSERT_NE(a->getSheet(), nullptr);
+    EXPECT_EQ(a->getSheet(), b->getSheet());
+    EXPECT_EQ(cache.decodeCount() - decodesBefore, 1u);  // the sheet, once for both
+    EXPECT_EQ(cache.addImage("pics/a.png"), a);
+
+    scene()->addChild(Sprite::create("pics/a.png"));
+    scene()->addChild(Sprite::create("pics/blank.png"));  // its region of the sheet is empty
+    scene()->addChild(Sprite::create("pics/b.png"));
+    scene()->addChild(Sprite::create("pics/c.png"));  // a picture of its own
+    step();
+    const DrawList& list = Director::shared().lastDrawList();
+    ASSERT_EQ(list.commands().size(), 2u);
+    EXPECT_EQ(list.commands()[0].texture, a->getSheet());
+    EXPECT_EQ(list.commands()[0].quadCount, 2u);
+    const Quad& qa = list.quads()[0];
+    EXPECT_FLOAT_EQ(qa.tl.u, 2.0f / 32);
+    EXPECT_FLOAT_EQ(qa.tl.v, 2.0f / 16);
+    EXPECT_FLOAT_EQ(qa.br.u, 10.0f / 32);
+    EXPECT_FLOAT_EQ(qa.br.v, 10.0f / 16);
+    EXPECT_EQ(list.commands()[1].texture, cache.addImage("pics/c.png"));
+}
+
+TEST_F(TextureAtlasTest, APictureTheAtlasCannotGiveIsReadFromItsOwnFile) {
+    struct Case {
+        const char* what;
+        std::string plist;
+        int registered;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"sheet missing", atlas(frame("pics/a.png", "{{2,2},{8,8}}"), "gone.png"), 0, "is missing"},
+        {"not a property list", "<plist><dict><key>frames", 0, "atlas \""},
+        {"turned frame", atlas(frame("pics/a.png", "{{2,2},{8,8}}", true), "sheet.png"), 0,
+         "is turned"},
+        {"frame naming its sheet", atlas(frame("pack/sheet.png", "{{0,0},{8,8}}"), "sheet.png"), 0,
+         "the sheet itself"},
+        {"region off the sheet", atlas(frame("pics/a.png", "{{28,2},{8,8}}"), "sheet.png"), 1,
+         "not inside its sheet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        write("pack/sheet.plist", c.plist);
+        EXPECT_EQ(TextureCache::shared().addAtlas("pack/sheet.plist"), c.registered);
+        Texture2D* a = TextureCache::shared().addImage("pics/a.png");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->getSheet(), nullptr);
+        EXPECT_TRUE(allOf(a->copyImage(), kYellow));
+        EXPECT_TRUE(loggedSomething(c.log));
+        TextureCache::shared().forgetAtlases();
+        TextureCache::shared().removeAllTextures();
+    }
+    logged.clear();
+    EXPECT_EQ(TextureCache::shared().addAtlasesListedIn("pack/none.txt"), 0);
+    EXPECT_TRUE(loggedSomething("no index"));
+}
+
+TEST_F(TextureAtlasTest, AnAsynchronousRequestForAnAtlasPictureGetsItsRegion) {
+    write("pack/sheet.plist", atlas(frame("pics/b.png", "{{14,2},{4,4}}"), "sheet.png"));
+    TextureCache& cache = TextureCache::shared();
+    ASSERT_EQ(cache.addAtlas("pack/sheet.plist"), 1);
+    Texture2D* got = nullptr;
+    int calls = 0;
+    cache.addImageAsync("pics/b.png", [&](Texture2D* t) {
+        got = t;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 0);  // never from inside the request
+    cache.dispatchAsyncCompletions();
+    ASSERT_EQ(calls, 1);
+    ASSERT_NE(got, nullptr);
+    EXPECT_NE(got->getSheet(), nullptr);
+    EXPECT_TRUE(allOf(got->copyImage(), kGreen));
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,148 @@
+"""Packs each screen's small pictures into atlases under assets/atlas/.
+
+A pass over whatever pictures the other steps made: every picture keeps its own file (the
+checks, the contact sheet and particle files read them), and the game, told about the
+atlases, draws the same names from a sheet so that neighbouring quads share a texture.
+
+Each atlas is a sheet (.png) and a frame list (.plist, format 0) whose frame names
+are the pictures' paths under assets/, e.g. "game/coin_01_0.png". Frames are not trimmed
+or turned; each is surrounded by EXTRUDE copies of its edge pixels, so linear filtering at
+a frame's border samples the frame's own colours, as it does on a picture of its own.
+"""
+
+import glob
+import os
+
+import numpy as np
+from PIL import Image
+
+from lib.draw import save_png
+from lib.plist import write_atlas
+
+EXTRUDE = 2        # edge pixels repeated around each frame
+JPEG_QUALITY = 92  # opaque sheets (backgrounds) stay JPEG, as their pictures are
+
+
+class Atlas:
+    """name: the sheet's stem under atlas/; patterns: globs under assets/; side: the
+    longest side a sheet may have; largest: pictures with a longer side stay on their own;
+    jpeg: the pictures are opaque photographs, kept as a JPEG sheet."""
+
+    def __init__(self, name, patterns, side=2048, largest=512, jpeg=False):
+        self.name, self.patterns = name, patterns
+        self.side, self.largest, self.jpeg = side, largest, jpeg
+
+
+# A picture goes to the first atlas that names it. Pictures drawn together in one screen
+# share an atlas: a battle draws its units, bullets, effects, pickups, HUD, one stage's
+# turning planet and the dialogs over it (pause, revive, result with its armature and gold
+# digits, loading) from one 4096-wide sheet (GL ES 2 devices of the last decade take 4096;
+# the other sheets keep to 2048), and each stage's four scrolling tiles from two sheets of
+# its own.
+ATLASES = [
+    Atlas("battle", ["game/*.png", "test/*.png", "test/bullet/*.png", "test/enemy/*.png",
+                     "test/spine/*.png", "bg/p_*.png", "bg/ball.png", "light_point.png",
+                     "pause/*.png", "result/*.png", "spine/jiesuan*.png", "spine/jiazai*.png",
+                     "shop/Gold_number.png"],
+          side=4096, largest=1024),
+    Atlas("main", ["main/*.png", "bottom/*.png", "icon/*.png", "activite/*.png",
+                   "loginAward/*.png"]),
+    Atlas("select", ["selectGate/*.png", "selectPlane/*.png"]),
+    Atlas("shop", ["shop/*.png"]),
+] + [a for stage in range(1, 7) for a in (
+    Atlas("bg_%d" % stage, ["bg/bg_%d_[01].jpg" % stage], largest=1024, jpeg=True),
+    Atlas("bg_front_%d" % stage, ["bg/bg_front_%d_[01].png" % stage], largest=1024))]
+# Pictures that must stay out of every atlas: the blank placeholder of armature units is
+# recognised as "draws nothing" by its own pixels, and a sheet would never be blank.
+EXCLUDED = {"001.png"}
+
+
+def pictures_of(root, atlas, taken):
+    names = []
+    for pattern in atlas.patterns:
+        for path in sorted(glob.glob(os.path.join(root, pattern))):
+            name = os.path.relpath(path, root).replace(os.sep, "/")
+            if name in taken or name in EXCLUDED or name.startswith("atlas/"):
+                continue
+            with Image.open(path) as im:
+                w, h = im.size
+            if max(w, h) > atlas.largest:
+                continue
+            taken.add(name)
+            names.append((name, w, h))
+    return names
+
+
+def shelf_pack(items, width, max_height):
+    """items: (name, w, h). -> (placements {name: (x, y)}, height used, leftovers)."""
+    order = sorted(items, key=lambda it: (-it[2], -it[1], it[0]))
+    placed, rest = {}, []
+    x = y = shelf = 0
+    for name, w, h in order:
+        cw, ch = w + 2 * EXTRUDE, h + 2 * EXTRUDE
+        if x + cw > width:
+            x, y, shelf = 0, y + shelf, 0
+        if y + ch > max_height or cw > width:
+            rest.append((name, w, h))
+            continue
+        placed[name] = (x + EXTRUDE, y + EXTRUDE)
+        x += cw
+        shelf = max(shelf, ch)
+    return placed, y + shelf, rest
+
+
+def sheet_width(items, side):
+    area = sum((w + 2 * EXTRUDE) * (h + 2 * EXTRUDE) for _, w, h in items)
+    width = 256
+    while width < side and width * width < area * 1.25:
+        width *= 2
+    return width
+
+
+def build_sheet(root, items, placed, width, height):
+    sheet = np.zeros((height, width, 4), dtype=np.uint8)
+    sizes = {name: (w, h) for name, w, h in items}
+    frames = {}
+    for name, (x, y) in placed.items():
+        w, h = sizes[name]
+        with Image.open(os.path.join(root, name)) as im:
+            px = np.asarray(im.convert("RGBA"))
+        e = EXTRUDE
+        sheet[y - e:y + h + e, x - e:x + w + e] = np.pad(px, ((e, e), (e, e), (0, 0)),
+                                                         mode="edge")
+        frames[name] = (x, y, w, h)
+    used = max(x + w + EXTRUDE for x, _, w, _ in frames.values())
+    return Image.fromarray(sheet[:, :(used + 7) // 8 * 8], "RGBA"), frames
+
+
+def write_all(root):
+    out_dir = os.path.join(root, "atlas")
+    os.makedirs(out_dir, exist_ok=True)
+    taken = set()
+    written = set()
+    for atlas in ATLASES:
+        items = pictures_of(root, atlas, taken)
+        page = 0
+        while items:
+            width = sheet_width(items, atlas.side)
+            placed, used, rest = shelf_pack(items, width, atlas.side)
+            if not placed:
+                raise SystemExit("atlases: %s does not fit a %d sheet" % (rest[0][0], atlas.side))
+            height = (used + 7) // 8 * 8
+            stem = atlas.name if page == 0 else "%s_%d" % (atlas.name, page)
+            image, frames = build_sheet(root, items, placed, width, height)
+            sheet = stem + (".jpg" if atlas.jpeg else ".png")
+            if atlas.jpeg:
+                image.convert("RGB").save(os.path.join(out_dir, sheet), quality=JPEG_QUALITY,
+                                          subsampling=0, optimize=True, progressive=False)
+            else:
+                save_png(image, os.path.join(out_dir, sheet))
+            write_atlas(os.path.join(out_dir, stem + ".plist"), sheet, image.size, frames)
+            written.update({sheet, stem + ".plist"})
+            items = rest
+            page += 1
+    for name in sorted(os.listdir(out_dir)):
+        if name not in written:
+            os.remove(os.path.join(out_dir, name))
+    with open(os.path.join(out_dir, "atlases.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("".join("atlas/%s\n" % n for n in sorted(written) if n.endswith(".plist")))
