@@ -54,6 +54,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     Texture2D* t = Texture2D::createWithImage(std::move(image), file);
+    if (t) t->setSourceFile(key);
     addTexture(t, key);
     return t;
 }
@@ -155,6 +156,7 @@ Texture2D* TextureCache::adopt(const std::string& key, const std::string& file,
     if (flying != m_inFlight.end() && flying->second.get() == &job) m_inFlight.erase(flying);
     if (!job.texture && job.ok && !job.reported) {
         job.texture = Texture2D::createWithImage(std::move(job.image), file);
+        if (job.texture) job.texture->setSourceFile(key);
         addTexture(job.texture.get(), key);
     }
     if (!job.ok && !job.reported) {

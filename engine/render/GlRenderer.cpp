@@ -372,6 +372,8 @@ unsigned GlRenderer::textureHandle(const Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         texture->backendGeneration = texture->getGeneration();
         ++m_uploads;
+        // GL holds them now; a picture from a file is decoded again if they are needed.
+        texture->releasePixels();
     }
     auto [known, added] = m_filters.emplace(handle, !texture->isAntiAlias());
     if (added || known->second != texture->isAntiAlias()) {

@@ -47,6 +47,10 @@ Texture2D* Texture2D::createInSheet(int width, int height, const std::string& na
             y, width, height);
         return nullptr;
     }
+    if (sheet->m_released && sheet->m_visible.empty()) {
+        sheet->buildTexelMasks(sheet->decodeAgain());
+    }
+    sheet->m_cutFrom = true;
     auto* t = new Texture2D();
     t->m_image.width = width;
     t->m_image.height = height;
@@ -59,12 +63,68 @@ Texture2D* Texture2D::createInSheet(int width, int height, const std::string& na
     return t;
 }
 
+const Image& Texture2D::getImage() const {
+    if (m_released) {
+        m_image = decodeAgain();
+        m_released = false;
+    }
+    return m_image;
+}
+
+void Texture2D::setSourceFile(const std::string& fullPath) {
+    if (!m_sheet) m_sourceFile = fullPath;
+}
+
+Image Texture2D::decodeAgain() const {
+    Image image;
+    std::string error;
+    if (!image.loadFile(m_sourceFile, &error)) {
+        log("texture \"%s\": cannot read its pixels again (%s); drawn transparent",
+            m_name.c_str(), error.c_str());
+    } else if (image.width != m_image.width || image.height != m_image.height ||
+               !pixelsMatch(image, m_name)) {
+        log("texture \"%s\": its file is now %d x %d, not %d x %d; drawn transparent",
+            m_name.c_str(), image.width, image.height, m_image.width, m_image.height);
+    } else {
+        return image;
+    }
+    m_sourceFile.clear();  // not decoded again: these pixels are kept
+    image.width = m_image.width;
+    image.height = m_image.height;
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+    return image;
+}
+
+bool Texture2D::releasePixels() const {
+    if (m_released) return true;
+    if (m_sourceFile.empty() || m_sheet || m_image.pixels.empty()) return false;
+    if (m_scannedGeneration != m_generation) scan(m_image, 0, 0);
+    if (m_cutFrom && m_visible.empty()) buildTexelMasks(m_image);
+    m_image.pixels.clear();
+    m_image.pixels.shrink_to_fit();
+    m_released = true;
+    return true;
+}
+
+void Texture2D::buildTexelMasks(const Image& image) const {
+    const std::size_t texels = static_cast<std::size_t>(image.width) * image.height;
+    m_visible.assign(texels, false);
+    m_nonZero.assign(texels, false);
+    const std::uint8_t* px = image.pixels.data();
+    for (std::size_t i = 0; i < texels; ++i, px += 4) {
+        if (px[3] != 0) m_visible[i] = true;
+        if ((px[0] | px[1] | px[2] | px[3]) != 0) m_nonZero[i] = true;
+    }
+}
+
 Image Texture2D::copyImage() const {
-    if (!m_sheet) return m_image;
+    const Texture2D& owner = m_sheet ? *m_sheet : *this;
+    const Image decoded = owner.m_released ? owner.decodeAgain() : Image();
+    const Image& all = owner.m_released ? decoded : owner.m_image;
+    if (!m_sheet) return all;
     Image out;
     out.width = m_image.width;
     out.height = m_image.height;
-    const Image& all = m_sheet->m_image;
     const auto row = static_cast<std::ptrdiff_t>(out.width) * 4;
     out.pixels.resize(static_cast<std::size_t>(row) * out.height);
     for (int y = 0; y < out.height; ++y) {
@@ -86,22 +146,43 @@ void Texture2D::toSheetCoordinates(Quad& quad) const {
     }
 }
 
+void Texture2D::scan(const Image& image, int x0, int y0) const {
+    m_scannedGeneration = m_generation;
+    bool zero = true, transparent = true;
+    for (int y = y0; y < y0 + m_image.height && transparent; ++y) {
+        const std::uint8_t* px =
+            image.pixels.data() + (static_cast<std::size_t>(y) * image.width + x0) * 4;
+        for (int x = 0; x < m_image.width && transparent; ++x, px += 4) {
+            transparent = px[3] == 0;
+            zero = zero && transparent && px[0] == 0 && px[1] == 0 && px[2] == 0;
+        }
+    }
+    m_allZero = zero && transparent;
+    m_allTransparent = transparent;
+}
+
 bool Texture2D::drawsNothing(const BlendFunc& blend) const {
     if (m_scannedGeneration != m_generation) {
-        m_scannedGeneration = m_generation;
-        const Image& image = m_sheet ? m_sheet->m_image : m_image;
-        const int x0 = m_sheet ? m_sheetX : 0, y0 = m_sheet ? m_sheetY : 0;
-        bool zero = true, transparent = true;
-        for (int y = y0; y < y0 + m_image.height && transparent; ++y) {
-            const std::uint8_t* px =
-                image.pixels.data() + (static_cast<std::size_t>(y) * image.width + x0) * 4;
-            for (int x = 0; x < m_image.width && transparent; ++x, px += 4) {
-                transparent = px[3] == 0;
-                zero = zero && transparent && px[0] == 0 && px[1] == 0 && px[2] == 0;
+        if (m_sheet && m_sheet->m_released) {
+            // The sheet's pixels are gone from memory: its texel masks tell.
+            m_scannedGeneration = m_generation;
+            const int width = m_sheet->m_image.width;
+            bool zero = true, transparent = true;
+            for (int y = m_sheetY; y < m_sheetY + m_image.height && transparent; ++y) {
+                const std::size_t first = static_cast<std::size_t>(y) * width + m_sheetX;
+                for (std::size_t i = first; i < first + static_cast<std::size_t>(m_image.width) && transparent;
+                     ++i) {
+                    transparent = !m_sheet->m_visible[i];
+                    zero = zero && !m_sheet->m_nonZero[i];
+                }
             }
+            m_allZero = zero && transparent;
+            m_allTransparent = transparent;
+        } else if (m_sheet) {
+            scan(m_sheet->m_image, m_sheetX, m_sheetY);
+        } else {
+            scan(getImage(), 0, 0);
         }
-        m_allZero = zero && transparent;
-        m_allTransparent = transparent;
     }
     // GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE_MINUS_SRC_ALPHA: a zero source leaves the
     // destination as it was; GL_SRC_ALPHA weighs the source by its alpha.
@@ -116,6 +197,10 @@ void Texture2D::setImage(Image image) {
         m_sheet = nullptr;
     }
     m_image = std::move(image);
+    m_sourceFile.clear();
+    m_released = false;
+    m_visible.clear();
+    m_nonZero.clear();
     ++m_generation;
 }
 

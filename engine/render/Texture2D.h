@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -13,7 +14,9 @@ namespace engine {
 
 // A picture that sprites draw from. It keeps its pixels on the CPU (straight alpha,
 // RGBA, rows top to bottom); a GL backend uploads them on first use and keeps its own
-// handle in `backendHandle`.
+// handle in `backendHandle`. A picture decoded from a file may drop its CPU pixels once
+// a backend holds them (releasePixels): they are decoded again from the file when they
+// are asked for, so an atlas sheet is not held twice in memory.
 class Texture2D : public Ref {
 public:
     // Autoreleased; null when the image is empty, or logged and null when its pixel buffer
@@ -34,11 +37,25 @@ public:
     Size getContentSize() const {
         return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)};
     }
-    const Image& getImage() const { return m_image; }
+    // Its image. Released pixels are decoded again from the file and kept (a backend
+    // uploading again: a new context, another renderer).
+    const Image& getImage() const;
     // Its pixels: a copy of the image, or for a picture on a sheet its region of the sheet.
+    // Released pixels are decoded again for the copy only.
     Image copyImage() const;
+
+    // The file its pixels were decoded from, unchanged since (set by the texture cache);
+    // empty for pictures made in memory, render targets and pictures on a sheet.
+    void setSourceFile(const std::string& fullPath);
+    const std::string& getSourceFile() const { return m_sourceFile; }
+    // Drops the CPU pixels of a picture that has a source file, after working out what
+    // drawsNothing needs (for itself and for the pictures cut from it); false, keeping
+    // them, for any other. Const like getImage: the pixels are the file's, kept as a cache.
+    bool releasePixels() const;
+    bool pixelsReleased() const { return m_released; }
     // Replaces the pixels (render targets); backends re-upload on the next draw. A picture
-    // on a sheet becomes a picture of its own. An image
+    // on a sheet becomes a picture of its own, and the picture has no source file any
+    // more. An image
     // whose buffer does not match its size is refused (logged).
     void setImage(Image image);
     std::uint64_t getGeneration() const { return m_generation; }
@@ -75,7 +92,20 @@ public:
 
 private:
     Texture2D() = default;
-    Image m_image;
+    // Decodes the source file again; a file that is gone or changed size gives transparent
+    // pixels of the right size (logged) and the picture no longer counts as from a file.
+    Image decodeAgain() const;
+    // Scans the sheet's texels once into m_visible / m_nonZero (see drawsNothing).
+    void buildTexelMasks(const Image& image) const;
+    void scan(const Image& image, int x0, int y0) const;
+
+    mutable Image m_image;  // pixels empty while released
+    mutable std::string m_sourceFile;
+    mutable bool m_released = false;
+    bool m_cutFrom = false;  // pictures on it were made (it is a sheet)
+    // Per texel of a released sheet: alpha is not zero / some channel is not zero.
+    mutable std::vector<bool> m_visible;
+    mutable std::vector<bool> m_nonZero;
     std::string m_name;
     Texture2D* m_sheet = nullptr;  // retained
     int m_sheetX = 0;

@@ -44,6 +44,13 @@ void GlTest::SetUp() {
     Director::shared().setRenderer(std::move(r));
 }
 
+void GlTest::replaceRenderer() {
+    std::unique_ptr<GlRenderer> r = GlRenderer::create();
+    ASSERT_NE(r, nullptr);
+    m_renderer = r.get();
+    Director::shared().setRenderer(std::move(r));
+}
+
 void GlTest::TearDown() {
     Director::shared().reset();
     Director::shared().setRenderer(nullptr);

@@ -34,6 +34,9 @@ protected:
     Image renderFrame();
 
     GlRenderer& renderer() { return *m_renderer; }
+    // Puts a new GL renderer in the director's hands, as a host does after losing its
+    // context: every texture is uploaded again.
+    void replaceRenderer();
 
 private:
     GlRenderer* m_renderer = nullptr;  // owned by the director

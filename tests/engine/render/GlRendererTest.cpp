@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "engine/director/Director.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ClippingNode.h"
@@ -11,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/GlFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -196,6 +200,79 @@ TEST_F(GlRendererTest, TexturesUploadOnceAndAgainAfterTheirPixelsChange) {
     Image img = renderFrame();
     EXPECT_EQ(renderer().uploadCount(), first + 1);
     EXPECT_TRUE(colorNear(pixelAt(img, 270, 480), kGreen));
+}
+
+TEST_F(GlRendererTest, APictureFromAFileLeavesItsPixelsToGlAndReadsThemAgainWhenAsked) {
+    // A 64×32 sheet file: red on the left half, nothing on the right half but a green
+    // 8×8 square at (48, 8).
+    Image file = solidTexture(64, 32, Color4B{0, 0, 0, 0})->getImage();
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool red = x < 32, green = x >= 48 && x < 56 && y >= 8 && y < 16;
+            if (!red && !green) continue;
+            std::uint8_t* p = file.pixels.data() + (y * 64 + x) * 4;
+            p[0] = red ? 255 : 0, p[1] = green ? 255 : 0, p[2] = 0, p[3] = 255;
+        }
+    }
+    const std::string path = makeTempDir("released") + "/sheet.png";
+    ASSERT_TRUE(file.savePng(path));
+    TextureCache& cache = TextureCache::shared();
+    RefPtr<Texture2D> sheet = cache.addImage(path);
+    ASSERT_TRUE(sheet);
+    cache.removeTextureForKey(path);
+    EXPECT_EQ(sheet->getSourceFile(), path);
+    RefPtr<Texture2D> red = Texture2D::createInSheet(32, 32, "red", sheet.get(), 0, 0);
+    RefPtr<Texture2D> made = solidTexture(8, 8, kBlue);  // made in memory: no file to read
+
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::createWithTexture(red.get());
+    s->setScale(4);  // covers 136..264 × 236..364
+    s->setPosition(200, 300);
+    scene->addChild(s);
+    Sprite* m = Sprite::createWithTexture(made.get());
+    m->setPosition(400, 300);
+    scene->addChild(m);
+    Image img = renderScene(scene);
+    EXPECT_TRUE(colorNear(pixelAt(img, 200, 300), kRed));
+    EXPECT_TRUE(sheet->pixelsReleased());
+    EXPECT_TRUE(sheet->getImage().pixels.size() == 64u * 32 * 4 && !sheet->pixelsReleased());
+    renderFrame();  // nothing changed: no new upload, so the pixels stay until the next one
+    EXPECT_FALSE(sheet->pixelsReleased());
+    EXPECT_FALSE(made->pixelsReleased());
+    EXPECT_FALSE(made->releasePixels());
+
+    // What the pixels tell is still known without them in memory.
+    replaceRenderer();
+    renderScene(scene);
+    ASSERT_TRUE(sheet->pixelsReleased());
+    RefPtr<Texture2D> blank = Texture2D::createInSheet(8, 8, "blank", sheet.get(), 36, 20);
+    RefPtr<Texture2D> green = Texture2D::createInSheet(8, 8, "green", sheet.get(), 48, 8);
+    EXPECT_TRUE(blank->drawsNothing(BlendFunc::alpha()));
+    EXPECT_FALSE(green->drawsNothing(BlendFunc::alpha()));
+    EXPECT_FALSE(red->drawsNothing(BlendFunc::additive()));
+    const Image copy = green->copyImage();
+    ASSERT_EQ(copy.pixels.size(), 8u * 8 * 4);
+    EXPECT_EQ(copy.pixels[1], 255);
+    EXPECT_EQ(copy.pixels[3], 255);
+    EXPECT_EQ(sheet->copyImage().pixels, file.pixels);
+    EXPECT_TRUE(sheet->pixelsReleased());  // a copy decodes for itself only
+
+    // A second context uploads it again, decoded from the file.
+    replaceRenderer();
+    s->setTexture(green.get());
+    img = renderFrame();
+    EXPECT_TRUE(colorNear(pixelAt(img, 200, 300), kGreen));
+    EXPECT_EQ(renderer().uploadCount(), 2u);  // the sheet and the picture made in memory
+    EXPECT_TRUE(sheet->pixelsReleased());
+
+    // A file gone by then gives transparent pixels of the right size, and they are kept.
+    std::remove(path.c_str());
+    replaceRenderer();
+    img = renderFrame();
+    EXPECT_TRUE(colorNear(pixelAt(img, 200, 300), kBlack));
+    EXPECT_TRUE(colorNear(pixelAt(img, 400, 300), kBlue));
+    EXPECT_FALSE(sheet->pixelsReleased());
+    EXPECT_EQ(sheet->getImage().pixels.size(), 64u * 32 * 4);
 }
 
 TEST_F(GlRendererTest, LetterboxedFrameKeepsTheDesignExactFitInsideBlackBars) {
