@@ -79,8 +79,8 @@ Image Texture2D::decodeAgain() const {
     Image image;
     std::string error;
     if (!image.loadFile(m_sourceFile, &error)) {
-        log("texture \"%s\": cannot read its pixels again (%s); drawn transparent",
-            m_name.c_str(), error.c_str());
+        log("texture \"%s\": cannot read its pixels again (%s); drawn transparent", m_name.c_str(),
+            error.c_str());
     } else if (image.width != m_image.width || image.height != m_image.height ||
                !pixelsMatch(image, m_name)) {
         log("texture \"%s\": its file is now %d x %d, not %d x %d; drawn transparent",
@@ -170,8 +170,8 @@ bool Texture2D::drawsNothing(const BlendFunc& blend) const {
             bool zero = true, transparent = true;
             for (int y = m_sheetY; y < m_sheetY + m_image.height && transparent; ++y) {
                 const std::size_t first = static_cast<std::size_t>(y) * width + m_sheetX;
-                for (std::size_t i = first; i < first + static_cast<std::size_t>(m_image.width) && transparent;
-                     ++i) {
+                for (std::size_t i = first;
+                     i < first + static_cast<std::size_t>(m_image.width) && transparent; ++i) {
                     transparent = !m_sheet->m_visible[i];
                     zero = zero && !m_sheet->m_nonZero[i];
                 }
