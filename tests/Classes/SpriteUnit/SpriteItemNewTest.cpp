@@ -1,6 +1,8 @@
+#include "Classes/Common.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteItemNew.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
 #include "engine/core/Random.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
@@ -89,6 +91,44 @@ TEST_F(SpriteItemNewTest, ABombPickupWandersOnScreenUntilTouched) {
     bomb->OnCollisionedByUnit(hero);
     EXPECT_EQ(g_GlobalAppData.getBomb(), 1);
     EXPECT_EQ(g_GlobalAppData.getGold(), 0);
+}
+
+TEST_F(SpriteItemNewTest, AMagnetPullAllocatesNothingOnceWarmAndStillEndsWithTheFall) {
+    SpriteHero* hero = addHero({270, 200});
+    engine::RefPtr<SpriteItemNew> first(drop("coin_01", {270, 450}));
+    engine::RefPtr<SpriteItemNew> second(drop("coin_01", {270, 1000}));
+    int frames = 0;
+    while (!first->getBresenham() && frames < 120) {
+        step();
+        ++frames;
+    }
+    ASSERT_NE(first->getBresenham(), nullptr) << "the magnet never took the first coin";
+    step(10);
+    frames += 10;
+    ASSERT_EQ(second->getBresenham(), nullptr) << "the second coin is to be pulled later";
+
+    // The second pull starts and runs for a while: nothing of it allocates.
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    int pulled = 0;
+    while (pulled < 10 && frames < 110) {
+        step();
+        ++frames;
+        if (second->getBresenham()) ++pulled;
+    }
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    ASSERT_EQ(pulled, 10) << "the magnet never took the second coin";
+    EXPECT_LT(Common::getDistance(second->getPosition(), hero->getPosition()), 300);
+
+    // A pulled coin that is never collected (a hidden pickup cannot be) still goes when its
+    // 2 s fall would have ended.
+    second->setVisible(false);
+    while (second->getParent() && frames < 200) {
+        step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 120, 1);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(g_GlobalAppData.getGold(), 5) << "the first coin reached the plane";
 }
 
 }  // namespace
