@@ -52,6 +52,43 @@ private:
     SpriteItemNew* m_item;  // owns this action
 };
 
+// A wandering pickup's walk: a straight move to a point, at the end of which the pickup
+// picks the next point and the same action walks on. Each leg is timed like a move
+// followed by a call, and starts from where the pickup stands on its first step, so the
+// legs fall on the same frames and paths as with those.
+class WanderLeg : public engine::ActionInterval {
+public:
+    explicit WanderLeg(SpriteItemNew* item) : m_item(item) {}
+    void aim(const engine::Point& end) {
+        m_end = end;
+        m_fresh = true;
+        initWithDuration(SpriteItemNew::kWanderLegTime);
+    }
+    bool isEnding() const { return m_ending; }
+    void update(float t) override {
+        if (!m_target) return;
+        if (m_fresh) {
+            m_start = m_target->getPosition();
+            m_fresh = false;
+        }
+        if (!isDone()) {
+            m_target->setPosition(t == 1.0f ? m_end : m_start.lerp(m_end, t));
+            return;
+        }
+        m_target->setPosition(m_end);
+        m_ending = true;
+        m_item->MoveRandom();
+        m_ending = false;
+    }
+
+private:
+    SpriteItemNew* m_item;  // owns this action
+    engine::Point m_start;
+    engine::Point m_end;
+    bool m_fresh = false;
+    bool m_ending = false;
+};
+
 }  // namespace
 
 SpriteItemNew* SpriteItemNew::create(const char* name) {
@@ -60,6 +97,7 @@ SpriteItemNew* SpriteItemNew::create(const char* name) {
 
 SpriteItemNew::~SpriteItemNew() {
     if (m_fallHold) m_fallHold->release();
+    if (m_wanderLeg) m_wanderLeg->release();
 }
 
 bool SpriteItemNew::init(const char* name) {
@@ -107,7 +145,9 @@ bool SpriteItemNew::init(const char* name) {
     m_RandomMoveCount = 10;
     m_MoveSpeed = 0;
     m_MoveAngle = 0;
-    if (!isWandering() && !m_fallHold) {
+    if (isWandering()) {
+        if (!m_wanderLeg) m_wanderLeg = new WanderLeg(this);
+    } else if (!m_fallHold) {
         m_fallHold = new FallHold(this);
         m_fallHold->setTag(kFallTag);
     }
@@ -210,6 +250,19 @@ void SpriteItemNew::MoveInScreen() {
 void SpriteItemNew::MoveRandom() {
     const engine::Point target = randomScreenPoint();
     m_MoveAngle = Common::getAngle(getPosition(), target);
+    if (auto* leg = static_cast<WanderLeg*>(m_wanderLeg)) {
+        // The leg just ended walks on; an idle one starts. A walk asked for while one
+        // is under way runs beside it, as it always has.
+        if (leg->isEnding()) {
+            leg->aim(target);
+            return;
+        }
+        if (!leg->getTarget()) {
+            leg->aim(target);
+            runAction(leg);
+            return;
+        }
+    }
     runAction(engine::Sequence::create({engine::MoveTo::create(kWanderLegTime, target),
                                         engine::CallFunc::create([this] { MoveRandom(); })}));
 }

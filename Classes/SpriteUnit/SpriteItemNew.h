@@ -20,8 +20,8 @@ class ActionInterval;
 // While the magnet pulls a pickup the walker alone places it (the fall is held), so the
 // world's unit pass sees the pickup where it is drawn.
 //
-// The walker and the action that holds the fall are made with the pickup and reused, so
-// the pull starts and runs without allocating. TargetSprite is borrowed.
+// The walker, the action that holds the fall and the wandering walk are made with the
+// pickup and reused, so a pull and a wander leg start without allocating. TargetSprite is borrowed.
 class SpriteItemNew : public SpriteUnit {
 public:
     static constexpr float kMagnetRange = 300;
@@ -88,4 +88,5 @@ private:
     Bresenham m_walker;
     bool m_pulled = false;
     engine::ActionInterval* m_fallHold = nullptr;  // owned (retained)
+    engine::ActionInterval* m_wanderLeg = nullptr;  // owned (retained)
 };

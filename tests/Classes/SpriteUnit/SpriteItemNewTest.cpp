@@ -79,8 +79,14 @@ TEST_F(SpriteItemNewTest, ABombPickupWandersOnScreenUntilTouched) {
     SpriteHero* hero = addHero({270, 100});
     hero->setCollisonable(false);
     engine::RefPtr<SpriteItemNew> bomb(drop("item_bomb", {270, 900}));
+    // Its walk goes on leg after leg (one each 5 s) without allocating once under way.
+    std::uint64_t allocationsAt6s = 0;
     for (int second = 0; second < 16; ++second) {
+        if (second == 6) allocationsAt6s = engine::allocationsOnThisThread();
         run(1);
+        if (second == 11) {
+            EXPECT_EQ(engine::allocationsOnThisThread() - allocationsAt6s, 0u);
+        }
         ASSERT_EQ(bomb->getParent(), m_layer) << "after " << second + 1 << " s";
         EXPECT_GE(bomb->getPositionX(), 0);
         EXPECT_LE(bomb->getPositionX(), 540);
