@@ -87,6 +87,6 @@ private:
     float m_fallEndY = 0;
     Bresenham m_walker;
     bool m_pulled = false;
-    engine::ActionInterval* m_fallHold = nullptr;  // owned (retained)
+    engine::ActionInterval* m_fallHold = nullptr;   // owned (retained)
     engine::ActionInterval* m_wanderLeg = nullptr;  // owned (retained)
 };
