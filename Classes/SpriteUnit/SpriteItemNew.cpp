@@ -36,6 +36,59 @@ GameTouchWorld* touchWorldOf(CollisionNode* node) {
     return dynamic_cast<GameTouchWorld*>(node->getCollisionWorld());
 }
 
+// Waits out what is left of a pulled pickup's fall and ends the pickup on the step the
+// fall would have ended on. It times itself like a delay followed by a call (done once
+// the stepped time reaches the length, the call on that same step), so a pull that held
+// its fall this way ends in the same frame as with those two.
+class FallHold : public engine::ActionInterval {
+public:
+    explicit FallHold(SpriteItemNew* item) : m_item(item) {}
+    void restart(float seconds) { initWithDuration(seconds); }
+    void update(float t) override {
+        if (t >= 1.0f) m_item->EndMove();
+    }
+
+private:
+    SpriteItemNew* m_item;  // owns this action
+};
+
+// A wandering pickup's walk: a straight move to a point, at the end of which the pickup
+// picks the next point and the same action walks on. Each leg is timed like a move
+// followed by a call, and starts from where the pickup stands on its first step, so the
+// legs fall on the same frames and paths as with those.
+class WanderLeg : public engine::ActionInterval {
+public:
+    explicit WanderLeg(SpriteItemNew* item) : m_item(item) {}
+    void aim(const engine::Point& end) {
+        m_end = end;
+        m_fresh = true;
+        initWithDuration(SpriteItemNew::kWanderLegTime);
+    }
+    bool isEnding() const { return m_ending; }
+    void update(float t) override {
+        if (!m_target) return;
+        if (m_fresh) {
+            m_start = m_target->getPosition();
+            m_fresh = false;
+        }
+        if (!isDone()) {
+            m_target->setPosition(t == 1.0f ? m_end : m_start.lerp(m_end, t));
+            return;
+        }
+        m_target->setPosition(m_end);
+        m_ending = true;
+        m_item->MoveRandom();
+        m_ending = false;
+    }
+
+private:
+    SpriteItemNew* m_item;  // owns this action
+    engine::Point m_start;
+    engine::Point m_end;
+    bool m_fresh = false;
+    bool m_ending = false;
+};
+
 }  // namespace
 
 SpriteItemNew* SpriteItemNew::create(const char* name) {
@@ -43,12 +96,12 @@ SpriteItemNew* SpriteItemNew::create(const char* name) {
 }
 
 SpriteItemNew::~SpriteItemNew() {
-    delete m_Bresenham;
-    m_Bresenham = nullptr;
+    if (m_fallHold) m_fallHold->release();
+    if (m_wanderLeg) m_wanderLeg->release();
 }
 
 bool SpriteItemNew::init(const char* name) {
-    m_Bresenham = nullptr;
+    m_pulled = false;
     m_TargetSprite = nullptr;
     if (!name || !*name) return false;
     const std::string kind = name;
@@ -92,6 +145,12 @@ bool SpriteItemNew::init(const char* name) {
     m_RandomMoveCount = 10;
     m_MoveSpeed = 0;
     m_MoveAngle = 0;
+    if (isWandering()) {
+        if (!m_wanderLeg) m_wanderLeg = new WanderLeg(this);
+    } else if (!m_fallHold) {
+        m_fallHold = new FallHold(this);
+        m_fallHold->setTag(kFallTag);
+    }
     return true;
 }
 
@@ -115,8 +174,7 @@ void SpriteItemNew::onExit() {
 
 void SpriteItemNew::PrepareMove() {
     unscheduleAllSelectors();
-    delete m_Bresenham;
-    m_Bresenham = nullptr;
+    m_pulled = false;
 }
 
 void SpriteItemNew::EndMove() {
@@ -160,18 +218,15 @@ float SpriteItemNew::takeFallLeft() {
 
 void SpriteItemNew::holdFall() {
     const float left = takeFallLeft();
-    if (left < 0) return;
-    engine::Action* wait = engine::Sequence::create(
-        {engine::DelayTime::create(left), engine::CallFunc::create([this] { EndMove(); })});
-    wait->setTag(kFallTag);
-    runAction(wait);
+    if (left < 0 || !m_fallHold) return;
+    static_cast<FallHold*>(m_fallHold)->restart(left);
+    runAction(m_fallHold);
 }
 
 void SpriteItemNew::releaseToFall() {
     unschedule(engine::schedule_selector(&SpriteItemNew::updateMoveToTarget));
-    if (!m_Bresenham) return;
-    delete m_Bresenham;
-    m_Bresenham = nullptr;
+    if (!m_pulled) return;
+    m_pulled = false;
     const float left = takeFallLeft();
     if (left < 0) return;
     engine::Action* fall = engine::Sequence::create(
@@ -195,6 +250,19 @@ void SpriteItemNew::MoveInScreen() {
 void SpriteItemNew::MoveRandom() {
     const engine::Point target = randomScreenPoint();
     m_MoveAngle = Common::getAngle(getPosition(), target);
+    if (auto* leg = static_cast<WanderLeg*>(m_wanderLeg)) {
+        // The leg just ended walks on; an idle one starts. A walk asked for while one
+        // is under way runs beside it, as it always has.
+        if (leg->isEnding()) {
+            leg->aim(target);
+            return;
+        }
+        if (!leg->getTarget()) {
+            leg->aim(target);
+            runAction(leg);
+            return;
+        }
+    }
     runAction(engine::Sequence::create({engine::MoveTo::create(kWanderLegTime, target),
                                         engine::CallFunc::create([this] { MoveRandom(); })}));
 }
@@ -203,8 +271,7 @@ void SpriteItemNew::MoveToTarget(float) {
     GameTouchWorld* world = touchWorldOf(this);
     m_TargetSprite = world ? world->getPlaySpriteUnit() : nullptr;
     if (!m_TargetSprite) return;
-    delete m_Bresenham;
-    m_Bresenham = nullptr;
+    m_pulled = false;
     schedule(engine::schedule_selector(&SpriteItemNew::updateMoveToTarget));
 }
 
@@ -213,7 +280,7 @@ void SpriteItemNew::updateMoveToTarget(float dt) {
     m_TargetSprite = world ? world->getPlaySpriteUnit() : nullptr;
     if (!m_TargetSprite) {
         // The plane is gone (it died): a pickup being pulled falls again.
-        if (m_Bresenham) releaseToFall();
+        if (m_pulled) releaseToFall();
         return;
     }
     if (boundingBox().getMaxY() < 0) {
@@ -226,21 +293,22 @@ void SpriteItemNew::updateMoveToTarget(float dt) {
         return;
     }
     const engine::Point target = m_TargetSprite->getPosition();
-    if (!m_Bresenham) {
+    if (!m_pulled) {
         if (Common::getDistance(getPosition(), target) > kMagnetRange) return;
         PrepareMove();
-        m_Bresenham = new Bresenham();
-        m_Bresenham->setStartPoint(getPosition());
-        m_Bresenham->setEndPoint(target);
+        m_walker = Bresenham();
+        m_walker.setStartPoint(getPosition());
+        m_walker.setEndPoint(target);
+        m_pulled = true;
         m_MoveSpeed = kMagnetStartSpeed;
         holdFall();
         schedule(engine::schedule_selector(&SpriteItemNew::updateMoveToTarget));
         return;
     }
-    setPosition(m_Bresenham->currPoint);
+    setPosition(m_walker.currPoint);
     m_MoveSpeed += kMagnetAcceleration * dt;
-    m_Bresenham->move(m_MoveSpeed);
-    m_Bresenham->setEndPoint(target);
+    m_walker.move(m_MoveSpeed);
+    m_walker.setEndPoint(target);
 }
 
 void SpriteItemNew::OnCollisionedByUnit(CollisionNode*) {

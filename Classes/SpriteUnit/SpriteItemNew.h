@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "Classes/SpriteUnit/Bresenham.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 
-class Bresenham;
+namespace engine {
+class ActionInterval;
+}
 
 // A pickup (group 2), named by its kind: "coin_01" (5 gold), "coin_02" (20), any other
 // coin-like name (100), "item_shield" (a shield), "item_bomb" (a bomb) and "item_up" (one
@@ -17,7 +20,8 @@ class Bresenham;
 // While the magnet pulls a pickup the walker alone places it (the fall is held), so the
 // world's unit pass sees the pickup where it is drawn.
 //
-// Owns the Bresenham walker. TargetSprite is borrowed.
+// The walker, the action that holds the fall and the wandering walk are made with the
+// pickup and reused, so a pull and a wander leg start without allocating. TargetSprite is borrowed.
 class SpriteItemNew : public SpriteUnit {
 public:
     static constexpr float kMagnetRange = 300;
@@ -40,7 +44,6 @@ public:
     ZX_SYNTHESIZE(float, MoveSpeed)
     ZX_SYNTHESIZE(float, RandomMoveCount)
     ZX_SYNTHESIZE(float, MoveAngle)
-    ZX_SYNTHESIZE(Bresenham*, Bresenham)
     ZX_SYNTHESIZE(engine::Sprite*, TargetSprite)
 
 public:
@@ -61,6 +64,9 @@ public:
     void EndMove();
     void EndMove(float dt);
 
+    // The walker while the magnet pulls the pickup, null otherwise.
+    const Bresenham* getBresenham() const { return m_pulled ? &m_walker : nullptr; }
+
     // Whether the pickup wanders rather than falls.
     bool isWandering() const;
 
@@ -79,4 +85,8 @@ private:
 
     float m_fallLeft = 0;
     float m_fallEndY = 0;
+    Bresenham m_walker;
+    bool m_pulled = false;
+    engine::ActionInterval* m_fallHold = nullptr;   // owned (retained)
+    engine::ActionInterval* m_wanderLeg = nullptr;  // owned (retained)
 };

@@ -1,6 +1,8 @@
+#include "Classes/Common.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteItemNew.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
 #include "engine/core/Random.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
@@ -77,8 +79,14 @@ TEST_F(SpriteItemNewTest, ABombPickupWandersOnScreenUntilTouched) {
     SpriteHero* hero = addHero({270, 100});
     hero->setCollisonable(false);
     engine::RefPtr<SpriteItemNew> bomb(drop("item_bomb", {270, 900}));
+    // Its walk goes on leg after leg (one each 5 s) without allocating once under way.
+    std::uint64_t allocationsAt6s = 0;
     for (int second = 0; second < 16; ++second) {
+        if (second == 6) allocationsAt6s = engine::allocationsOnThisThread();
         run(1);
+        if (second == 11) {
+            EXPECT_EQ(engine::allocationsOnThisThread() - allocationsAt6s, 0u);
+        }
         ASSERT_EQ(bomb->getParent(), m_layer) << "after " << second + 1 << " s";
         EXPECT_GE(bomb->getPositionX(), 0);
         EXPECT_LE(bomb->getPositionX(), 540);
@@ -88,6 +96,46 @@ TEST_F(SpriteItemNewTest, ABombPickupWandersOnScreenUntilTouched) {
     EXPECT_EQ(units(GroupItem), 1u);
     bomb->OnCollisionedByUnit(hero);
     EXPECT_EQ(g_GlobalAppData.getBomb(), 1);
+    EXPECT_EQ(g_GlobalAppData.getGold(), 0);
+}
+
+TEST_F(SpriteItemNewTest, AMagnetPullAllocatesNothingOnceWarmAndStillEndsWithTheFall) {
+    SpriteHero* hero = addHero({270, 200});
+    engine::RefPtr<SpriteItemNew> first(drop("coin_01", {270, 450}));
+    engine::RefPtr<SpriteItemNew> second(drop("coin_01", {270, 1000}));
+    // Hidden pickups cannot be collected, so neither coin's collection (its sound and
+    // effects) comes into the count, and both are still there when their falls end.
+    first->setVisible(false);
+    second->setVisible(false);
+    int frames = 0;
+    while (!first->getBresenham() && frames < 120) {
+        step();
+        ++frames;
+    }
+    ASSERT_NE(first->getBresenham(), nullptr) << "the magnet never took the first coin";
+    step(10);
+    frames += 10;
+    ASSERT_EQ(second->getBresenham(), nullptr) << "the second coin is to be pulled later";
+
+    // The second pull starts and runs for a while: nothing of it allocates.
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    int pulled = 0;
+    while (pulled < 10 && frames < 110) {
+        step();
+        ++frames;
+        if (second->getBresenham()) ++pulled;
+    }
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    ASSERT_EQ(pulled, 10) << "the magnet never took the second coin";
+    EXPECT_LT(Common::getDistance(second->getPosition(), hero->getPosition()), 300);
+
+    // Pulled coins that are never collected go when their 2 s falls would have ended.
+    while (second->getParent() && frames < 200) {
+        step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 120, 1);
+    EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(g_GlobalAppData.getGold(), 0);
 }
 
