@@ -42,13 +42,8 @@ bool isArmatureFile(const std::string& path) {
     return path.find(kArmatureSuffix) != std::string::npos;
 }
 
-bool endsWith(const std::string& s, const char* suffix) {
-    const std::size_t n = std::char_traits<char>::length(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
 bool isPicture(const std::string& path) {
-    return endsWith(path, ".png") || endsWith(path, ".jpg") || endsWith(path, ".jpeg");
+    return path.ends_with(".png") || path.ends_with(".jpg") || path.ends_with(".jpeg");
 }
 
 // The page pictures of a bitmap font, named as its labels load them.
@@ -176,7 +171,7 @@ void ResourceLoadingLayer::loadFolderList(const std::string& folders) {
             m_armatureFiles.push_back(file);
         } else if (isPicture(file)) {
             pictures.push_back(file);
-        } else if (endsWith(file, ".fnt")) {
+        } else if (file.ends_with(".fnt")) {
             addFontPages(file, pictures);
         }
     }
