@@ -168,7 +168,14 @@ FT_Face TextRasterizer::openFace(const std::string& file, const std::string& fam
             }
         }
     }
-    if (!found) log("font file \"%s\" (%s) cannot be opened", file.c_str(), family.c_str());
+    if (!found && family.empty()) {
+        log("font file \"%s\" cannot be opened; text is drawn with the remaining fonts",
+            file.c_str());
+    } else if (!found) {
+        log("font file \"%s\" has no face \"%s\" or cannot be opened; text is drawn with the "
+            "remaining fonts",
+            file.c_str(), family.c_str());
+    }
     m_faces[key] = found;
     return found;
 }
