@@ -133,6 +133,10 @@ void Director::setDisplayStats(bool on) {
     if (!on) safeRelease(m_statsLabel);
 }
 
+namespace {
+constexpr float kStatsTopMargin = 100;
+}  // namespace
+
 void Director::drawStats() {
     if (!m_statsLabel) {
         m_statsLabel = LabelTTF::create("", "", 14);
@@ -144,7 +148,8 @@ void Director::drawStats() {
     if (m_stats.frames() % 30 == 1 || m_statsLabel->getString().empty()) {
         m_statsLabel->setString(m_stats.overlayText());
     }
-    m_statsLabel->setPosition(4, getWinSize().height - 4);
+    // Below a screen's top bar (a battle's pause button and counters sit in the top ~90).
+    m_statsLabel->setPosition(4, getWinSize().height - kStatsTopMargin);
     m_statsLabel->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
 }
 
