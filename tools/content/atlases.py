@@ -6,7 +6,8 @@ atlases, draws the same names from a sheet so that neighbouring quads share a te
 
 Each atlas is a sheet (.png) and a frame list (.plist, format 0) whose frame names
 are the pictures' paths under assets/, e.g. "game/coin_01_0.png". Frames are not trimmed
-or turned; each is surrounded by EXTRUDE copies of its edge pixels, so linear filtering at
+(a picture cut from a sheet keeps its whole size; the armatures' own sheets packed here
+hold only the drawn parts of their frames already) nor turned; each is surrounded by EXTRUDE copies of its edge pixels, so linear filtering at
 a frame's border samples the frame's own colours, as it does on a picture of its own.
 """
 
@@ -33,18 +34,28 @@ class Atlas:
         self.side, self.largest, self.jpeg = side, largest, jpeg
 
 
+# The stage whose background shows the turning planet (GameBG's kBallSet); a gate plays
+# on the stage of its own number.
+PLANET_STAGE = 2
+
 # A picture goes to the first atlas that names it. Pictures drawn together in one screen
-# share an atlas: a battle draws its units, bullets, effects, pickups, HUD, one stage's
-# turning planet and the dialogs over it (pause, revive, result with its armature and gold
-# digits, loading) from one 4096-wide sheet (GL ES 2 devices of the last decade take 4096;
-# the other sheets keep to 2048), and each stage's four scrolling tiles from two sheets of
-# its own.
+# share an atlas. A battle draws its units, bullets, effects, pickups, HUD and the dialogs
+# over it (pause, revive, result with its armature and gold digits, loading) from the
+# "battle" sheet, and what only one gate shows (its boss, stage 2's planet) from a small
+# sheet of that gate's own, read only when the gate first draws it. The pictures that
+# armature bosses and enemies name as their models (test/boss_N.png, test/m_*.png) stay
+# out: a battle draws their armatures. Every sheet keeps to 2048, the size every GL ES 2
+# device takes. Each stage's four scrolling tiles come from two sheets of its own.
 ATLASES = [
-    Atlas("battle", ["game/*.png", "test/*.png", "test/bullet/*.png", "test/enemy/*.png",
-                     "test/spine/*.png", "bg/p_*.png", "bg/ball.png", "light_point.png",
+    Atlas("gate_%d" % gate, ["test/spine/boss_%d0.png" % gate] +
+          (["bg/ball.png"] if gate == PLANET_STAGE else []), largest=1024)
+    for gate in range(1, 7)
+] + [
+    Atlas("battle", ["game/*.png", "test/fx_*.png", "test/hero_*.png", "test/bullet/*.png",
+                     "test/enemy/*.png", "test/spine/*.png", "bg/p_*.png", "light_point.png",
                      "pause/*.png", "result/*.png", "spine/jiesuan*.png", "spine/jiazai*.png",
                      "shop/Gold_number.png"],
-          side=4096, largest=1024),
+          largest=1024),
     Atlas("main", ["main/*.png", "bottom/*.png", "icon/*.png", "activite/*.png",
                    "loginAward/*.png"]),
     Atlas("select", ["selectGate/*.png", "selectPlane/*.png"]),
