@@ -289,8 +289,8 @@ void RawArmature::checkAtlas(const std::string& plist, const std::string& png) {
             std::abs(frame.offset.y) * 2 > whole.height - r.size.height) {
             problem(where, format("frame \"%s\": its %g × %g drawn part at offset (%g, %g) "
                                   "leaves its %g × %g whole picture",
-                                  frame.name.c_str(), r.size.width, r.size.height,
-                                  frame.offset.x, frame.offset.y, whole.width, whole.height));
+                                  frame.name.c_str(), r.size.width, r.size.height, frame.offset.x,
+                                  frame.offset.y, whole.width, whole.height));
         }
     }
 }
