@@ -282,6 +282,16 @@ void RawArmature::checkAtlas(const std::string& plist, const std::string& png) {
                                   frame.name.c_str(), r.origin.x, r.origin.y, w, h, sheet.width,
                                   sheet.height));
         }
+        // A trimmed frame's drawn part must lie inside its whole picture: an offset or a
+        // size past it moves the picture off its pivot.
+        const engine::Size& whole = frame.original;
+        if (std::abs(frame.offset.x) * 2 > whole.width - r.size.width ||
+            std::abs(frame.offset.y) * 2 > whole.height - r.size.height) {
+            problem(where, format("frame \"%s\": its %g × %g drawn part at offset (%g, %g) "
+                                  "leaves its %g × %g whole picture",
+                                  frame.name.c_str(), r.size.width, r.size.height, frame.offset.x,
+                                  frame.offset.y, whole.width, whole.height));
+        }
     }
 }
 

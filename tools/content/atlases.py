@@ -6,7 +6,8 @@ atlases, draws the same names from a sheet so that neighbouring quads share a te
 
 Each atlas is a sheet (.png) and a frame list (.plist, format 0) whose frame names
 are the pictures' paths under assets/, e.g. "game/coin_01_0.png". Frames are not trimmed
-or turned; each is surrounded by EXTRUDE copies of its edge pixels, so linear filtering at
+(a picture cut from a sheet keeps its whole size; the armatures' own sheets packed here
+hold only the drawn parts of their frames already) nor turned; each is surrounded by EXTRUDE copies of its edge pixels, so linear filtering at
 a frame's border samples the frame's own colours, as it does on a picture of its own.
 """
 
@@ -34,17 +35,23 @@ class Atlas:
 
 
 # A picture goes to the first atlas that names it. Pictures drawn together in one screen
-# share an atlas: a battle draws its units, bullets, effects, pickups, HUD, one stage's
+# share an atlas. A battle draws its units, bullets, effects, pickups, HUD, stage 2's
 # turning planet and the dialogs over it (pause, revive, result with its armature and gold
-# digits, loading) from one 4096-wide sheet (GL ES 2 devices of the last decade take 4096;
-# the other sheets keep to 2048), and each stage's four scrolling tiles from two sheets of
-# its own.
+# digits, loading) from the "battle" sheet, and its boss from a small sheet of its gate's
+# own, read only when the boss first shows (a gate's boss is the boss of its number). The
+# pictures that armature bosses and enemies name as their models (test/boss_N.png,
+# test/m_*.png) stay out: a battle draws their armatures. Every sheet keeps to 2048, the
+# size every GL ES 2 device takes. Each stage's four scrolling tiles come from two sheets
+# of its own.
 ATLASES = [
-    Atlas("battle", ["game/*.png", "test/*.png", "test/bullet/*.png", "test/enemy/*.png",
-                     "test/spine/*.png", "bg/p_*.png", "bg/ball.png", "light_point.png",
-                     "pause/*.png", "result/*.png", "spine/jiesuan*.png", "spine/jiazai*.png",
-                     "shop/Gold_number.png"],
-          side=4096, largest=1024),
+    Atlas("gate_%d" % gate, ["test/spine/boss_%d0.png" % gate], largest=1024)
+    for gate in range(1, 7)
+] + [
+    Atlas("battle", ["game/*.png", "test/fx_*.png", "test/hero_*.png", "test/bullet/*.png",
+                     "test/enemy/*.png", "test/spine/*.png", "bg/p_*.png", "bg/ball.png",
+                     "light_point.png", "pause/*.png", "result/*.png", "spine/jiesuan*.png",
+                     "spine/jiazai*.png", "shop/Gold_number.png"],
+          largest=1024),
     Atlas("main", ["main/*.png", "bottom/*.png", "icon/*.png", "activite/*.png",
                    "loginAward/*.png"]),
     Atlas("select", ["selectGate/*.png", "selectPlane/*.png"]),
@@ -73,22 +80,51 @@ def pictures_of(root, atlas, taken):
     return names
 
 
-def shelf_pack(items, width, max_height):
-    """items: (name, w, h). -> (placements {name: (x, y)}, height used, leftovers)."""
+def skyline_pack(items, width, max_height):
+    """items: (name, w, h). -> (placements {name: (x, y)}, height used, leftovers).
+
+    Tallest first, each picture goes where its top ends lowest on the skyline (the top
+    edge of what is placed so far, as (x, y, w) segments), leftmost on ties."""
     order = sorted(items, key=lambda it: (-it[2], -it[1], it[0]))
+    sky = [(0, 0, width)]
     placed, rest = {}, []
-    x = y = shelf = 0
     for name, w, h in order:
         cw, ch = w + 2 * EXTRUDE, h + 2 * EXTRUDE
-        if x + cw > width:
-            x, y, shelf = 0, y + shelf, 0
-        if y + ch > max_height or cw > width:
+        best = None
+        for i, (x, _, _) in enumerate(sky):
+            if x + cw > width:
+                break
+            top, j, reach = 0, i, x
+            while reach < x + cw:
+                top = max(top, sky[j][1])
+                reach += sky[j][2]
+                j += 1
+            if top + ch <= max_height and (best is None or top + ch < best[1] + ch):
+                best = (x, top)
+        if best is None:
             rest.append((name, w, h))
             continue
-        placed[name] = (x + EXTRUDE, y + EXTRUDE)
-        x += cw
-        shelf = max(shelf, ch)
-    return placed, y + shelf, rest
+        x, top = best
+        placed[name] = (x + EXTRUDE, top + EXTRUDE)
+        # the new segment replaces what it covers; a segment it covers in part keeps the rest
+        kept = []
+        for sx, sy, sw in sky:
+            if sx + sw <= x or sx >= x + cw:
+                kept.append((sx, sy, sw))
+                continue
+            if sx < x:
+                kept.append((sx, sy, x - sx))
+            if sx + sw > x + cw:
+                kept.append((x + cw, sy, sx + sw - x - cw))
+        kept.append((x, top + ch, cw))
+        kept.sort()
+        sky = []
+        for seg in kept:  # neighbours at one height make one segment
+            if sky and sky[-1][1] == seg[1]:
+                sky[-1] = (sky[-1][0], seg[1], sky[-1][2] + seg[2])
+            else:
+                sky.append(seg)
+    return placed, max((y for _, y, _ in sky), default=0), rest
 
 
 def sheet_width(items, side):
@@ -125,7 +161,7 @@ def write_all(root):
         page = 0
         while items:
             width = sheet_width(items, atlas.side)
-            placed, used, rest = shelf_pack(items, width, atlas.side)
+            placed, used, rest = skyline_pack(items, width, atlas.side)
             if not placed:
                 raise SystemExit("atlases: %s does not fit a %d sheet" % (rest[0][0], atlas.side))
             height = (used + 7) // 8 * 8

@@ -257,12 +257,50 @@ class Checker:
 
 
 def write_all(root):
-    problems = Checker(root).run() + check_paths(root) + check_formats(root)
+    problems = (Checker(root).run() + check_paths(root) + check_formats(root) +
+                check_atlases(root))
     for p in problems:
         print("content check:", p, file=sys.stderr)
     if problems:
         raise SystemExit("content check found %d problem(s)" % len(problems))
     print("content check: all names resolve")
+
+
+# The longest side of a sheet: the size every GL ES 2 device takes.
+SHEET_SIDE = 2048
+
+
+def check_atlases(root):
+    """The game's atlases (atlas/atlases.txt): every sheet keeps to SHEET_SIDE, a picture
+    is on one atlas only, and each frame shows exactly its picture's own pixels (on a PNG
+    sheet; on a JPEG sheet within a mean of one level, its coding's error)."""
+    import numpy as np
+    import plistlib
+    from PIL import Image
+    problems, owner = [], {}
+    index = os.path.join(root, "atlas", "atlases.txt")
+    for rel in open(index, encoding="utf-8").read().split():
+        d = plistlib.load(open(os.path.join(root, rel), "rb"))
+        name = os.path.join(os.path.dirname(rel), d["metadata"]["textureFileName"])
+        sheet = np.asarray(Image.open(os.path.join(root, name)).convert("RGBA")).astype(int)
+        if max(sheet.shape[:2]) > SHEET_SIDE:
+            problems.append("%s: %d x %d, over %d" % (name, sheet.shape[1], sheet.shape[0],
+                                                     SHEET_SIDE))
+        lossy = name.endswith(".jpg")
+        for frame, f in sorted(d["frames"].items()):
+            if frame in owner:
+                problems.append("%s: frame %s is on %s too" % (rel, frame, owner[frame]))
+            owner[frame] = rel
+            x, y, w, h = f["x"], f["y"], f["width"], f["height"]
+            own = np.asarray(Image.open(os.path.join(root, frame)).convert("RGBA")).astype(int)
+            cut = sheet[y:y + h, x:x + w]
+            if cut.shape != own.shape:
+                problems.append("%s: frame %s is %d x %d on a %d x %d sheet, its picture %d x %d"
+                                % (rel, frame, w, h, sheet.shape[1], sheet.shape[0],
+                                   own.shape[1], own.shape[0]))
+            elif (np.abs(cut - own).mean() > 1) if lossy else (cut != own).any():
+                problems.append("%s: frame %s does not show its picture's pixels" % (rel, frame))
+    return problems
 
 
 def simulate_group(grp, paths):

@@ -39,7 +39,8 @@ def pose(path, movement=None, scale=1.0, size=None):
     frames = {}
     for m in re.finditer(r"<key>([^<]+\.png)</key>\s*<dict>(.*?)</dict>", text, re.S):
         vals = dict(re.findall(r"<key>(\w+)</key>\s*<(?:integer|real)>([-\d.]+)<", m.group(2)))
-        frames[m.group(1)] = tuple(int(float(vals[k])) for k in ("x", "y", "width", "height"))
+        frames[m.group(1)] = tuple(float(vals[k]) for k in (
+            "x", "y", "width", "height", "offsetX", "offsetY", "originalWidth", "originalHeight"))
     piv = {t["name"] + ".png": (t.get("pX", 0.5), t.get("pY", 0.5)) for t in doc["texture_data"]}
     arm = doc["armature_data"][0]
     mov = None
@@ -77,8 +78,11 @@ def pose(path, movement=None, scale=1.0, size=None):
         if 0 <= di < len(b["display_data"]):
             draws.append((z, i, m, b["display_data"][di]["name"], alpha))
     for z, i, m, name, alpha in sorted(draws, key=lambda d: (d[0], d[1])):
-        fx, fy, fw, fh = frames[name]
-        img = sheet.crop((fx, fy, fx + fw, fy + fh))
+        fx, fy, w, h, ox, oy, fw, fh = frames[name]
+        # the whole picture back from its trimmed part (offset y up from its centre)
+        img = Image.new("RGBA", (int(fw), int(fh)), (0, 0, 0, 0))
+        img.paste(sheet.crop((int(fx), int(fy), int(fx + w), int(fy + h))),
+                  (int(fw / 2 + ox - w / 2), int(fh / 2 - oy - h / 2)))
         if alpha < 255:
             img.putalpha(img.split()[3].point(lambda v: v * alpha // 255))
         px, py = piv.get(name, (0.5, 0.5))

@@ -106,12 +106,15 @@ def particle(path, texture, **kw):
 
 
 def write_atlas(path, png_name, size, frames):
-    """frames: {name: (x, y, w, h)} untrimmed frames on a sheet (format 0)."""
+    """frames: {name: (x, y, w, h)} for a whole picture on the sheet, or (x, y, w, h,
+    offset_x, offset_y, width, height) for a trimmed one (format 0, unrotated)."""
     fd = {}
-    for name, (x, y, w, h) in frames.items():
+    for name, f in frames.items():
+        x, y, w, h = f[:4]
+        ox, oy, ow, oh = f[4:] if len(f) > 4 else (0.0, 0.0, w, h)
         fd[name] = {"x": int(x), "y": int(y), "width": int(w), "height": int(h),
-                    "offsetX": 0.0, "offsetY": 0.0,
-                    "originalWidth": int(w), "originalHeight": int(h)}
+                    "offsetX": float(ox), "offsetY": float(oy),
+                    "originalWidth": int(ow), "originalHeight": int(oh)}
     d = {"frames": fd,
          "metadata": {"format": 0, "textureFileName": png_name,
                       "size": "{%d,%d}" % size},
