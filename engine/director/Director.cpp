@@ -151,6 +151,7 @@ void Director::drawStats() {
 void Director::step() {
     const auto start = std::chrono::steady_clock::now();
     const std::uint64_t allocationsBefore = allocationsOnThisThread();
+    const bool steadyAtStart = isSteady();
     // A hook may add another (say, a touch handler that starts the first asynchronous
     // load), which moves the stored hooks: run copies, of the hooks present now only.
     const std::size_t hooks = m_frameStartHooks.size();
@@ -197,7 +198,12 @@ void Director::step() {
     frame.quads = m_renderer->lastQuadCount();
     frame.particles = ParticleEmitter::liveParticleCount();
     frame.allocations = allocationsOnThisThread() - allocationsBefore - statsAllocations;
+    frame.steady = steadyAtStart && isSteady();
     m_stats.add(frame);
+}
+
+bool Director::isSteady() const {
+    return !m_steadyProbe || m_steadyProbe();
 }
 
 Size Director::getWinSize() const {
