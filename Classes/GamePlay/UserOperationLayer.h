@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "Classes/Synthesize.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -101,4 +104,7 @@ private:
     float m_shieldRoom = 0;
     // Where the shield's number is centred while it fits on the screen.
     float m_shieldCentreX = 0;
+    // The gauge's pictures by fire level ("game/energy_1.png" to "_5"; null where
+    // missing), looked up once so a level change allocates nothing.
+    std::array<engine::RefPtr<engine::Texture2D>, 5> m_gaugePictures;
 };

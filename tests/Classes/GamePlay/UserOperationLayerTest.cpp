@@ -6,6 +6,7 @@
 #include "Classes/GamePlay/SkillButton.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/String.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
@@ -180,6 +181,38 @@ TEST_F(UserOperationLayerTest, ARampageIsIgnoredWhilePausedAndRestartsWhenRepeat
     // Six seconds at upgrade level 0, then the bar goes.
     run(6.1f);
     EXPECT_FALSE(m_hud->getRampageBar()->isVisible());
+}
+
+// Once warm, the HUD's frames allocate nothing: numbers that change every frame (and
+// grow by a digit), the gauge following the fire level, and a rampage's sparkles, which
+// come from the battle's effect pool.
+TEST_F(UserOperationLayerTest, ARunningHudAllocatesNothingOnceWarm) {
+    auto frame = [this](int f) {
+        g_GlobalAppData.setCurrScore(9000 + 7 * f);
+        g_GlobalAppData.setGold(90 + f);
+        m_hud->updateGameInfo(1 / 60.0f);
+    };
+    m_hero->setCurrMainSkillLevel(1);
+    frame(0);
+    m_hero->setCurrMainSkillLevel(2);
+    frame(0);
+    engine::NotificationCenter::shared().postNotification(kBaoZou);
+    run(3);  // sparkles at 0, 1.2 and 2.4 s; the first ones are done
+    const std::size_t pooled = m_layer->getHitEffects().size();
+    ASSERT_GT(pooled, 0u);
+
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    for (int f = 0; f < 200; ++f) {
+        if (f == 50) m_hero->setCurrMainSkillLevel(3);
+        if (f == 90) m_hero->setCurrMainSkillLevel(1);
+        frame(f);
+    }
+    m_hud->playBaoZouParticle(0);
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(m_hud->getScoreLabel()->getString(), "10393");
+    EXPECT_EQ(m_hud->getGoldLabel()->getString(), "289");
+    EXPECT_EQ(m_hud->getShowFireLevel(), 1);
+    EXPECT_EQ(m_layer->getHitEffects().size(), pooled);
 }
 
 TEST_F(UserOperationLayerTest, TheBombButtonWaitsThreeSecondsThenFiresWhatIsInStock) {
