@@ -153,12 +153,10 @@ void Director::step() {
     const std::uint64_t allocationsBefore = allocationsOnThisThread();
     const bool steadyAtStart = isSteady();
     // A hook may add another (say, a touch handler that starts the first asynchronous
-    // load), which moves the stored hooks: run copies, of the hooks present now only.
+    // load): it waits for the next frame, and since the hooks live in a deque, adding one
+    // moves none, so each is called in place (a copy could allocate every frame).
     const std::size_t hooks = m_frameStartHooks.size();
-    for (std::size_t i = 0; i < hooks; ++i) {
-        std::function<void()> hook = m_frameStartHooks[i];
-        hook();
-    }
+    for (std::size_t i = 0; i < hooks; ++i) m_frameStartHooks[i]();
     const float dt = static_cast<float>(m_interval);
     m_actionManager.update(dt * m_scheduler.getTimeScale());
     m_scheduler.update(dt);

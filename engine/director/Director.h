@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -118,7 +119,7 @@ private:
     ActionManager m_actionManager;
     std::unique_ptr<Renderer> m_renderer;
     DrawList m_drawList;
-    std::vector<std::function<void()>> m_frameStartHooks;
+    std::deque<std::function<void()>> m_frameStartHooks;
     std::vector<std::function<void()>> m_frameEndTasks;
     std::vector<std::function<void(DrawList&)>> m_overlays;
     std::function<bool()> m_steadyProbe;

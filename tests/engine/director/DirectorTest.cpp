@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -276,6 +277,12 @@ TEST_F(DirectorTest, FrameStartHookMayAddHooks) {
     EXPECT_EQ(counts->ran, 50);
     step(2);
     EXPECT_EQ(counts->ran, 50 + 100 + 150);
+    // Hooks holding more than fits in a function's own storage are called where they
+    // are: a frame costs them nothing.
+    const std::uint64_t before = allocationsOnThisThread();
+    step();
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(counts->ran, 50 + 100 + 150 + 150);
 }
 
 TEST_F(DirectorTest, EachStepAdvancesOneFrameIntervalTimesTheTimeScale) {
