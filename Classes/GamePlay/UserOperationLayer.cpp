@@ -386,26 +386,52 @@ void UserOperationLayer::playBaoZouParticle(float) {
     addChild(sparkle);
 }
 
-void UserOperationLayer::playEffect(engine::Ref* banner) {
-    engine::Sprite* lightning = CREATE_SP(this, "game/shandian_1.png", kBannerPosition, 1.0f);
-    if (!lightning) return;
+UserOperationLayer::Banner* UserOperationLayer::idleBanner() {
+    for (Banner& banner : m_banners) {
+        if (!banner.lightning->getParent()) return &banner;
+    }
+    Banner banner;
+    banner.lightning = CREATE_SP(nullptr, "game/shandian_1.png", kBannerPosition, 1.0f);
+    if (!banner.lightning) return nullptr;
+    banner.picture = banner.lightning->getTexture();
+    banner.text = engine::Sprite::create();
     engine::Animation* flash =
         framesOf({"game/shandian_2.png", "game/shandian_3.png"}, {0, 0, kDesignWidth, 234}, 0.1f);
-    lightning->runAction(engine::Sequence::create(
-        {engine::Repeat::create(engine::Animate::create(flash), 4), engine::RemoveSelf::create()}));
+    banner.flash =
+        engine::Sequence::create({engine::Repeat::create(engine::Animate::create(flash), 4),
+                                  engine::RemoveSelf::create(false)});
+    banner.open =
+        engine::EaseExponentialOut::create(engine::ScaleTo::create(kBannerOpenSeconds, 1.0f, 1.0f));
+    banner.land = engine::EaseBackOut::create(engine::ScaleTo::create(kBannerTextSeconds, 1.0f));
+    m_banners.push_back(std::move(banner));
+    return &m_banners.back();
+}
+
+void UserOperationLayer::playEffect(engine::Ref* name) {
+    // Level-ups come now and then through a battle: a banner that has gone is shown again,
+    // set up as a new one would be.
+    Banner* banner = idleBanner();
+    if (!banner) return;
+    engine::Sprite* lightning = banner->lightning.get();
+    lightning->setTexture(banner->picture.get());
+    lightning->setPosition(kBannerPosition);
+    lightning->setScale(1.0f);
+    addChild(lightning);
+    lightning->runAction(banner->flash.get());
     lightning->setScaleY(kBannerOpenFromHeight);
-    lightning->runAction(engine::EaseExponentialOut::create(
-        engine::ScaleTo::create(kBannerOpenSeconds, 1.0f, 1.0f)));
-    if (auto* name = dynamic_cast<engine::String*>(banner)) {
-        const engine::Size size = lightning->getContentSize();
-        engine::Sprite* text = CREATE_SP(lightning, name->getCString(),
-                                         {0.5f * size.width, 0.65f * size.height}, 1.0f);
-        if (text) {
-            text->setScale(kBannerTextFromScale);
-            text->runAction(
-                engine::EaseBackOut::create(engine::ScaleTo::create(kBannerTextSeconds, 1.0f)));
-        }
-    }
+    lightning->runAction(banner->open.get());
+    engine::Sprite* text = banner->text.get();
+    if (text->getParent()) text->removeFromParentAndCleanup(true);
+    auto* picture = dynamic_cast<engine::String*>(name);
+    engine::Texture2D* texture =
+        picture ? engine::TextureCache::shared().addImage(picture->getString()) : nullptr;
+    if (!texture) return;
+    text->setTexture(texture);
+    const engine::Size size = lightning->getContentSize();
+    text->setPosition({0.5f * size.width, 0.65f * size.height});
+    text->setScale(kBannerTextFromScale);
+    lightning->addChild(text);
+    text->runAction(banner->land.get());
 }
 
 void UserOperationLayer::onBossEnter(engine::Ref*) {

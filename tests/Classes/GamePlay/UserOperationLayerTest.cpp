@@ -10,6 +10,7 @@
 #include "engine/core/String.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelBMFont.h"
@@ -147,23 +148,46 @@ TEST_F(UserOperationLayerTest, ABossEntranceShowsTheBarAndTheWarning) {
     EXPECT_EQ(m_hud->getChildren().size(), before);
 }
 
+// A banner opens from a streak, its text lands from larger, it flickers and goes; the
+// next level-up shows it again as it was, without allocating, and so does one without a
+// text picture.
 TEST_F(UserOperationLayerTest, TheLevelUpBannerFlashesAndGoes) {
     const std::size_t before = m_hud->getChildren().size();
-    engine::NotificationCenter::shared().postNotification(
-        kAddItem, engine::String::create("game/lable_addLevel.png"));
+    engine::RefPtr<engine::String> picture = engine::String::create("game/lable_addLevel.png");
+    engine::Node* first = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        const std::uint64_t allocations = engine::allocationsOnThisThread();
+        m_hud->playEffect(picture.get());
+        if (round == 1) {
+            EXPECT_EQ(engine::allocationsOnThisThread() - allocations, 0u);
+        }
+        ASSERT_EQ(m_hud->getChildren().size(), before + 1) << round;
+        engine::Node* flash = m_hud->getChildren().back();
+        if (round == 0) first = flash;
+        EXPECT_EQ(flash, first);
+        ASSERT_EQ(flash->getChildren().size(), 1u);  // the banner
+        engine::Node* text = flash->getChildren().front();
+        EXPECT_LT(flash->getScaleY(), 1);
+        EXPECT_GT(text->getScaleX(), 1);
+        EXPECT_EQ(dynamic_cast<engine::Sprite*>(flash)->getTexture(),
+                  engine::TextureCache::shared().addImage("game/shandian_1.png"));
+        run(0.3f);
+        EXPECT_FLOAT_EQ(flash->getScaleY(), 1);
+        EXPECT_FLOAT_EQ(text->getScaleX(), 1);
+        run(0.4f);  // four flickers of two 0.1 s frames
+        EXPECT_EQ(m_hud->getChildren().size(), before + 1);
+        EXPECT_NE(dynamic_cast<engine::Sprite*>(flash)->getTexture(),
+                  engine::TextureCache::shared().addImage("game/shandian_1.png"));
+        run(0.3f);
+        EXPECT_EQ(m_hud->getChildren().size(), before) << round;
+    }
+    m_hud->playEffect(nullptr);
     ASSERT_EQ(m_hud->getChildren().size(), before + 1);
-    engine::Node* flash = m_hud->getChildren().back();
-    ASSERT_EQ(flash->getChildren().size(), 1u);  // the banner
-    engine::Node* text = flash->getChildren().front();
-    // It opens from a streak and its text lands from larger, then both hold full size.
-    EXPECT_LT(flash->getScaleY(), 1);
-    EXPECT_GT(text->getScaleX(), 1);
-    run(0.3f);
-    EXPECT_FLOAT_EQ(flash->getScaleY(), 1);
-    EXPECT_FLOAT_EQ(text->getScaleX(), 1);
-    run(0.4f);  // four flickers of two 0.1 s frames
-    EXPECT_EQ(m_hud->getChildren().size(), before + 1);
-    run(0.3f);
+    EXPECT_TRUE(m_hud->getChildren().back()->getChildren().empty());
+    // Two level-ups in a row show two banners.
+    m_hud->playEffect(picture.get());
+    EXPECT_EQ(m_hud->getChildren().size(), before + 2);
+    run(1.1f);
     EXPECT_EQ(m_hud->getChildren().size(), before);
 }
 
