@@ -17,6 +17,12 @@
 
 namespace engine {
 
+namespace {
+// A busy battle frame draws a few hundred quads in a few dozen commands.
+constexpr std::size_t kQuadsKept = 1024;
+constexpr std::size_t kCommandsKept = 256;
+}  // namespace
+
 Director& Director::shared() {
     // Never destroyed: nodes that die during static destruction still reach it.
     static Director* director = new Director();
@@ -24,6 +30,7 @@ Director& Director::shared() {
 }
 
 Director::Director() : m_renderer(std::make_unique<NullRenderer>()) {
+    m_drawList.reserve(kQuadsKept, kCommandsKept);
     // Input that arrived since the last frame is delivered before anything else runs.
     addFrameStartHook([] { TouchDispatcher::shared().dispatchQueued(); });
     addFrameStartHook([] { KeypadDispatcher::shared().dispatchQueued(); });
