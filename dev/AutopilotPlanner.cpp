@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -70,7 +71,9 @@ AutopilotPlanner::Style AutopilotPlanner::styleOf(AutopilotSkill skill) {
 }
 
 AutopilotPlanner::AutopilotPlanner(AutopilotSkill skill, std::uint64_t seed)
-    : m_style(styleOf(skill)), m_random(seed ^ 0x9e3779b97f4a7c15ULL) {}
+    : m_style(styleOf(skill)), m_random(seed ^ 0x9e3779b97f4a7c15ULL) {
+    m_candidates.reserve(2 + std::size(kDistances) * kDirections);
+}
 
 float AutopilotPlanner::nextUnit() {
     // splitmix64: the pilot's own stream, so its choices never move the battle's.
@@ -134,7 +137,10 @@ engine::Point AutopilotPlanner::goalOf(const AutopilotSituation& s, float aimOff
 
 void AutopilotPlanner::look(const AutopilotSituation& s) {
     m_goal = goalOf(s, m_aimOffset);
-    std::vector<engine::Point> candidates = {m_goal, s.plane};
+    std::vector<engine::Point>& candidates = m_candidates;
+    candidates.clear();
+    candidates.push_back(m_goal);
+    candidates.push_back(s.plane);
     for (float d : kDistances) {
         for (int i = 0; i < kDirections; ++i) {
             const float a = kTwoPi * static_cast<float>(i) / kDirections;

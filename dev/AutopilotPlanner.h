@@ -50,7 +50,8 @@ struct AutopilotDecision {
 
 // The pilot's decisions, free of the scene so that they can be tried on small made-up
 // situations. One planner flies one battle: it keeps its reaction clock, its aim error
-// and its own random stream (seeded, so a run repeats exactly).
+// and its own random stream (seeded, so a run repeats exactly). Deciding allocates nothing,
+// since the planner's steps are counted in the battle's frames.
 class AutopilotPlanner {
 public:
     struct Style {
@@ -98,4 +99,5 @@ private:
     engine::Point m_chosen;
     bool m_bomb = false;
     engine::Point m_goal;
+    std::vector<engine::Point> m_candidates;  // the places a look weighs (storage kept)
 };

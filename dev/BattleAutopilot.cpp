@@ -71,8 +71,11 @@ void addUnits(engine::Array* registry, std::vector<AutopilotSituation::Body>* bo
     }
 }
 
-AutopilotSituation observe(MainGameLayer* battle, SpriteHero* hero) {
-    AutopilotSituation s;
+// Fills `s` afresh; its lists keep their storage from frame to frame.
+void observe(MainGameLayer* battle, SpriteHero* hero, AutopilotSituation& s) {
+    s.bullets.clear();
+    s.enemies.clear();
+    s.pickups.clear();
     s.plane = hero->getPosition();
     s.planeRadius = hero->getCollisionRadius();
     addUnits(battle->getGroupUnits(GroupMonster), &s.enemies, nullptr);
@@ -90,7 +93,6 @@ AutopilotSituation observe(MainGameLayer* battle, SpriteHero* hero) {
         }
     }
     s.bombReady = g_GlobalAppData.getBomb() > 0;
-    return s;
 }
 
 }  // namespace
@@ -234,7 +236,8 @@ void BattleAutopilot::pilot(MainGameLayer* battle, float dt) {
         touches.queue(Phase::Began, kFingerId, m_finger);
         return;
     }
-    const AutopilotDecision d = m_planner->decide(observe(battle, hero), dt);
+    observe(battle, hero, m_seen);
+    const AutopilotDecision d = m_planner->decide(m_seen, dt);
     engine::Point bomb;
     if (d.bomb && bombButton(battle, bomb)) tap(bomb, kBombFingerId);
     m_finger = m_finger + (d.move - hero->getPosition());

@@ -65,7 +65,8 @@ private:
     AutopilotSkill m_skill = AutopilotSkill::Sweep;
     std::uint64_t m_seed = 0;
     std::unique_ptr<AutopilotPlanner> m_planner;  // the casual and skilled pilots
-    engine::Point m_finger;                       // where the finger is while it is down
+    AutopilotSituation m_seen;  // what the pilot saw last (storage kept from frame to frame)
+    engine::Point m_finger;     // where the finger is while it is down
 
     float m_started = -1;  // seconds since the battle started, -1 before
     float m_clock = 0;     // seconds since the finger went down

@@ -39,6 +39,16 @@ int configuredEnemies() {
     return total;
 }
 
+// Whether the battle on screen is in its steady state: under way, with no loading screen,
+// no overlay pausing it (the pause menu and its countdown, a dialogue, the revive offer
+// and its countdown) and no result yet. Asked by the director at each frame's start and
+// end, for the frame statistics; allocates nothing.
+bool battleIsRunning() {
+    const MainGameLayer* battle = BattleControls::battle();
+    return battle && !battle->isMissionOver() && !battle->getIsGamePause() &&
+           !battle->getChildByTag(kLoadingLayerTag);
+}
+
 // Watches the battle of its scene: counts its frames, prints the RESULT line once the
 // result is decided and, headless, leaves the battle a moment later.
 class BattleWatcher : public engine::Node {
@@ -184,6 +194,7 @@ engine::Scene* makeBattleScene(const BattleSetup& setup) {
         Sound::isPauseMusic(true);
     });
     runSetup() = setup;
+    engine::Director::shared().setSteadyStateProbe(battleIsRunning);
     watch(scene, setup);
     watchRestartedBattles();
     return scene;

@@ -42,7 +42,11 @@ struct BattleSetup {
 // the battle at that moment (score, coins, stocks, and the position and life of every
 // unit), so two runs with one seed compare by that line.
 // The frame statistics (--stats) start again with the battle's first frame, so a battle's
-// STATS line leaves out the loading screen and repeats from run to run.
+// STATS line leaves out the loading screen and repeats from run to run. Its settled
+// figures count only the frames, after the battle's first 300, in which the battle ran
+// from start to end: not paused (pause menu, dialogue, revive offer, the countdowns),
+// not over (the result screen), and not the frame an overlay opens or closes in. The
+// frames so left out are its `unsteady_frames`; peaks and means cover every frame.
 // Returns null, with a message on stderr, when the battle cannot be built.
 engine::Scene* makeBattleScene(const BattleSetup& setup);
 

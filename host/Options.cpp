@@ -64,7 +64,9 @@ std::string usage(const std::string& program, const std::string& dataDir) {
         "                      the first frame that differs and what differs (exit status 1)\n"
         "  --stats             frame time, draw calls, quads, particles and allocations\n"
         "                      per frame in a corner; a STATS line (peaks, means) at the end\n"
-        "                      (a battle's from its first frame after the loading screen)\n"
+        "                      (a battle's from its first frame after the loading screen;\n"
+        "                      its settled figures: the frames after the first 300 in\n"
+        "                      which the battle ran, unpaused, with no result yet)\n"
         "  --version           print the version and exit\n"
         "  --help              print this help and exit\n";
     return text;

@@ -47,6 +47,10 @@ bool PauseMenuLayer::init() {
     m_number = addPictureOrBlank(veil, "pause/3.png", centre);
     for (engine::Sprite* sprite : {m_outerRing, m_innerRing}) sprite->setRotation(kRingStart);
     for (engine::Sprite* sprite : {m_outerRing, m_innerRing, m_number}) sprite->setVisible(false);
+    for (std::size_t n = 0; n < m_numberPictures.size(); ++n) {
+        m_numberPictures[n] =
+            engine::TextureCache::shared().addImage(engine::format("pause/%zu.png", n));
+    }
 
     m_menu = addOverlayMenu(this, this);
     const auto handler = engine::menu_selector(&PauseMenuLayer::menuCallBack);
@@ -96,15 +100,22 @@ void PauseMenuLayer::cancelPauseInTime(float seconds) {
 }
 
 void PauseMenuLayer::countDown(float) {
-    m_outerRing->setVisible(true);
-    spin(m_outerRing, 180);
-    m_innerRing->setVisible(true);
-    spin(m_innerRing, -180);
-    m_number->setVisible(true);
-    const std::string picture = engine::format("pause/%d.png", m_CountNum);
-    if (engine::Texture2D* texture = engine::TextureCache::shared().addImage(picture)) {
-        m_number->setTexture(texture);
+    // One spin per ring for the whole countdown: a spin started on every tick would only
+    // pile up actions that overwrite one another's angle.
+    if (!m_ringsSpinning) {
+        m_ringsSpinning = true;
+        m_outerRing->setVisible(true);
+        spin(m_outerRing, 180);
+        m_innerRing->setVisible(true);
+        spin(m_innerRing, -180);
     }
+    m_number->setVisible(true);
+    const bool known =
+        m_CountNum >= 0 && static_cast<std::size_t>(m_CountNum) < m_numberPictures.size();
+    engine::Texture2D* texture =
+        known ? m_numberPictures[m_CountNum].get()
+              : engine::TextureCache::shared().addImage(engine::format("pause/%d.png", m_CountNum));
+    if (texture) m_number->setTexture(texture);
     if (m_CountNum <= 0) {
         m_IsCountDown = false;
         m_CountNum = 0;
@@ -118,7 +129,6 @@ void PauseMenuLayer::countDown(float) {
         if (target && callback) (target->*callback)(this);
         return;
     }
-    spin(m_outerRing, 180);
     --m_CountNum;
 }
 

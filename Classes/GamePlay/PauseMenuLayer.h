@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+
 #include "Classes/CustomUI/AutoMaskLayer.h"
 #include "Classes/Synthesize.h"
 #include "engine/core/Callbacks.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 class Menu;
@@ -16,7 +19,9 @@ class Sprite;
 //
 // The countdown runs on this layer's own timers, which the battle's pause does not stop
 // (the layer is added after the battle was paused). A countdown of one second or less
-// still ends: it ticks once a second until it reaches 0, or ends at once from 0.
+// still ends: it ticks once a second until it reaches 0, or ends at once from 0. The
+// rings start spinning on the first tick and the numbers' pictures are looked up when
+// the layer is made, so a tick allocates nothing.
 class PauseMenuLayer : public AutoMaskLayer {
     ZX_SYNTHESIZE(bool, IsCountDown)
     ZX_SYNTHESIZE(int, CountNum)
@@ -54,4 +59,7 @@ private:
     engine::Menu* m_menu = nullptr;
     engine::Ref* m_target = nullptr;  // not owned
     engine::SEL_CallFuncN m_callback = nullptr;
+    bool m_ringsSpinning = false;
+    // "pause/0.png" to "pause/3.png", or null where missing.
+    std::array<engine::RefPtr<engine::Texture2D>, 4> m_numberPictures;
 };

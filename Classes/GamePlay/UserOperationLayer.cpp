@@ -41,6 +41,7 @@ const engine::Point kGaugePosition(27, 336);
 const engine::Point kBossBarPosition(270, 912);
 const engine::Point kBannerPosition(270, 576);
 constexpr int kMaxGaugeLevel = 5;
+constexpr std::size_t kNumberCharacters = 11;  // "-2147483648"
 // The rampage lasts as long as the plane's super mode: the super-mode upgrade
 // level plus these seconds.
 constexpr float kBaseRampageSeconds = 6.0f;
@@ -90,6 +91,8 @@ engine::LabelBMFont* numberLabel(engine::Node* parent, const char* text, const e
         parent->addChild(label);
     }
     label->setAnchorPoint(anchor);
+    // The numbers change during the battle; the longest an int can be fits.
+    label->reserveCharacters(kNumberCharacters);
     return label;
 }
 
@@ -192,6 +195,11 @@ bool UserOperationLayer::init() {
     m_fireGauge = addPictureOrBlank(this, "game/energy_1.png", kGaugePosition);
     m_fireGauge->setAnchorPoint({0.5f, 0});
     m_fireGauge->setVisible(false);
+    static_assert(std::tuple_size_v<decltype(m_gaugePictures)> == kMaxGaugeLevel);
+    for (int level = 1; level <= kMaxGaugeLevel; ++level) {
+        m_gaugePictures[level - 1] =
+            engine::TextureCache::shared().addImage(engine::format("game/energy_%d.png", level));
+    }
     m_rampageBar = barOf("game/energy_6.png", {0.5f, 0}, {0, 1}, 100);
     m_rampageBar->setAnchorPoint({0.5f, 0});
     m_rampageBar->setPosition(kGaugePosition);
@@ -325,8 +333,7 @@ void UserOperationLayer::setFireLevel(int level) {
     if (level == m_ShowFireLevel) return;
     m_ShowFireLevel = level;
     if (level >= 1 && level <= kMaxGaugeLevel) {
-        if (engine::Texture2D* texture = engine::TextureCache::shared().addImage(
-                engine::format("game/energy_%d.png", level))) {
+        if (engine::Texture2D* texture = m_gaugePictures[level - 1].get()) {
             m_fireGauge->setTexture(texture);
         }
     }
@@ -365,7 +372,12 @@ void UserOperationLayer::onBaoZouEnd() {
 }
 
 void UserOperationLayer::playBaoZouParticle(float) {
-    engine::ParticleEmitter* sparkle = engine::ParticleEmitter::create("spine/jingdutiao_1.plist");
+    // In a battle the sparkles come from its effect pool, as the hits' do: one every
+    // 1.2 s of a rampage, each a new emitter otherwise.
+    static const std::string kSparkle = "spine/jingdutiao_1";
+    auto* world = dynamic_cast<GameCollisionWorld*>(getParent());
+    engine::ParticleEmitter* sparkle = world ? world->getHitEffects().obtain(kSparkle)
+                                             : engine::ParticleEmitter::create(kSparkle + ".plist");
     if (!sparkle) return;
     sparkle->setPosition(
         {kGaugePosition.x, kGaugePosition.y + m_fireGauge->getContentSize().height / 2});
@@ -374,26 +386,52 @@ void UserOperationLayer::playBaoZouParticle(float) {
     addChild(sparkle);
 }
 
-void UserOperationLayer::playEffect(engine::Ref* banner) {
-    engine::Sprite* lightning = CREATE_SP(this, "game/shandian_1.png", kBannerPosition, 1.0f);
-    if (!lightning) return;
+UserOperationLayer::Banner* UserOperationLayer::idleBanner() {
+    for (Banner& banner : m_banners) {
+        if (!banner.lightning->getParent()) return &banner;
+    }
+    Banner banner;
+    banner.lightning = CREATE_SP(nullptr, "game/shandian_1.png", kBannerPosition, 1.0f);
+    if (!banner.lightning) return nullptr;
+    banner.picture = banner.lightning->getTexture();
+    banner.text = engine::Sprite::create();
     engine::Animation* flash =
         framesOf({"game/shandian_2.png", "game/shandian_3.png"}, {0, 0, kDesignWidth, 234}, 0.1f);
-    lightning->runAction(engine::Sequence::create(
-        {engine::Repeat::create(engine::Animate::create(flash), 4), engine::RemoveSelf::create()}));
+    banner.flash =
+        engine::Sequence::create({engine::Repeat::create(engine::Animate::create(flash), 4),
+                                  engine::RemoveSelf::create(false)});
+    banner.open =
+        engine::EaseExponentialOut::create(engine::ScaleTo::create(kBannerOpenSeconds, 1.0f, 1.0f));
+    banner.land = engine::EaseBackOut::create(engine::ScaleTo::create(kBannerTextSeconds, 1.0f));
+    m_banners.push_back(std::move(banner));
+    return &m_banners.back();
+}
+
+void UserOperationLayer::playEffect(engine::Ref* name) {
+    // Level-ups come now and then through a battle: a banner that has gone is shown again,
+    // set up as a new one would be.
+    Banner* banner = idleBanner();
+    if (!banner) return;
+    engine::Sprite* lightning = banner->lightning.get();
+    lightning->setTexture(banner->picture.get());
+    lightning->setPosition(kBannerPosition);
+    lightning->setScale(1.0f);
+    addChild(lightning);
+    lightning->runAction(banner->flash.get());
     lightning->setScaleY(kBannerOpenFromHeight);
-    lightning->runAction(engine::EaseExponentialOut::create(
-        engine::ScaleTo::create(kBannerOpenSeconds, 1.0f, 1.0f)));
-    if (auto* name = dynamic_cast<engine::String*>(banner)) {
-        const engine::Size size = lightning->getContentSize();
-        engine::Sprite* text = CREATE_SP(lightning, name->getCString(),
-                                         {0.5f * size.width, 0.65f * size.height}, 1.0f);
-        if (text) {
-            text->setScale(kBannerTextFromScale);
-            text->runAction(
-                engine::EaseBackOut::create(engine::ScaleTo::create(kBannerTextSeconds, 1.0f)));
-        }
-    }
+    lightning->runAction(banner->open.get());
+    engine::Sprite* text = banner->text.get();
+    if (text->getParent()) text->removeFromParentAndCleanup(true);
+    auto* picture = dynamic_cast<engine::String*>(name);
+    engine::Texture2D* texture =
+        picture ? engine::TextureCache::shared().addImage(picture->getString()) : nullptr;
+    if (!texture) return;
+    text->setTexture(texture);
+    const engine::Size size = lightning->getContentSize();
+    text->setPosition({0.5f * size.width, 0.65f * size.height});
+    text->setScale(kBannerTextFromScale);
+    lightning->addChild(text);
+    text->runAction(banner->land.get());
 }
 
 void UserOperationLayer::onBossEnter(engine::Ref*) {

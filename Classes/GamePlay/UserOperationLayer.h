@@ -1,7 +1,13 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "Classes/Synthesize.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/time/Action.h"
 
 namespace engine {
 class LabelBMFont;
@@ -78,8 +84,22 @@ public:
     engine::ProgressTimer* getBackBlood() const { return m_backBlood; }
 
 private:
+    // A level-up banner: the lightning, its text and the actions they run. Once its
+    // flashes are over it leaves the layer and waits for the next level-up.
+    struct Banner {
+        engine::RefPtr<engine::Sprite> lightning;
+        engine::RefPtr<engine::Texture2D> picture;  // the lightning's first picture
+        engine::RefPtr<engine::Sprite> text;
+        engine::RefPtr<engine::Action> flash;  // the flickers, then it leaves the layer
+        engine::RefPtr<engine::Action> open;   // from a streak to full height
+        engine::RefPtr<engine::Action> land;   // the text, from larger to full size
+    };
+
     void observeBaoZou();
     void drawWarningStripe();
+    // A banner that is not showing, made when every one is; null when its picture is
+    // missing.
+    Banner* idleBanner();
 
     engine::MenuItem* m_pauseItem = nullptr;
     engine::MenuItem* m_shieldItem = nullptr;
@@ -101,4 +121,8 @@ private:
     float m_shieldRoom = 0;
     // Where the shield's number is centred while it fits on the screen.
     float m_shieldCentreX = 0;
+    // The gauge's pictures by fire level ("game/energy_1.png" to "_5"; null where
+    // missing), looked up once so a level change allocates nothing.
+    std::array<engine::RefPtr<engine::Texture2D>, 5> m_gaugePictures;
+    std::vector<Banner> m_banners;
 };

@@ -75,6 +75,8 @@ bool Armature::initWithData(std::shared_ptr<const ExportJsonData> file, int inde
     for (std::size_t i = 0; i < m_bones.size(); ++i)
         setBoneDisplay(i, m_bones[i].data->displayIndex);
     updateTransforms();
+    m_drawOrder.reserve(m_bones.size());
+    m_animation.prepare(m_bones.size());
     return true;
 }
 
@@ -230,10 +232,14 @@ void Armature::draw(DrawList& list, const AffineTransform& world, std::uint8_t o
     if (m_drawOrderDirty || m_drawOrder.size() != m_bones.size()) {
         m_drawOrder.resize(m_bones.size());
         for (std::size_t i = 0; i < m_drawOrder.size(); ++i) m_drawOrder[i] = static_cast<int>(i);
-        std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(), [this](int x, int y) {
+        // A total order (the bone's index last), so the sort needs no buffer of its own.
+        std::sort(m_drawOrder.begin(), m_drawOrder.end(), [this](int x, int y) {
             const Bone& a = m_bones[x];
             const Bone& b = m_bones[y];
-            return a.z != b.z ? a.z < b.z : a.data->fileOrder < b.data->fileOrder;
+            if (a.z != b.z) return a.z < b.z;
+            if (a.data->fileOrder != b.data->fileOrder)
+                return a.data->fileOrder < b.data->fileOrder;
+            return x < y;
         });
         m_drawOrderDirty = false;
     }

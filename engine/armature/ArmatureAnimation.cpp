@@ -16,6 +16,9 @@ constexpr double kFramesPerSecond = 60;
 // A long update may pass many wraps; beyond this many the extra ones are not reported.
 constexpr long long kMaxWrapsPerUpdate = 1000;
 constexpr float kPi = std::numbers::pi_v<float>;
+// Events one update usually raises at most (a start, a loop, a few frame events); more
+// grow the lists once, and they keep that storage.
+constexpr std::size_t kEventsKept = 8;
 
 // Frame counts are sums of float time steps; snapping values that are whole numbers up
 // to rounding keeps a keyframe or the end from being reached one update late.
@@ -45,6 +48,14 @@ float angleDelta(float from, float to) {
 }  // namespace
 
 ArmatureAnimation::ArmatureAnimation(Armature& armature) : m_armature(armature) {}
+
+void ArmatureAnimation::prepare(std::size_t bones) {
+    m_timelineOf.reserve(bones);
+    m_blendFrom.reserve(bones);
+    m_blendTo.reserve(bones);
+    m_queue.reserve(kEventsKept);
+    m_inDispatch.reserve(kEventsKept);
+}
 
 const ArmatureData* ArmatureAnimation::data() const {
     return m_armature.getArmatureData();
@@ -308,8 +319,8 @@ void ArmatureAnimation::applyBlend(float t) {
 void ArmatureAnimation::queueMovementEvent(MovementEventType type) {
     Event e;
     e.type = type;
-    e.movement = m_movement->name;
-    m_queue.push_back(std::move(e));
+    e.movement = &m_movement->name;
+    m_queue.push_back(e);
 }
 
 void ArmatureAnimation::queueFrameEvents(double from, double to, double current) {
@@ -321,11 +332,11 @@ void ArmatureAnimation::queueFrameEvents(double from, double to, double current)
     for (; it != events.end() && it->frameIndex < to; ++it) {
         Event e;
         e.frameEvent = true;
-        e.bone = m_armature.m_bones[it->boneIndex].data->name;
-        e.name = it->event;
+        e.bone = &m_armature.m_bones[it->boneIndex].data->name;
+        e.name = &it->event;
         e.keyFrame = it->frameIndex;
         e.currentFrame = static_cast<int>(std::floor(current));
-        m_queue.push_back(std::move(e));
+        m_queue.push_back(e);
     }
 }
 
@@ -343,11 +354,11 @@ void ArmatureAnimation::dispatchEvents() {
         // Read the callback afresh: an earlier callback may have replaced or cleared it.
         if (e.frameEvent) {
             if (m_frameTarget && m_frameSelector) {
-                (m_frameTarget->*m_frameSelector)(&m_armature, e.bone, e.name, e.keyFrame,
+                (m_frameTarget->*m_frameSelector)(&m_armature, *e.bone, *e.name, e.keyFrame,
                                                   e.currentFrame);
             }
         } else if (m_movementTarget && m_movementSelector) {
-            (m_movementTarget->*m_movementSelector)(&m_armature, e.type, e.movement);
+            (m_movementTarget->*m_movementSelector)(&m_armature, e.type, *e.movement);
         }
     }
     events.clear();

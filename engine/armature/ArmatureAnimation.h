@@ -92,14 +92,19 @@ public:
     void update(float dt);
     // Calls the callbacks for the queued events. Armature only.
     void dispatchEvents();
+    // Sizes the per-bone lists and the event lists for an armature of `bones` bones, so
+    // playing, blending and queueing a frame's events allocate nothing. Armature only.
+    void prepare(std::size_t bones);
 
 private:
+    // The names point into the armature's data, which outlives its animation, so queueing
+    // an event copies no string.
     struct Event {
         bool frameEvent = false;
         MovementEventType type = MovementEventType::Start;
-        std::string movement;  // movement events
-        std::string bone;      // frame events, with `name` and the frames
-        std::string name;
+        const std::string* movement = nullptr;  // movement events
+        const std::string* bone = nullptr;      // frame events, with `name` and the frames
+        const std::string* name = nullptr;
         int keyFrame = 0;
         int currentFrame = 0;
     };

@@ -17,6 +17,12 @@
 
 namespace engine {
 
+namespace {
+// A busy battle frame draws a few hundred quads in a few dozen commands.
+constexpr std::size_t kQuadsKept = 1024;
+constexpr std::size_t kCommandsKept = 256;
+}  // namespace
+
 Director& Director::shared() {
     // Never destroyed: nodes that die during static destruction still reach it.
     static Director* director = new Director();
@@ -24,6 +30,7 @@ Director& Director::shared() {
 }
 
 Director::Director() : m_renderer(std::make_unique<NullRenderer>()) {
+    m_drawList.reserve(kQuadsKept, kCommandsKept);
     // Input that arrived since the last frame is delivered before anything else runs.
     addFrameStartHook([] { TouchDispatcher::shared().dispatchQueued(); });
     addFrameStartHook([] { KeypadDispatcher::shared().dispatchQueued(); });
@@ -156,13 +163,12 @@ void Director::drawStats() {
 void Director::step() {
     const auto start = std::chrono::steady_clock::now();
     const std::uint64_t allocationsBefore = allocationsOnThisThread();
+    const bool steadyAtStart = isSteady();
     // A hook may add another (say, a touch handler that starts the first asynchronous
-    // load), which moves the stored hooks: run copies, of the hooks present now only.
+    // load): it waits for the next frame, and since the hooks live in a deque, adding one
+    // moves none, so each is called in place (a copy could allocate every frame).
     const std::size_t hooks = m_frameStartHooks.size();
-    for (std::size_t i = 0; i < hooks; ++i) {
-        std::function<void()> hook = m_frameStartHooks[i];
-        hook();
-    }
+    for (std::size_t i = 0; i < hooks; ++i) m_frameStartHooks[i]();
     const float dt = static_cast<float>(m_interval);
     m_actionManager.update(dt * m_scheduler.getTimeScale());
     m_scheduler.update(dt);
@@ -202,7 +208,12 @@ void Director::step() {
     frame.quads = m_renderer->lastQuadCount();
     frame.particles = ParticleEmitter::liveParticleCount();
     frame.allocations = allocationsOnThisThread() - allocationsBefore - statsAllocations;
+    frame.steady = steadyAtStart && isSteady();
     m_stats.add(frame);
+}
+
+bool Director::isSteady() const {
+    return !m_steadyProbe || m_steadyProbe();
 }
 
 Size Director::getWinSize() const {

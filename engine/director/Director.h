@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,8 +30,9 @@ class Renderer;
 //     enter hooks;
 //  4. the running scene is visited into the frame's draw list and the renderer draws it;
 //  5. the autorelease pool is drained, then the tasks asked for with runAtFrameEnd run.
-// Every frame's cost is added to the frame statistics (getFrameStats); with display stats
-// on, a corner of the screen shows them, drawn over the scene.
+// Every frame's cost is added to the frame statistics (getFrameStats), with whether the
+// frame was steady (setSteadyStateProbe); with display stats on, a corner of the screen
+// shows them, drawn over the scene.
 // Scene changes requested during a frame therefore never tear down a scene while its
 // callbacks are running. The clock is the caller's: each step advances exactly one frame
 // interval, whatever the wall clock says.
@@ -77,6 +79,12 @@ public:
     void setDepthTest(bool on) { m_depthTest = on; }
     // Every frame stepped since the start (or the last clear).
     FrameStats& getFrameStats() { return m_stats; }
+    // Whether the game is in its running state (a battle under way, say, with no overlay
+    // up): asked at each frame's start and at its end, and a frame counts as steady in the
+    // statistics only when both answers are yes, so the frames that open or close an
+    // overlay are not steady either. Without a probe (or with an empty one) every frame
+    // is steady. The probe is called twice a frame and should not allocate.
+    void setSteadyStateProbe(std::function<bool()> probe) { m_steadyProbe = std::move(probe); }
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actionManager; }
@@ -105,14 +113,16 @@ private:
     void exitScene(Scene* scene, bool cleanup);
     // Brings the statistics corner up to date and adds it to the draw list.
     void drawStats();
+    bool isSteady() const;
 
     Scheduler m_scheduler;
     ActionManager m_actionManager;
     std::unique_ptr<Renderer> m_renderer;
     DrawList m_drawList;
-    std::vector<std::function<void()>> m_frameStartHooks;
+    std::deque<std::function<void()>> m_frameStartHooks;
     std::vector<std::function<void()>> m_frameEndTasks;
     std::vector<std::function<void(DrawList&)>> m_overlays;
+    std::function<bool()> m_steadyProbe;
 
     std::vector<Scene*> m_stack;      // retained
     std::vector<Scene*> m_leaving;    // retained: removed from the stack, not yet exited

@@ -19,10 +19,14 @@ void FrameStats::add(const FrameSample& frame) {
     m_sum.quads += frame.quads;
     m_sum.particles += frame.particles;
     m_sum.allocations += frame.allocations;
-    if (m_frames > kSettleFrames) {
-        if (frame.allocations > 0) ++m_settledAllocating;
-        m_settledAllocationPeak = std::max(m_settledAllocationPeak, frame.allocations);
+    if (m_frames <= kSettleFrames) return;
+    if (!frame.steady) {
+        ++m_unsteady;
+        return;
     }
+    ++m_settled;
+    if (frame.allocations > 0) ++m_settledAllocating;
+    m_settledAllocationPeak = std::max(m_settledAllocationPeak, frame.allocations);
 }
 
 FrameSample FrameStats::mean() const {
@@ -42,7 +46,7 @@ std::string FrameStats::summaryLine() const {
         "STATS frames=%llu frame_ms_peak=%.2f frame_ms_mean=%.3f draw_calls_peak=%llu "
         "draw_calls_mean=%.1f quads_peak=%llu quads_mean=%.1f particles_peak=%llu "
         "particles_mean=%.1f allocs_peak=%llu allocs_mean=%.2f settled_frames=%llu "
-        "settled_allocs_peak=%llu settled_frames_allocating=%llu",
+        "settled_allocs_peak=%llu settled_frames_allocating=%llu unsteady_frames=%llu",
         static_cast<unsigned long long>(m_frames), m_peak.milliseconds, m.milliseconds,
         static_cast<unsigned long long>(m_peak.drawCalls), static_cast<double>(m_sum.drawCalls) / n,
         static_cast<unsigned long long>(m_peak.quads), static_cast<double>(m_sum.quads) / n,
@@ -51,7 +55,8 @@ std::string FrameStats::summaryLine() const {
         static_cast<double>(m_sum.allocations) / n,
         static_cast<unsigned long long>(settledFrames()),
         static_cast<unsigned long long>(m_settledAllocationPeak),
-        static_cast<unsigned long long>(m_settledAllocating));
+        static_cast<unsigned long long>(m_settledAllocating),
+        static_cast<unsigned long long>(m_unsteady));
 }
 
 std::string FrameStats::overlayText() const {

@@ -7,9 +7,28 @@
 
 namespace engine {
 
+namespace {
+// Fingers and claims the dispatcher keeps room for: a hand's worth.
+constexpr std::size_t kFingersKept = 10;
+}  // namespace
+
 TouchDispatcher& TouchDispatcher::shared() {
-    static TouchDispatcher* d = new TouchDispatcher();
+    static TouchDispatcher* d = [] {
+        auto* made = new TouchDispatcher();
+        made->m_touches.reserve(kFingersKept);
+        return made;
+    }();
     return *d;
+}
+
+std::vector<Touch>::iterator TouchDispatcher::fingerAt(int id) {
+    return std::lower_bound(m_touches.begin(), m_touches.end(), id,
+                            [](const Touch& t, int wanted) { return t.id < wanted; });
+}
+
+std::vector<Touch>::iterator TouchDispatcher::finger(int id) {
+    auto it = fingerAt(id);
+    return it != m_touches.end() && it->id == id ? it : m_touches.end();
 }
 
 TouchDispatcher::Handler* TouchDispatcher::find(const TouchDelegate* d) const {
@@ -42,7 +61,11 @@ void TouchDispatcher::addHandler(Handler* h) {
 }
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows) {
-    if (delegate) addHandler(new Handler{delegate, priority, true, swallows, {}, false, false, 0});
+    if (!delegate) return;
+    auto* h = new Handler{delegate, priority, true, swallows, {}, false, false, 0};
+    // A handler registered during play claims its first finger without allocating.
+    h->claimed.reserve(kFingersKept);
+    addHandler(h);
 }
 
 void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
@@ -199,31 +222,30 @@ void TouchDispatcher::observeDirect(Phase phase, int id, const Point& p) {
 void TouchDispatcher::touchBegan(int id, const Point& p) {
     observeDirect(Phase::Began, id, p);
     if (!isFinite(p)) return;
-    if (m_touches.count(id)) {
+    if (auto down = finger(id); down != m_touches.end()) {
         ++m_internal;
-        touchCancelled(id, m_touches[id].location);
+        touchCancelled(id, down->location);
         --m_internal;
     }
-    Touch& t = m_touches[id];
-    t = Touch{id, p, p, p};
+    Touch& t = *m_touches.insert(fingerAt(id), Touch{id, p, p, p});
     Touch copy = t;
     dispatch(Phase::Began, copy);
 }
 
 void TouchDispatcher::touchMoved(int id, const Point& p) {
     observeDirect(Phase::Moved, id, p);
-    auto it = m_touches.find(id);
+    auto it = finger(id);
     if (it == m_touches.end() || !isFinite(p)) return;
-    it->second.previousLocation = it->second.location;
-    it->second.location = p;
-    Touch copy = it->second;
+    it->previousLocation = it->location;
+    it->location = p;
+    Touch copy = *it;
     dispatch(Phase::Moved, copy);
 }
 
 void TouchDispatcher::finishTouch(Phase phase, int id, const Point& p) {
-    auto it = m_touches.find(id);
+    auto it = finger(id);
     if (it == m_touches.end()) return;
-    Touch copy = it->second;
+    Touch copy = *it;
     copy.previousLocation = copy.location;
     // The finger is released all the same, where it was last seen.
     if (isFinite(p)) copy.location = p;
@@ -244,7 +266,7 @@ void TouchDispatcher::touchCancelled(int id, const Point& p) {
 void TouchDispatcher::cancelAllTouches() {
     ++m_internal;
     while (!m_touches.empty()) {
-        const Touch& t = m_touches.begin()->second;
+        const Touch t = m_touches.front();
         touchCancelled(t.id, t.location);
     }
     --m_internal;

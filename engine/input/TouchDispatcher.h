@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -91,6 +90,9 @@ private:
     void applyPendingChanges();
     void insertSorted(std::vector<Handler*>& list, Handler* h);
     Handler* find(const TouchDelegate* d) const;
+    // The finger `id` in m_touches, or the place it would go.
+    std::vector<Touch>::iterator fingerAt(int id);
+    std::vector<Touch>::iterator finger(int id);  // end() when that finger is not down
 
     std::vector<Handler*> m_targeted;
     std::vector<Handler*> m_standard;
@@ -98,7 +100,9 @@ private:
     int m_dispatching = 0;              // depth: a handler may dispatch a touch of its own
     std::vector<Touch*> m_singleTouch;  // the list handed to standard delegates
     bool m_enabled = true;
-    std::map<int, Touch> m_touches;  // fingers currently down, by id
+    // Fingers currently down, by id (ascending): a list kept with room for a hand's
+    // fingers, so putting one down allocates nothing.
+    std::vector<Touch> m_touches;
     std::vector<Queued> m_queue;
     std::vector<Queued> m_delivering;  // the queue being delivered (storage kept)
     bool m_deliveringQueue = false;

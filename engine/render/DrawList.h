@@ -84,6 +84,12 @@ struct DrawCommand {
 class DrawList {
 public:
     void clear();
+    // Makes room for a frame of `quads` quads in `commands` commands, so filling the
+    // list each frame allocates nothing until a frame draws more.
+    void reserve(std::size_t quads, std::size_t commands) {
+        m_quads.reserve(quads);
+        m_commands.reserve(commands);
+    }
 
     // Adds a quad, merging it into the previous command when texture and blend match. A
     // picture that lives on a sheet (an atlas) is drawn from the sheet: pictures of one

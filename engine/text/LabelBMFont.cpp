@@ -61,6 +61,15 @@ void LabelBMFont::setString(const std::string& text) {
     layout();
 }
 
+void LabelBMFont::reserveCharacters(std::size_t characters) {
+    m_text.reserve(characters);
+    m_chars.reserve(characters);
+    m_glyphs.reserve(characters);
+    m_glyphColors.reserve(characters);
+    m_glyphOpacities.reserve(characters);
+    m_pending.reserve(characters);
+}
+
 void LabelBMFont::setFntFile(const std::string& fntFile) {
     if (fntFile == m_fntFile) return;
     m_fntFile = fntFile;

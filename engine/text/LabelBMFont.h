@@ -39,6 +39,9 @@ public:
 
     // Replaces the text; per-glyph colours and opacities are reset.
     void setString(const std::string& text) override;
+    // Makes room for texts of up to `characters` characters (a counter that grows by a
+    // digit now and then), so setting one allocates nothing.
+    void reserveCharacters(std::size_t characters);
     const std::string& getString() const override { return m_text; }
     void setFntFile(const std::string& fntFile);
     const std::string& getFntFile() const { return m_fntFile; }

@@ -35,6 +35,25 @@ public:
     }
     // Takes back an entry that is no longer indexed nor used.
     void giveBack(Entry* e) { m_spareEntries.push_back(e); }
+    // Makes room ahead of play for `targets` indexed at once: the index's buckets and lines
+    // and as many spare entries, each handed to `prepare` to size what it holds.
+    template <class Prepare>
+    void reserve(std::size_t targets, Prepare prepare) {
+        m_index.reserve(targets);
+        m_spareEntries.reserve(targets);
+        m_spareNodes.reserve(targets);
+        while (m_spareEntries.size() < targets) {
+            auto* e = new Entry();
+            prepare(*e);
+            m_spareEntries.push_back(e);
+        }
+        // A line is made by indexing and dropping a key. Any distinct keys serve, and no
+        // target lives at a spare entry's address.
+        for (std::size_t i = 0; m_spareNodes.size() + m_index.size() < targets; ++i) {
+            auto* key = reinterpret_cast<Target*>(m_spareEntries[i]);
+            m_spareNodes.push_back(m_index.extract(m_index.emplace(key, nullptr).first));
+        }
+    }
     // Indexes `e` under `target`, replacing what was there.
     void insert(Target* target, Entry* e) {
         auto it = m_index.find(target);

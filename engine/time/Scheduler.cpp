@@ -6,6 +6,18 @@ namespace engine {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
+// Targets scheduled at once that the scheduler has room for from the start (a busy battle
+// has a few hundred: units, their emitters, effects), and timers per target.
+constexpr std::size_t kTargetsKept = 512;
+constexpr std::size_t kTimersKept = 4;
+}  // namespace
+
+Scheduler::Scheduler() {
+    m_targetIndex.reserve(kTargetsKept, [](TargetEntry& e) { e.timers.reserve(kTimersKept); });
+    m_updateIndex.reserve(kTargetsKept, [](UpdateEntry&) {});
+    m_targets.reserve(kTargetsKept);
+    m_updates.reserve(kTargetsKept);
+    m_pendingUpdates.reserve(kTargetsKept);
 }
 
 Scheduler::~Scheduler() {
@@ -27,6 +39,8 @@ Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
     TargetEntry* e = m_targetIndex.obtain();
     e->target = target;
     e->timers.clear();
+    // An entry made beyond the ones reserved gets the same room for timers.
+    if (e->timers.capacity() < kTimersKept) e->timers.reserve(kTimersKept);
     e->paused = paused;
     e->dead = false;
     m_targets.push_back(e);

@@ -36,7 +36,10 @@ public:
     static constexpr unsigned int kRepeatForever = UINT_MAX - 1;
     static constexpr int kPrioritySystem = INT_MIN;
 
-    Scheduler() = default;
+    // Room for a battle's worth of targets is made at once: scheduling and unscheduling
+    // during play then allocate nothing until more targets than that are scheduled at
+    // once, or one has more than a few timers.
+    Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/AllocationCounter.h"
+
 namespace {
 
 constexpr float kDt = 1.0f / 60;
@@ -115,7 +117,10 @@ TEST(AutopilotPlannerTest, TheSkilledPilotDodgesABulletAimedAtItAndComesBack) {
     AutopilotSituation s = at(kHome);
     s.bullets = {{{270, 500}, {0, -450}, 8}};
     const float clearance = s.planeRadius + 8;
+    // Its frames are counted in the battle's: looking and deciding allocate nothing.
+    const std::uint64_t before = engine::allocationsOnThisThread();
     EXPECT_GT(fly(pilot, s, 60), clearance);
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
     // Once the bullet has gone by, the plane returns to where it wants to be.
     s.bullets.clear();
     fly(pilot, s, 60);

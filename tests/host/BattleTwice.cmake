@@ -3,7 +3,8 @@
 # RESULT line (a won one with EXPECT_WON) and that both lines are the same. With --stats in
 # ARGS, the STATS lines must agree too, all but their wall-clock times and the first
 # seconds' allocations: they count the battle's frames from its start (the result screen's
-# after it), not the loading screen's.
+# after it), not the loading screen's. Their settled frames and their unsteady ones make
+# up every frame after the first 300, and the result screen is never settled.
 set(lines "")
 set(stats "")
 foreach(run 1 2)
@@ -34,6 +35,21 @@ foreach(run 1 2)
     if(NOT CMAKE_MATCH_1 EQUAL expected)
       message(FATAL_ERROR "run ${run}: STATS counts ${CMAKE_MATCH_1} frames, the battle and "
                           "its result screen ${expected}:\n${line}\n${found}")
+    endif()
+    set(counted ${CMAKE_MATCH_1})
+    string(REGEX MATCH " settled_frames=([0-9]+) " _ "${line}")
+    set(settled ${CMAKE_MATCH_1})
+    string(REGEX MATCH " unsteady_frames=([0-9]+)" _ "${line}")
+    set(unsteady ${CMAKE_MATCH_1})
+    if(NOT settled OR NOT unsteady)
+      message(FATAL_ERROR "run ${run}: STATS without settled and unsteady frames:\n${line}")
+    endif()
+    math(EXPR after_settling "${counted} - 300")
+    math(EXPR sum "${settled} + ${unsteady}")
+    if(NOT sum EQUAL after_settling OR unsteady LESS RESULT_FRAMES)
+      message(FATAL_ERROR "run ${run}: of ${after_settling} frames after settling, ${settled} "
+                          "settled and ${unsteady} unsteady (the result screen's "
+                          "${RESULT_FRAMES} among them):\n${line}")
     endif()
     string(REGEX REPLACE " frame_ms_[a-z]+=[0-9.]+" "" line "${line}")
     # The first seconds' allocations (armatures parsed while the loader thread still

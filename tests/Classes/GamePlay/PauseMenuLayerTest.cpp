@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Classes/GameConstants.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Format.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -79,6 +80,28 @@ TEST_F(PauseMenuLayerTest, ContinueCountsThreeTwoOneThenResumes) {
     EXPECT_EQ(m_completion->calls, 1);
     EXPECT_TRUE(m_completion->layerGone);
     EXPECT_TRUE(m_completion->battleRunning);
+}
+
+// Each ring gets one spin for the whole countdown, so a tick only changes the number:
+// it allocates nothing, and the rings turn half a turn each half second, in opposite
+// directions.
+TEST_F(PauseMenuLayerTest, ATickAllocatesNothingAndTheRingsKeepTurning) {
+    PauseMenuLayer* pause = open();
+    pause->cancelPauseInTime(PauseMenuLayer::kResumeSeconds);
+    step(2);
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    const float outer = pause->getOuterRing()->getRotation();
+    const float inner = pause->getInnerRing()->getRotation();
+    step(60);  // the tick to "2"
+    EXPECT_TRUE(shows(pause, 2));
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(pause->getOuterRing()->numberOfRunningActions(), 1u);
+    EXPECT_EQ(pause->getInnerRing()->numberOfRunningActions(), 1u);
+    step(30);
+    EXPECT_NEAR(std::remainder(pause->getOuterRing()->getRotation() - outer - 180 * 3, 360.0f), 0,
+                1.0f);
+    EXPECT_NEAR(std::remainder(pause->getInnerRing()->getRotation() - inner + 180 * 3, 360.0f), 0,
+                1.0f);
 }
 
 // Countdowns of one second or less still end: from one in a second, from zero at once.

@@ -6,9 +6,11 @@
 #include "Classes/GamePlay/SkillButton.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/String.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelBMFont.h"
@@ -146,23 +148,46 @@ TEST_F(UserOperationLayerTest, ABossEntranceShowsTheBarAndTheWarning) {
     EXPECT_EQ(m_hud->getChildren().size(), before);
 }
 
+// A banner opens from a streak, its text lands from larger, it flickers and goes; the
+// next level-up shows it again as it was, without allocating, and so does one without a
+// text picture.
 TEST_F(UserOperationLayerTest, TheLevelUpBannerFlashesAndGoes) {
     const std::size_t before = m_hud->getChildren().size();
-    engine::NotificationCenter::shared().postNotification(
-        kAddItem, engine::String::create("game/lable_addLevel.png"));
+    engine::RefPtr<engine::String> picture = engine::String::create("game/lable_addLevel.png");
+    engine::Node* first = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        const std::uint64_t allocations = engine::allocationsOnThisThread();
+        m_hud->playEffect(picture.get());
+        if (round == 1) {
+            EXPECT_EQ(engine::allocationsOnThisThread() - allocations, 0u);
+        }
+        ASSERT_EQ(m_hud->getChildren().size(), before + 1) << round;
+        engine::Node* flash = m_hud->getChildren().back();
+        if (round == 0) first = flash;
+        EXPECT_EQ(flash, first);
+        ASSERT_EQ(flash->getChildren().size(), 1u);  // the banner
+        engine::Node* text = flash->getChildren().front();
+        EXPECT_LT(flash->getScaleY(), 1);
+        EXPECT_GT(text->getScaleX(), 1);
+        EXPECT_EQ(dynamic_cast<engine::Sprite*>(flash)->getTexture(),
+                  engine::TextureCache::shared().addImage("game/shandian_1.png"));
+        run(0.3f);
+        EXPECT_FLOAT_EQ(flash->getScaleY(), 1);
+        EXPECT_FLOAT_EQ(text->getScaleX(), 1);
+        run(0.4f);  // four flickers of two 0.1 s frames
+        EXPECT_EQ(m_hud->getChildren().size(), before + 1);
+        EXPECT_NE(dynamic_cast<engine::Sprite*>(flash)->getTexture(),
+                  engine::TextureCache::shared().addImage("game/shandian_1.png"));
+        run(0.3f);
+        EXPECT_EQ(m_hud->getChildren().size(), before) << round;
+    }
+    m_hud->playEffect(nullptr);
     ASSERT_EQ(m_hud->getChildren().size(), before + 1);
-    engine::Node* flash = m_hud->getChildren().back();
-    ASSERT_EQ(flash->getChildren().size(), 1u);  // the banner
-    engine::Node* text = flash->getChildren().front();
-    // It opens from a streak and its text lands from larger, then both hold full size.
-    EXPECT_LT(flash->getScaleY(), 1);
-    EXPECT_GT(text->getScaleX(), 1);
-    run(0.3f);
-    EXPECT_FLOAT_EQ(flash->getScaleY(), 1);
-    EXPECT_FLOAT_EQ(text->getScaleX(), 1);
-    run(0.4f);  // four flickers of two 0.1 s frames
-    EXPECT_EQ(m_hud->getChildren().size(), before + 1);
-    run(0.3f);
+    EXPECT_TRUE(m_hud->getChildren().back()->getChildren().empty());
+    // Two level-ups in a row show two banners.
+    m_hud->playEffect(picture.get());
+    EXPECT_EQ(m_hud->getChildren().size(), before + 2);
+    run(1.1f);
     EXPECT_EQ(m_hud->getChildren().size(), before);
 }
 
@@ -180,6 +205,38 @@ TEST_F(UserOperationLayerTest, ARampageIsIgnoredWhilePausedAndRestartsWhenRepeat
     // Six seconds at upgrade level 0, then the bar goes.
     run(6.1f);
     EXPECT_FALSE(m_hud->getRampageBar()->isVisible());
+}
+
+// Once warm, the HUD's frames allocate nothing: numbers that change every frame (and
+// grow by a digit), the gauge following the fire level, and a rampage's sparkles, which
+// come from the battle's effect pool.
+TEST_F(UserOperationLayerTest, ARunningHudAllocatesNothingOnceWarm) {
+    auto frame = [this](int f) {
+        g_GlobalAppData.setCurrScore(9000 + 7 * f);
+        g_GlobalAppData.setGold(90 + f);
+        m_hud->updateGameInfo(1 / 60.0f);
+    };
+    m_hero->setCurrMainSkillLevel(1);
+    frame(0);
+    m_hero->setCurrMainSkillLevel(2);
+    frame(0);
+    engine::NotificationCenter::shared().postNotification(kBaoZou);
+    run(3);  // sparkles at 0, 1.2 and 2.4 s; the first ones are done
+    const std::size_t pooled = m_layer->getHitEffects().size();
+    ASSERT_GT(pooled, 0u);
+
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    for (int f = 0; f < 200; ++f) {
+        if (f == 50) m_hero->setCurrMainSkillLevel(3);
+        if (f == 90) m_hero->setCurrMainSkillLevel(1);
+        frame(f);
+    }
+    m_hud->playBaoZouParticle(0);
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(m_hud->getScoreLabel()->getString(), "10393");
+    EXPECT_EQ(m_hud->getGoldLabel()->getString(), "289");
+    EXPECT_EQ(m_hud->getShowFireLevel(), 1);
+    EXPECT_EQ(m_layer->getHitEffects().size(), pooled);
 }
 
 TEST_F(UserOperationLayerTest, TheBombButtonWaitsThreeSecondsThenFiresWhatIsInStock) {

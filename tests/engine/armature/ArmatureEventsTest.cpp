@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/armature/Armature.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/armature/ArmatureTestSupport.h"
 
@@ -128,6 +129,45 @@ TEST_F(ArmatureEventsTest, NoFrameEventsDuringABlendOrWhenSwitchedOff) {
     a->getAnimation()->play("loop4");
     const std::vector<Events> quiet = {{"start loop4"}, {}, {}, {"loop loop4"}};
     EXPECT_EQ(frames(4), quiet);
+}
+
+// Counts events without allocating: the names are compared, never copied.
+class QuietCounter : public Ref {
+public:
+    void onMovement(Armature*, MovementEventType type, const std::string& movement) {
+        if (movement != "loop4" && movement != "blended") return;
+        ++movements[static_cast<int>(type)];
+    }
+    void onFrame(Armature*, const std::string& bone, const std::string& event, int, int) {
+        if ((bone == "b" && (event == "zero" || event == "two")) ||
+            (bone == "c" && event == "czero"))
+            ++frameEvents;
+    }
+    int movements[3] = {};  // start, complete, loop complete
+    int frameEvents = 0;
+};
+
+// A new armature (the plane after a revive: a finger move blends in a banking movement,
+// loops come round) plays, blends and reports its events without allocating; the
+// callbacks still get every event with its names.
+TEST_F(ArmatureEventsTest, ANewArmaturePlaysBlendsAndReportsWithoutAllocating) {
+    Armature* a = load("events.ExportJson", "events");
+    RefPtr<QuietCounter> counter(new QuietCounter());
+    counter->release();
+    a->getAnimation()->setMovementEventCallFunc(counter.get(),
+                                                movementEvent_selector(&QuietCounter::onMovement));
+    a->getAnimation()->setFrameEventCallFunc(counter.get(),
+                                             frameEvent_selector(&QuietCounter::onFrame));
+    const std::uint64_t before = allocationsOnThisThread();
+    a->getAnimation()->play("loop4");
+    for (int i = 0; i < 8; ++i) a->update(1 / 60.0f);
+    a->getAnimation()->play("blended");  // blends in over 2 frames
+    for (int i = 0; i < 6; ++i) a->update(1 / 60.0f);
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(counter->movements[0], 2);  // starts
+    EXPECT_EQ(counter->movements[1], 1);  // blended completes
+    EXPECT_EQ(counter->movements[2], 2);  // loop4 came round twice
+    EXPECT_EQ(counter->frameEvents, 7);
 }
 
 // Plays a movement again when the last one completes, the way game code returns to an

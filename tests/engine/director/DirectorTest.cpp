@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -276,6 +277,12 @@ TEST_F(DirectorTest, FrameStartHookMayAddHooks) {
     EXPECT_EQ(counts->ran, 50);
     step(2);
     EXPECT_EQ(counts->ran, 50 + 100 + 150);
+    // Hooks holding more than fits in a function's own storage are called where they
+    // are: a frame costs them nothing.
+    const std::uint64_t before = allocationsOnThisThread();
+    step();
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(counts->ran, 50 + 100 + 150 + 150);
 }
 
 TEST_F(DirectorTest, EachStepAdvancesOneFrameIntervalTimesTheTimeScale) {
@@ -387,30 +394,79 @@ TEST_F(DirectorTest, FrameEndTasksRunOnceAfterTheFrameDrew) {
 
 TEST(FrameStatsTest, PeaksMeansAndTheSettledFramesGoIntoOneLine) {
     FrameStats stats;
-    for (std::uint64_t f = 0; f < FrameStats::kSettleFrames + 10; ++f) {
+    constexpr std::uint64_t settle = FrameStats::kSettleFrames;
+    for (std::uint64_t f = 0; f < settle + 14; ++f) {
         FrameSample frame;
         frame.milliseconds = f == 3 ? 9.0 : 1.0;
         frame.drawCalls = 4;
         frame.quads = f;
         frame.particles = 100;
-        // Loading allocates; after settling, two frames still do.
-        frame.allocations = f < 10 ? 50 : (f == FrameStats::kSettleFrames + 4 ? 7 : 0);
-        if (f == FrameStats::kSettleFrames + 6) frame.allocations = 1;
+        // Loading allocates; after settling, two steady frames still do, and so do the
+        // four unsteady ones (an overlay opening, up, closing), which settled leaves out.
+        frame.allocations = f < 10 ? 50 : (f == settle + 4 ? 7 : 0);
+        if (f == settle + 6) frame.allocations = 1;
+        if (f >= settle + 10) {
+            frame.steady = false;
+            frame.allocations = f == settle + 12 ? 60 : 9;
+        }
+        // Unsteady frames in the first seconds count as nothing more than frames.
+        if (f == 5) frame.steady = false;
         stats.add(frame);
     }
     EXPECT_EQ(stats.peak().milliseconds, 9.0);
-    EXPECT_EQ(stats.peak().allocations, 50u);
+    EXPECT_EQ(stats.peak().allocations, 60u);
     EXPECT_EQ(stats.mean().drawCalls, 4u);
     EXPECT_EQ(stats.settledFrames(), 10u);
+    EXPECT_EQ(stats.unsteadyFrames(), 4u);
     EXPECT_EQ(stats.settledFramesThatAllocated(), 2u);
     EXPECT_EQ(stats.settledAllocationPeak(), 7u);
     const std::string line = stats.summaryLine();
-    EXPECT_EQ(line.rfind("STATS frames=310 frame_ms_peak=9.00 ", 0), 0u) << line;
-    for (const char* field :
-         {" draw_calls_peak=4 ", " particles_mean=100.0 ", " allocs_peak=50 ",
-          " settled_frames=10 ", " settled_allocs_peak=7 ", " settled_frames_allocating=2"}) {
+    EXPECT_EQ(line.rfind("STATS frames=314 frame_ms_peak=9.00 ", 0), 0u) << line;
+    for (const char* field : {" draw_calls_peak=4 ", " particles_mean=100.0 ", " allocs_peak=60 ",
+                              " settled_frames=10 ", " settled_allocs_peak=7 ",
+                              " settled_frames_allocating=2 ", " unsteady_frames=4"}) {
         EXPECT_NE(line.find(field), std::string::npos) << field << " in " << line;
     }
+}
+
+// The probe is asked at a frame's start and end: the frame in which the game leaves its
+// running state, and the one in which it comes back, are not steady either.
+TEST_F(DirectorTest, AFrameIsSteadyOnlyWhenTheProbeHoldsAtItsStartAndEnd) {
+    struct Toggler : Node {
+        bool running = true;
+        std::uint64_t frame = 0;
+        std::uint64_t pauseAt = 0, resumeAt = 0;
+        void update(float) override {
+            ++frame;
+            if (frame == pauseAt) running = false;
+            if (frame == resumeAt) running = true;
+        }
+    };
+    RefPtr<JournalScene> a = JournalScene::create(j, "a");
+    auto* toggler = new Toggler();
+    a->addChild(toggler);
+    toggler->release();
+    toggler->scheduleUpdate();
+    director.runWithScene(a.get());
+    step();
+    director.setSteadyStateProbe([toggler] { return toggler->running; });
+    FrameStats& stats = director.getFrameStats();
+    stats.clear();
+    constexpr std::uint64_t settle = FrameStats::kSettleFrames;
+    // Counted from the clear: paused in frame settle+5 (it opens), running again in
+    // settle+9 (it closes): frames settle+5 to settle+9 are not steady.
+    toggler->frame = 0;
+    toggler->pauseAt = settle + 5;
+    toggler->resumeAt = settle + 9;
+    step(static_cast<int>(settle + 20));
+    director.setSteadyStateProbe(nullptr);
+    EXPECT_EQ(stats.unsteadyFrames(), 5u);
+    EXPECT_EQ(stats.settledFrames(), 15u);
+    EXPECT_EQ(stats.frames(), settle + 20);
+    // Without a probe every frame is steady.
+    step();
+    EXPECT_EQ(stats.settledFrames(), 16u);
+    EXPECT_TRUE(stats.last().steady);
 }
 
 TEST_F(DirectorTest, StoppedAnimationSkipsFramesButStepStillRuns) {

@@ -362,18 +362,34 @@ TEST_F(QueuedTouches, AMovingFingerAllocatesNothingAndANestedDeliveryIsSafe) {
     } finger;
     finger.xs.reserve(256);
     TouchDispatcher& d = TouchDispatcher::shared();
-    d.addTargetedDelegate(&finger, 0, true);
-    d.queue(TouchDispatcher::Phase::Began, 1, {0, 0});
-    d.dispatchQueued();
     auto frame = [&d](int x) {
         d.queue(TouchDispatcher::Phase::Moved, 1, {static_cast<float>(x), 0});
         d.queue(TouchDispatcher::Phase::Moved, 1, {static_cast<float>(x + 1), 0});
         d.dispatchQueued();
     };
-    for (int x = 0; x < 4; ++x) frame(x);
+    // Warm the dispatcher's own lists with a delegate of its own.
+    {
+        Counter other;
+        other.xs.reserve(256);
+        d.addTargetedDelegate(&other, 0, true);
+        d.queue(TouchDispatcher::Phase::Began, 1, {0, 0});
+        d.dispatchQueued();
+        for (int x = 0; x < 4; ++x) frame(x);
+        d.queue(TouchDispatcher::Phase::Ended, 1, {0, 0});
+        d.dispatchQueued();
+        d.removeDelegate(&other);
+    }
+    // A delegate registered anew (the battle's, after a revive) takes its first finger
+    // without allocating, and every move after that.
+    d.addTargetedDelegate(&finger, 0, true);
+    d.queue(TouchDispatcher::Phase::Moved, 1, {0, 0});
+    d.dispatchQueued();  // the registration takes effect
     const std::uint64_t before = allocationsOnThisThread();
+    d.queue(TouchDispatcher::Phase::Began, 1, {0, 0});
+    d.dispatchQueued();
     for (int x = 0; x < 100; ++x) frame(x);
     EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(finger.xs.size(), 200u);
 
     finger.xs.clear();
     finger.onMoved = [&] {

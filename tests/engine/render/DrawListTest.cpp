@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -108,6 +109,23 @@ TEST(DrawList, NonQuadCommandsSplitBatchesAndClearEmptiesTheList) {
     list.clear();
     EXPECT_EQ(list.batchCount(), 0u);
     EXPECT_EQ(list.quadCount(), 0u);
+}
+
+// The director's list has room for a busy battle frame from the start: its first frame
+// of hundreds of quads in a few dozen batches allocates nothing.
+TEST(DrawList, TheFirstBusyFrameFitsInTheRoomMadeForIt) {
+    DrawList list;
+    list.reserve(1024, 256);
+    Quad q;
+    const std::uint64_t before = allocationsOnThisThread();
+    for (int frame = 0; frame < 2; ++frame) {
+        list.clear();
+        for (int i = 0; i < 900; ++i) {
+            list.addQuad(nullptr, i % 20 < 10 ? BlendFunc::alpha() : BlendFunc::additive(), q);
+        }
+    }
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(list.quadCount(), 900u);
 }
 
 TEST(DrawList, AMixedBatchMarksItsAdditiveQuadsButNotInsideTargetsOrMasks) {

@@ -272,5 +272,38 @@ TEST_F(SchedulerTest, ATargetThatComesAndGoesAgainAllocatesNothing) {
     EXPECT_EQ(allocations, 0u);
 }
 
+// A new scheduler has room for a battle's worth of targets: the first time hundreds of
+// them are scheduled at once, each with its update and a few timers, and then dropped,
+// nothing allocates, and every callback still runs.
+TEST(SchedulerRoomTest, AFreshSchedulerTakesABattlesWorthOfTargetsWithoutAllocating) {
+    struct Ticker : Ref {
+        void tick(float) { ++fired; }
+        void tock(float) { ++fired; }
+        int fired = 0;
+    };
+    std::vector<RefPtr<Ticker>> tickers;
+    for (int i = 0; i < 400; ++i) {
+        tickers.emplace_back(new Ticker());
+        tickers.back()->release();
+    }
+    Scheduler scheduler;
+    int updates = 0;
+    const std::uint64_t before = allocationsOnThisThread();
+    for (auto& t : tickers) {
+        scheduler.scheduleUpdate(t.get(), 0, false, [&updates](float) { ++updates; });
+        scheduler.scheduleSelector(schedule_selector(&Ticker::tick), t.get(), 0,
+                                   Scheduler::kRepeatForever, 0, false);
+        scheduler.scheduleSelector(schedule_selector(&Ticker::tock), t.get(), 1 / 60.0f, 0, 0,
+                                   false);
+    }
+    scheduler.update(1 / 60.0f);
+    scheduler.update(1 / 60.0f);
+    for (auto& t : tickers) scheduler.unscheduleAllForTarget(t.get());
+    scheduler.update(1 / 60.0f);
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(updates, 800);
+    for (auto& t : tickers) EXPECT_EQ(t->fired, 3);
+}
+
 }  // namespace
 }  // namespace engine::testing
