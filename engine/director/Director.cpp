@@ -179,16 +179,24 @@ void Director::step() {
     }
     m_drawList.clear();
     std::uint64_t statsAllocations = 0;
+    std::size_t statsQuads = 0;
+    std::size_t statsDrawCalls = 0;
     {
         const Random::DrawScope drawing;
         if (m_runningScene) {
             m_runningScene->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
             for (const auto& draw : m_overlays) draw(m_drawList);
         }
-        // What the statistics themselves allocate is not the frame's.
-        const std::uint64_t allocationsBeforeStats = allocationsOnThisThread();
-        if (m_displayStats) drawStats();
-        statsAllocations = allocationsOnThisThread() - allocationsBeforeStats;
+        // What the statistics themselves allocate and draw is not the frame's.
+        if (m_displayStats) {
+            const std::uint64_t allocationsBeforeStats = allocationsOnThisThread();
+            const std::size_t quadsBeforeStats = m_drawList.quadCount();
+            const std::size_t batchesBeforeStats = m_drawList.batchCount();
+            drawStats();
+            statsAllocations = allocationsOnThisThread() - allocationsBeforeStats;
+            statsQuads = m_drawList.quadCount() - quadsBeforeStats;
+            statsDrawCalls = m_drawList.batchCount() - batchesBeforeStats;
+        }
         m_renderer->render(m_drawList);
     }
     AutoreleasePool::shared().drain();
@@ -204,8 +212,10 @@ void Director::step() {
     FrameSample frame;
     frame.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    frame.drawCalls = m_renderer->lastDrawCalls();
-    frame.quads = m_renderer->lastQuadCount();
+    // The overlay's label is its own texture, drawn last: one call of its own.
+    frame.drawCalls =
+        m_renderer->lastDrawCalls() - std::min(statsDrawCalls, m_renderer->lastDrawCalls());
+    frame.quads = m_renderer->lastQuadCount() - std::min(statsQuads, m_renderer->lastQuadCount());
     frame.particles = ParticleEmitter::liveParticleCount();
     frame.allocations = allocationsOnThisThread() - allocationsBefore - statsAllocations;
     frame.steady = steadyAtStart && isSteady();

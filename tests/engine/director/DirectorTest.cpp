@@ -355,7 +355,10 @@ TEST_F(DirectorTest, FrameStatisticsCountWhatEachFrameDid) {
     director.setDisplayStats(true);
     step(2);
     EXPECT_EQ(stats.last().allocations, quiet + 5);
-    EXPECT_GT(stats.last().quads, 1u);  // the corner is drawn over the scene
+    // The corner is drawn over the scene, and costs the frame's figures nothing.
+    EXPECT_GT(director.lastDrawList().quadCount(), 1u);
+    EXPECT_EQ(stats.last().quads, 1u);
+    EXPECT_EQ(stats.last().drawCalls, 1u);
     director.setDisplayStats(false);
 }
 
