@@ -20,8 +20,10 @@ struct ImageStream::Decoder {
     virtual ~Decoder() = default;
     // Reads the header; sets width and height. False with `error` set on failure.
     virtual bool begin(int& width, int& height, std::string& error) = 0;
-    // Decodes `rows` rows starting at row `first` into `out`.
+    // Decodes `rows` rows starting at row `first` into `out`, counting each whole row in
+    // `done` (kept through a failure part way).
     virtual bool read(std::uint8_t* out, int first, int rows, int width, std::string& error) = 0;
+    int done = 0;
 };
 
 namespace {
@@ -99,13 +101,14 @@ public:
         }
         if (!m_whole.empty()) {
             std::memcpy(out, &m_whole[rowBytes * first], rowBytes * rows);
+            done = rows;
             return true;
         }
         if (setjmp(png_jmpbuf(m_png))) {
             error = m_message;
             return false;
         }
-        for (int y = 0; y < rows; ++y) png_read_row(m_png, out + rowBytes * y, nullptr);
+        for (done = 0; done < rows; ++done) png_read_row(m_png, out + rowBytes * done, nullptr);
         return true;
     }
 
@@ -179,10 +182,10 @@ public:
             error = m_error.message;
             return false;
         }
-        for (int y = 0; y < rows; ++y) {
+        for (done = 0; done < rows; ++done) {
             JSAMPROW row[1] = {m_row.data()};
             jpeg_read_scanlines(&m_info, row, 1);
-            std::uint8_t* dst = out + static_cast<std::size_t>(y) * width * 4;
+            std::uint8_t* dst = out + static_cast<std::size_t>(done) * width * 4;
             for (int x = 0; x < width; ++x) {
                 dst[x * 4 + 0] = m_row[x * 3 + 0];
                 dst[x * 4 + 1] = m_row[x * 3 + 1];
@@ -271,12 +274,10 @@ bool ImageStream::readRows(std::uint8_t* out, int rows) {
         return false;
     }
     if (rows <= 0) return true;
-    if (!m_decoder->read(out, m_rowsRead, rows, m_width, m_error)) {
-        m_decoder.reset();
-        return false;
-    }
-    m_rowsRead += rows;
-    return true;
+    const bool ok = m_decoder->read(out, m_rowsRead, rows, m_width, m_error);
+    m_rowsRead += m_decoder->done;
+    if (!ok) m_decoder.reset();
+    return ok;
 }
 
 bool ImageStream::readAll(Image& image) {

@@ -34,7 +34,8 @@ public:
 
     // Decodes the next `rows` rows (at most what is left) into `out`, which holds
     // rows × width × 4 bytes. False, with a reason in error(), on corrupt or truncated
-    // data; the stream is then finished (rows not decoded are left as they were).
+    // data: the stream is then finished, rowsRead() counts the rows that were decoded
+    // whole, and the rest of `out` is left as it was.
     bool readRows(std::uint8_t* out, int rows);
     // Decodes every row not read yet into `image` (the whole picture for a stream just
     // opened); false, leaving the image empty, on failure.

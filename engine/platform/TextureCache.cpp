@@ -149,9 +149,9 @@ Texture2D* TextureCache::adopt(const std::string& key, const std::string& file,
     auto flying = m_inFlight.find(key);
     if (flying != m_inFlight.end() && flying->second.get() == &job) m_inFlight.erase(flying);
     if (!job.texture && job.ok && !job.reported) {
-        job.texture = job.streamed ? Texture2D::createFromFile(job.image.width, job.image.height,
-                                                               file, key)
-                                   : Texture2D::createWithImage(std::move(job.image), file);
+        job.texture = job.streamed
+                          ? Texture2D::createFromFile(job.image.width, job.image.height, file, key)
+                          : Texture2D::createWithImage(std::move(job.image), file);
         if (job.texture) job.texture->setSourceFile(key);
         addTexture(job.texture.get(), key);
     }

@@ -108,8 +108,8 @@ Image Texture2D::decodeAgain() const {
 }
 
 Image Texture2D::unreadable(const std::string& reason) const {
-    log("texture \"%s\": cannot read its %d x %d pixels (%s); drawn transparent",
-        m_name.c_str(), m_image.width, m_image.height, reason.c_str());
+    log("texture \"%s\": cannot read its %d x %d pixels (%s); drawn transparent", m_name.c_str(),
+        m_image.width, m_image.height, reason.c_str());
     m_sourceFile.clear();  // not decoded again: these pixels are kept
     Image image;
     image.width = m_image.width;
@@ -132,12 +132,11 @@ bool Texture2D::streamPixels(const BandSink& sink, int bandRows) const {
     if (!m_released || m_sourceFile.empty()) return false;
     const int width = m_image.width, height = m_image.height;
     ImageStream stream;
-    if (!stream.openFile(m_sourceFile) || stream.width() != width ||
-        stream.height() != height) {
-        m_image = unreadable(stream.error().empty() ? "the file is now " +
-                                                          std::to_string(stream.width()) + " x " +
-                                                          std::to_string(stream.height())
-                                                    : stream.error());
+    if (!stream.openFile(m_sourceFile) || stream.width() != width || stream.height() != height) {
+        m_image = unreadable(stream.error().empty()
+                                 ? "the file is now " + std::to_string(stream.width()) + " x " +
+                                       std::to_string(stream.height())
+                                 : stream.error());
         m_released = false;
         return false;
     }
@@ -151,9 +150,12 @@ bool Texture2D::streamPixels(const BandSink& sink, int bandRows) const {
             damaged = true;
             log("texture \"%s\": its file is damaged after row %d (%s); the rest is drawn "
                 "transparent",
-                m_name.c_str(), y, stream.error().c_str());
+                m_name.c_str(), stream.rowsRead(), stream.error().c_str());
+            const auto good = static_cast<std::size_t>(stream.rowsRead() - y) * width * 4;
+            std::fill(band.begin() + static_cast<std::ptrdiff_t>(good), band.end(), 0);
+        } else if (damaged) {
+            std::fill(band.begin(), band.end(), 0);
         }
-        if (damaged) std::fill(band.begin(), band.end(), 0);
         learnBand(band.data(), y, rows);
         if (sink) sink(y, rows, band.data());
     }
