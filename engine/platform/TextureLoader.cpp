@@ -76,7 +76,7 @@ void TextureLoader::decode(Job& job) {
         job.error = stream.error();
         return;
     }
-    if (static_cast<long long>(stream.width()) * stream.height() >= kStreamedTexels) {
+    if (static_cast<long long>(stream.width()) * stream.height() >= Texture2D::kStreamedTexels) {
         // Its pixels are read when a backend uploads it, band by band (Texture2D).
         job.image.width = stream.width();
         job.image.height = stream.height();

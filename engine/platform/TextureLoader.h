@@ -14,11 +14,6 @@
 
 namespace engine {
 
-// Pictures of at least this many texels (a 1024 × 1024 sheet, 4 MB of pixels) are not
-// decoded when loaded: their texture is made from the file's header and a backend decodes
-// them band by band as it uploads them, so they are never whole in memory beside GL's copy.
-constexpr long long kStreamedTexels = 1024 * 1024;
-
 // One picture file to decode, shared by the cache (main thread) and the loader.
 struct TextureLoadJob {
     enum class State { Queued, Running, Done };
@@ -56,7 +51,7 @@ public:
     // Pictures decoded so far by this loader, on either thread.
     std::size_t decodeCount() const;
     // Reads the job's picture on the calling thread: decodes it, or for a picture of
-    // kStreamedTexels or more reads its size only.
+    // Texture2D::kStreamedTexels or more reads its size only.
     static void decode(Job& job);
 
 private:

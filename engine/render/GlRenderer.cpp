@@ -205,6 +205,7 @@ void GlRenderer::release(const Texture2D& texture) {
     GLuint handle = static_cast<GLuint>(texture.backendHandle);
     glDeleteTextures(1, &handle);
     m_filters.erase(handle);
+    m_dropOnIdle.erase(&texture);
     if (m_boundTexture == handle) m_boundTexture = ~0u;
     auto it = m_targets.find(&texture);
     if (it != m_targets.end()) {
@@ -217,6 +218,22 @@ void GlRenderer::release(const Texture2D& texture) {
 void GlRenderer::render(const DrawList& list) {
     draw(list, false);
     m_quads = list.quadCount();
+    if (++m_frame % 60 == 0) dropIdleTextures();
+}
+
+void GlRenderer::dropIdleTextures() {
+    for (auto it = m_dropOnIdle.begin(); it != m_dropOnIdle.end();) {
+        const Texture2D* texture = it->first;
+        if (m_frame - it->second < kIdleFramesBeforeDrop) {
+            ++it;
+            continue;
+        }
+        it = m_dropOnIdle.erase(it);
+        release(*texture);
+        texture->backendHandle = 0;
+        texture->backendOwner = 0;
+        texture->backendGeneration = 0;
+    }
 }
 
 void GlRenderer::renderOffscreen(const DrawList& list) {
@@ -396,7 +413,12 @@ unsigned GlRenderer::textureHandle(const Texture2D* texture) {
         ++m_uploads;
         // GL holds them now; a picture from a file is decoded again if they are needed.
         texture->releasePixels();
+        if (texture->pixelsReleased() && static_cast<long long>(width) * texture->getPixelsHigh() >=
+                                             Texture2D::kStreamedTexels) {
+            m_dropOnIdle[texture] = m_frame;
+        }
     }
+    if (auto idle = m_dropOnIdle.find(texture); idle != m_dropOnIdle.end()) idle->second = m_frame;
     auto [known, added] = m_filters.emplace(handle, !texture->isAntiAlias());
     if (added || known->second != texture->isAntiAlias()) {
         const GLint filter = texture->isAntiAlias() ? GL_LINEAR : GL_NEAREST;

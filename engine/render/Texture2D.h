@@ -21,6 +21,10 @@ namespace engine {
 // its own copy band by band, and a run without one decodes them when they are asked for.
 class Texture2D : public Ref {
 public:
+    // Pictures from files of at least this many texels (a 1024 × 1024 sheet, 4 MB of
+    // pixels) start released (createFromFile): never whole in memory beside GL's copy.
+    static constexpr long long kStreamedTexels = 1024 * 1024;
+
     // Autoreleased; null when the image is empty, or logged and null when its pixel buffer
     // is not width × height × 4 bytes (a backend would read past it).
     static Texture2D* createWithImage(Image image, const std::string& name = "");

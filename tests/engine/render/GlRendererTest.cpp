@@ -339,6 +339,20 @@ TEST_F(GlRendererTest, ALargePictureGoesFromItsFileIntoGlBandByBandNeverWholeInM
     EXPECT_FALSE(late->drawsNothing(BlendFunc::alpha()));
     EXPECT_TRUE(sheet->pixelsReleased());
     EXPECT_EQ(late->copyImage().pixels[1], 255);
+
+    // Not drawn for a while (a screen below the running one), GL's copy is dropped; drawn
+    // again, it is streamed from the file again.
+    Director::shared().pushScene(Scene::create());
+    for (std::uint64_t i = 0; i < GlRenderer::kIdleFramesBeforeDrop + 60; ++i) {
+        Director::shared().step();
+    }
+    EXPECT_EQ(sheet->backendHandle, 0u);
+    Director::shared().popScene();
+    img = renderFrame();
+    EXPECT_TRUE(colorNear(pixelAt(img, 150, 300), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(img, 350, 300), kGreen));
+    EXPECT_EQ(renderer().uploadCount(), 2u);
+    EXPECT_TRUE(sheet->pixelsReleased());
 }
 
 TEST_F(GlRendererTest, ALargePictureWhoseFileIsCutShortShowsWhatItHasAndTheRestTransparent) {
