@@ -65,7 +65,7 @@ std::uint64_t nextSerial() {
 // The renderer whose hooks the textures call: the newest. A renderer replaced by a new
 // one (a host recreating its context) is destroyed after the new one is made and must
 // not take the new one's hooks away.
-std::uint64_t hooksOwner = 0;
+std::uint64_t g_hooksOwner = 0;
 
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -178,14 +178,14 @@ bool GlRenderer::init() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
-    hooksOwner = m_serial;
+    g_hooksOwner = m_serial;
     Texture2D::setBackendReleaser([this](const Texture2D& t) { release(t); });
     Texture2D::setBackendUploader([this](const Texture2D& t) { textureHandle(&t); });
     return true;
 }
 
 GlRenderer::~GlRenderer() {
-    if (hooksOwner == m_serial) {
+    if (g_hooksOwner == m_serial) {
         Texture2D::setBackendReleaser({});
         Texture2D::setBackendUploader({});
     }

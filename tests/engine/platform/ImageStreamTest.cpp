@@ -27,7 +27,7 @@ struct RawPng {
 };
 
 std::string write(const RawPng& raw, const std::string& name) {
-    const std::string path = engine::testing::makeTempDir("stream") + name;
+    std::string path = engine::testing::makeTempDir("stream") + name;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);

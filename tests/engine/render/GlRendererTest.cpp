@@ -295,7 +295,7 @@ std::string writeLargeSheet(const std::string& name) {
             p[2] = y >= 256 && red ? static_cast<std::uint8_t>(noise >> 24) : 0;
         }
     }
-    const std::string path = makeTempDir("streamed") + "/" + name;
+    std::string path = makeTempDir("streamed") + "/" + name;
     EXPECT_TRUE(file.savePng(path));
     return path;
 }
