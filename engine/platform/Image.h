@@ -19,7 +19,8 @@ struct Image {
     // Decodes PNG or JPEG data (recognised by its signature). On failure returns false,
     // leaves the image empty and sets `error` to a reason.
     bool decode(const std::string& data, std::string* error = nullptr);
-    // Reads and decodes a file through the search paths.
+    // Reads and decodes a file through the search paths (streamed: the file's bytes are
+    // not held beside the pixels).
     bool loadFile(const std::string& name, std::string* error = nullptr);
     // Encodes as PNG (screenshots, generated content).
     bool savePng(const std::string& path) const;

@@ -46,17 +46,11 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         m_loader->finishNow(*job);
         return adopt(key, file, *job);
     }
-    Image image;
-    std::string error;
+    TextureLoadJob job;
+    job.path = key;
     ++m_syncDecodes;
-    if (!image.loadFile(key, &error)) {
-        log("texture \"%s\" not loaded: %s", file.c_str(), error.c_str());
-        return nullptr;
-    }
-    Texture2D* t = Texture2D::createWithImage(std::move(image), file);
-    if (t) t->setSourceFile(key);
-    addTexture(t, key);
-    return t;
+    TextureLoader::decode(job);
+    return adopt(key, file, job);
 }
 
 Texture2D* TextureCache::fromSheet(const std::string& key, const std::string& file,
@@ -155,7 +149,9 @@ Texture2D* TextureCache::adopt(const std::string& key, const std::string& file,
     auto flying = m_inFlight.find(key);
     if (flying != m_inFlight.end() && flying->second.get() == &job) m_inFlight.erase(flying);
     if (!job.texture && job.ok && !job.reported) {
-        job.texture = Texture2D::createWithImage(std::move(job.image), file);
+        job.texture = job.streamed
+                          ? Texture2D::createFromFile(job.image.width, job.image.height, file, key)
+                          : Texture2D::createWithImage(std::move(job.image), file);
         if (job.texture) job.texture->setSourceFile(key);
         addTexture(job.texture.get(), key);
     }

@@ -1,8 +1,6 @@
 #include "engine/platform/TextureLoader.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/platform/ImageStream.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -73,18 +71,21 @@ void TextureLoader::run() {
 
 void TextureLoader::decode(Job& job) {
     // Read directly: the search-path lookup already happened on the main thread.
-    std::ifstream in(job.path, std::ios::binary);
-    if (!in) {
-        job.error = "cannot read file";
+    ImageStream stream;
+    if (!stream.openFile(job.path)) {
+        job.error = stream.error();
         return;
     }
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        job.error = "read error";
+    if (static_cast<long long>(stream.width()) * stream.height() >= Texture2D::kStreamedTexels) {
+        // Its pixels are read when a backend uploads it, band by band (Texture2D).
+        job.image.width = stream.width();
+        job.image.height = stream.height();
+        job.streamed = true;
+        job.ok = true;
         return;
     }
-    job.ok = job.image.decode(data.str(), &job.error);
+    job.ok = stream.readAll(job.image);
+    if (!job.ok) job.error = stream.error();
 }
 
 }  // namespace engine

@@ -18,10 +18,12 @@ namespace engine {
 struct TextureLoadJob {
     enum class State { Queued, Running, Done };
     std::string path;  // full path
-    // Written by whichever thread decodes, read once the job is Done.
+    // Written by whichever thread decodes, read once the job is Done. A streamed picture's
+    // image has its size only.
     Image image;
     std::string error;
     bool ok = false;
+    bool streamed = false;
     // Main thread only: the texture made from the result, once made.
     RefPtr<Texture2D> texture;
     bool reported = false;
@@ -48,10 +50,12 @@ public:
     void finishNow(Job& job);
     // Pictures decoded so far by this loader, on either thread.
     std::size_t decodeCount() const;
+    // Reads the job's picture on the calling thread: decodes it, or for a picture of
+    // Texture2D::kStreamedTexels or more reads its size only.
+    static void decode(Job& job);
 
 private:
     void run();
-    static void decode(Job& job);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;      // loader: work arrived or stop

@@ -62,6 +62,11 @@ std::uint64_t nextSerial() {
     return ++serial;
 }
 
+// The renderer whose hooks the textures call: the newest. A renderer replaced by a new
+// one (a host recreating its context) is destroyed after the new one is made and must
+// not take the new one's hooks away.
+std::uint64_t g_hooksOwner = 0;
+
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -87,18 +92,19 @@ GLenum destinationFactor(const BlendFunc& b) {
     return b.isValid() ? b.dst : GL_ONE_MINUS_SRC_ALPHA;
 }
 
-// Rows `firstRow` .. firstRow + rows - 1 of the image, premultiplied.
-std::vector<std::uint8_t> premultiplied(const Image& image, int firstRow, int rows) {
-    const auto rowBytes = static_cast<std::ptrdiff_t>(image.width) * 4;
-    const auto from = image.pixels.begin() + rowBytes * firstRow;
-    std::vector<std::uint8_t> out(from, from + rowBytes * rows);
-    for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
-        const unsigned a = out[i + 3];
+void premultiply(std::uint8_t* texels, std::size_t bytes) {
+    for (std::size_t i = 0; i + 3 < bytes; i += 4) {
+        const unsigned a = texels[i + 3];
         if (a == 255) continue;
         for (int k = 0; k < 3; ++k)
-            out[i + k] = static_cast<std::uint8_t>((out[i + k] * a + 127) / 255);
+            texels[i + k] = static_cast<std::uint8_t>((texels[i + k] * a + 127) / 255);
     }
-    return out;
+}
+
+// Uploads a premultiplied band of rows into the bound texture.
+void uploadBand(int width, int firstRow, int rows, std::uint8_t* texels) {
+    premultiply(texels, static_cast<std::size_t>(width) * rows * 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
 
 void unpremultiply(std::vector<std::uint8_t>& pixels) {
@@ -172,12 +178,17 @@ bool GlRenderer::init() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
+    g_hooksOwner = m_serial;
     Texture2D::setBackendReleaser([this](const Texture2D& t) { release(t); });
+    Texture2D::setBackendUploader([this](const Texture2D& t) { textureHandle(&t); });
     return true;
 }
 
 GlRenderer::~GlRenderer() {
-    Texture2D::setBackendReleaser({});
+    if (g_hooksOwner == m_serial) {
+        Texture2D::setBackendReleaser({});
+        Texture2D::setBackendUploader({});
+    }
     for (auto& [texture, t] : m_targets) {
         glDeleteFramebuffers(1, &t.fbo);
         glDeleteRenderbuffers(1, &t.stencil);
@@ -194,6 +205,7 @@ void GlRenderer::release(const Texture2D& texture) {
     GLuint handle = static_cast<GLuint>(texture.backendHandle);
     glDeleteTextures(1, &handle);
     m_filters.erase(handle);
+    m_dropOnIdle.erase(&texture);
     if (m_boundTexture == handle) m_boundTexture = ~0u;
     auto it = m_targets.find(&texture);
     if (it != m_targets.end()) {
@@ -206,6 +218,22 @@ void GlRenderer::release(const Texture2D& texture) {
 void GlRenderer::render(const DrawList& list) {
     draw(list, false);
     m_quads = list.quadCount();
+    if (++m_frame % 60 == 0) dropIdleTextures();
+}
+
+void GlRenderer::dropIdleTextures() {
+    for (auto it = m_dropOnIdle.begin(); it != m_dropOnIdle.end();) {
+        const Texture2D* texture = it->first;
+        if (m_frame - it->second < kIdleFramesBeforeDrop) {
+            ++it;
+            continue;
+        }
+        it = m_dropOnIdle.erase(it);
+        release(*texture);
+        texture->backendHandle = 0;
+        texture->backendOwner = 0;
+        texture->backendGeneration = 0;
+    }
 }
 
 void GlRenderer::renderOffscreen(const DrawList& list) {
@@ -351,21 +379,32 @@ unsigned GlRenderer::textureHandle(const Texture2D* texture) {
         m_boundTexture = handle;
     }
     if (texture->backendGeneration != texture->getGeneration()) {
-        const Image& image = texture->getImage();
-        if (image.empty()) {
-            const std::uint8_t clear[4] = {0, 0, 0, 0};
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
-        } else {
-            // In bands of rows: a premultiplied copy of a whole atlas sheet would briefly
-            // double its memory.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA,
+        // In bands of rows: a premultiplied copy of a whole atlas sheet would briefly double
+        // its memory, and a picture whose pixels are still in its file is decoded straight
+        // into the texture, never whole.
+        const int width = texture->getPixelsWide();
+        const int rowsPerBand = std::max(1, kUploadBandTexels / std::max(1, width));
+        const auto upload = [width](int y, int rows, std::uint8_t* texels) {
+            uploadBand(width, y, rows, texels);
+        };
+        if (width > 0) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, texture->getPixelsHigh(), 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, nullptr);
-            const int rowsPerBand = std::max(1, kUploadBandTexels / image.width);
-            for (int y = 0; y < image.height; y += rowsPerBand) {
-                const int rows = std::min(rowsPerBand, image.height - y);
-                const std::vector<std::uint8_t> band = premultiplied(image, y, rows);
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width, rows, GL_RGBA,
-                                GL_UNSIGNED_BYTE, band.data());
+        }
+        if (!texture->pixelsReleased() || !texture->streamPixels(upload, rowsPerBand)) {
+            const Image& image = texture->getImage();
+            if (image.empty()) {
+                const std::uint8_t clear[4] = {0, 0, 0, 0};
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+            } else {
+                std::vector<std::uint8_t> band;
+                const auto rowBytes = static_cast<std::ptrdiff_t>(width) * 4;
+                for (int y = 0; y < image.height; y += rowsPerBand) {
+                    const int rows = std::min(rowsPerBand, image.height - y);
+                    const auto from = image.pixels.begin() + rowBytes * y;
+                    band.assign(from, from + rowBytes * rows);
+                    upload(y, rows, band.data());
+                }
             }
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -374,7 +413,12 @@ unsigned GlRenderer::textureHandle(const Texture2D* texture) {
         ++m_uploads;
         // GL holds them now; a picture from a file is decoded again if they are needed.
         texture->releasePixels();
+        if (texture->pixelsReleased() && static_cast<long long>(width) * texture->getPixelsHigh() >=
+                                             Texture2D::kStreamedTexels) {
+            m_dropOnIdle[texture] = m_frame;
+        }
     }
+    if (auto idle = m_dropOnIdle.find(texture); idle != m_dropOnIdle.end()) idle->second = m_frame;
     auto [known, added] = m_filters.emplace(handle, !texture->isAntiAlias());
     if (added || known->second != texture->isAntiAlias()) {
         const GLint filter = texture->isAntiAlias() ? GL_LINEAR : GL_NEAREST;

@@ -52,6 +52,11 @@ public:
     std::size_t lastDrawCalls() const override { return m_drawCalls; }
     // Textures uploaded (or re-uploaded after a change) since creation.
     std::size_t uploadCount() const { return m_uploads; }
+    // A large picture from a file (Texture2D::kStreamedTexels) not drawn for this many
+    // frames gives back its GL copy, and is streamed from its file again when next drawn:
+    // the sheets of the screens below the running one (a menu under the battle) cost no
+    // memory meanwhile.
+    static constexpr std::uint64_t kIdleFramesBeforeDrop = 180;
 
     // The surface as last drawn (call before swapping): rows top to bottom, opaque.
     Image readSurface() const;
@@ -97,6 +102,7 @@ private:
     void applyStencilTest();
     void ensureIndices(std::size_t quads);
     void release(const Texture2D& texture);
+    void dropIdleTextures();
 
     std::uint64_t m_serial = 0;
     unsigned m_program = 0;
@@ -109,6 +115,9 @@ private:
     unsigned m_blendSrc = ~0u, m_blendDst = ~0u;
     std::map<unsigned, bool> m_filters;  // GL texture -> linear filtering set
     std::map<const Texture2D*, Target> m_targets;
+    // Large pictures from files that GL holds, and the frame each was last drawn in.
+    std::map<const Texture2D*, std::uint64_t> m_dropOnIdle;
+    std::uint64_t m_frame = 0;
     std::vector<Frame> m_frames;
     float m_threshold = -1;
     std::size_t m_quads = 0, m_drawCalls = 0, m_uploads = 0;

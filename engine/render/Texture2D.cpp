@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/platform/ImageStream.h"
 
 namespace engine {
 
@@ -15,14 +16,26 @@ bool pixelsMatch(const Image& image, const std::string& name) {
     return false;
 }
 
+// Texels decoded at a time when a released picture is read only to learn what it holds.
+constexpr int kLearnBandTexels = 256 * 1024;
+
 Texture2D::BackendReleaser& releaser() {
     static Texture2D::BackendReleaser* hook = new Texture2D::BackendReleaser();
+    return *hook;
+}
+
+Texture2D::BackendUploader& uploader() {
+    static Texture2D::BackendUploader* hook = new Texture2D::BackendUploader();
     return *hook;
 }
 }  // namespace
 
 void Texture2D::setBackendReleaser(BackendReleaser hook) {
     releaser() = std::move(hook);
+}
+
+void Texture2D::setBackendUploader(BackendUploader hook) {
+    uploader() = std::move(hook);
 }
 
 Texture2D::~Texture2D() {
@@ -47,9 +60,6 @@ Texture2D* Texture2D::createInSheet(int width, int height, const std::string& na
             y, width, height);
         return nullptr;
     }
-    if (sheet->m_released && sheet->m_visible.empty()) {
-        sheet->buildTexelMasks(sheet->decodeAgain());
-    }
     sheet->m_cutFrom = true;
     auto* t = new Texture2D();
     t->m_image.width = width;
@@ -59,6 +69,19 @@ Texture2D* Texture2D::createInSheet(int width, int height, const std::string& na
     t->m_sheet = sheet;
     t->m_sheetX = x;
     t->m_sheetY = y;
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createFromFile(int width, int height, const std::string& name,
+                                     const std::string& fullPath) {
+    if (width < 1 || height < 1) return nullptr;
+    auto* t = new Texture2D();
+    t->m_image.width = width;
+    t->m_image.height = height;
+    t->m_name = name;
+    t->m_sourceFile = fullPath;
+    t->m_released = true;
     t->autorelease();
     return t;
 }
@@ -78,17 +101,17 @@ void Texture2D::setSourceFile(const std::string& fullPath) {
 Image Texture2D::decodeAgain() const {
     Image image;
     std::string error;
-    if (!image.loadFile(m_sourceFile, &error)) {
-        log("texture \"%s\": cannot read its pixels again (%s); drawn transparent", m_name.c_str(),
-            error.c_str());
-    } else if (image.width != m_image.width || image.height != m_image.height ||
-               !pixelsMatch(image, m_name)) {
-        log("texture \"%s\": its file is now %d x %d, not %d x %d; drawn transparent",
-            m_name.c_str(), image.width, image.height, m_image.width, m_image.height);
-    } else {
-        return image;
-    }
+    if (!image.loadFile(m_sourceFile, &error)) return unreadable(error);
+    if (image.width == m_image.width && image.height == m_image.height) return image;
+    return unreadable("the file is now " + std::to_string(image.width) + " x " +
+                      std::to_string(image.height));
+}
+
+Image Texture2D::unreadable(const std::string& reason) const {
+    log("texture \"%s\": cannot read its %d x %d pixels (%s); drawn transparent", m_name.c_str(),
+        m_image.width, m_image.height, reason.c_str());
     m_sourceFile.clear();  // not decoded again: these pixels are kept
+    Image image;
     image.width = m_image.width;
     image.height = m_image.height;
     image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
@@ -98,23 +121,95 @@ Image Texture2D::decodeAgain() const {
 bool Texture2D::releasePixels() const {
     if (m_released) return true;
     if (m_sourceFile.empty() || m_sheet || m_image.pixels.empty()) return false;
-    if (m_scannedGeneration != m_generation) scan(m_image, 0, 0);
-    if (m_cutFrom && m_visible.empty()) buildTexelMasks(m_image);
+    if (!texelsKnown()) learnImage(m_image);
     m_image.pixels.clear();
     m_image.pixels.shrink_to_fit();
     m_released = true;
     return true;
 }
 
-void Texture2D::buildTexelMasks(const Image& image) const {
-    const std::size_t texels = static_cast<std::size_t>(image.width) * image.height;
-    m_visible.assign(texels, false);
-    m_nonZero.assign(texels, false);
-    const std::uint8_t* px = image.pixels.data();
-    for (std::size_t i = 0; i < texels; ++i, px += 4) {
-        if (px[3] != 0) m_visible[i] = true;
-        if ((px[0] | px[1] | px[2] | px[3]) != 0) m_nonZero[i] = true;
+bool Texture2D::streamPixels(const BandSink& sink, int bandRows) const {
+    if (!m_released || m_sourceFile.empty()) return false;
+    const int width = m_image.width, height = m_image.height;
+    ImageStream stream;
+    if (!stream.openFile(m_sourceFile) || stream.width() != width || stream.height() != height) {
+        m_image = unreadable(stream.error().empty()
+                                 ? "the file is now " + std::to_string(stream.width()) + " x " +
+                                       std::to_string(stream.height())
+                                 : stream.error());
+        m_released = false;
+        return false;
     }
+    startLearning();
+    bandRows = std::clamp(bandRows, 1, height);
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(width) * bandRows * 4);
+    bool damaged = false;
+    for (int y = 0; y < height; y += bandRows) {
+        const int rows = std::min(bandRows, height - y);
+        if (!damaged && !stream.readRows(band.data(), rows)) {
+            damaged = true;
+            log("texture \"%s\": its file is damaged after row %d (%s); the rest is drawn "
+                "transparent",
+                m_name.c_str(), stream.rowsRead(), stream.error().c_str());
+            const auto good = static_cast<std::size_t>(stream.rowsRead() - y) * width * 4;
+            std::fill(band.begin() + static_cast<std::ptrdiff_t>(good), band.end(), 0);
+        } else if (damaged) {
+            std::fill(band.begin(), band.end(), 0);
+        }
+        learnBand(band.data(), y, rows);
+        if (sink) sink(y, rows, band.data());
+    }
+    return true;
+}
+
+bool Texture2D::texelsKnown() const {
+    return m_scannedGeneration == m_generation && (!m_cutFrom || !m_visible.empty());
+}
+
+void Texture2D::learnTexels() const {
+    if (!m_released || texelsKnown()) return;
+    if (uploader()) uploader()(*this);
+    if (!m_released || texelsKnown()) return;
+    if (uploader()) {
+        // Already uploaded: read again band by band, keeping the pixels released.
+        streamPixels({}, std::max(1, kLearnBandTexels / m_image.width));
+    } else {
+        getImage();  // no backend holds them: decoded whole and kept
+    }
+}
+
+void Texture2D::startLearning() const {
+    const std::size_t texels = static_cast<std::size_t>(m_image.width) * m_image.height;
+    if (m_cutFrom) {
+        m_visible.assign(texels, false);
+        m_nonZero.assign(texels, false);
+    }
+    m_allZero = m_allTransparent = true;
+    m_scannedGeneration = m_generation;
+}
+
+void Texture2D::learnBand(const std::uint8_t* band, int firstRow, int rows) const {
+    const std::size_t first = static_cast<std::size_t>(firstRow) * m_image.width;
+    const std::size_t texels = static_cast<std::size_t>(rows) * m_image.width;
+    bool zero = m_allZero, transparent = m_allTransparent;
+    const bool masks = !m_visible.empty();
+    for (std::size_t i = 0; i < texels; ++i, band += 4) {
+        const bool visible = band[3] != 0;
+        const bool nonZero = (band[0] | band[1] | band[2] | band[3]) != 0;
+        transparent = transparent && !visible;
+        zero = zero && !nonZero;
+        if (masks) {
+            m_visible[first + i] = visible;
+            m_nonZero[first + i] = nonZero;
+        }
+    }
+    m_allZero = zero;
+    m_allTransparent = transparent;
+}
+
+void Texture2D::learnImage(const Image& image) const {
+    startLearning();
+    learnBand(image.pixels.data(), 0, image.height);
 }
 
 Image Texture2D::copyImage() const {
@@ -162,6 +257,8 @@ void Texture2D::scan(const Image& image, int x0, int y0) const {
 }
 
 bool Texture2D::drawsNothing(const BlendFunc& blend) const {
+    if (m_scannedGeneration != m_generation && m_sheet) m_sheet->learnTexels();
+    if (m_scannedGeneration != m_generation && !m_sheet) learnTexels();
     if (m_scannedGeneration != m_generation) {
         if (m_sheet && m_sheet->m_released) {
             // The sheet's pixels are gone from memory: its texel masks tell.
@@ -181,7 +278,7 @@ bool Texture2D::drawsNothing(const BlendFunc& blend) const {
         } else if (m_sheet) {
             scan(m_sheet->m_image, m_sheetX, m_sheetY);
         } else {
-            scan(getImage(), 0, 0);
+            scan(m_image, 0, 0);
         }
     }
     // GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE_MINUS_SRC_ALPHA: a zero source leaves the

@@ -16,9 +16,15 @@ namespace engine {
 // RGBA, rows top to bottom); a GL backend uploads them on first use and keeps its own
 // handle in `backendHandle`. A picture decoded from a file may drop its CPU pixels once
 // a backend holds them (releasePixels): they are decoded again from the file when they
-// are asked for, so an atlas sheet is not held twice in memory.
+// are asked for, so an atlas sheet is not held twice in memory. A large picture from a
+// file starts without them (createFromFile): a backend streams them from the file into
+// its own copy band by band, and a run without one decodes them when they are asked for.
 class Texture2D : public Ref {
 public:
+    // Pictures from files of at least this many texels (a 1024 × 1024 sheet, 4 MB of
+    // pixels) start released (createFromFile): never whole in memory beside GL's copy.
+    static constexpr long long kStreamedTexels = 1024 * 1024;
+
     // Autoreleased; null when the image is empty, or logged and null when its pixel buffer
     // is not width × height × 4 bytes (a backend would read past it).
     static Texture2D* createWithImage(Image image, const std::string& name = "");
@@ -29,6 +35,11 @@ public:
     // logged, when the region does not lie inside the sheet or the sheet is itself a region.
     static Texture2D* createInSheet(int width, int height, const std::string& name,
                                     Texture2D* sheet, int x, int y);
+    // A `width` × `height` picture whose pixels are still in the file `fullPath` (its
+    // source file): released from the start, nothing decoded yet. Autoreleased; null
+    // when the size is empty.
+    static Texture2D* createFromFile(int width, int height, const std::string& name,
+                                     const std::string& fullPath);
     ~Texture2D() override;
 
     int getPixelsWide() const { return m_image.width; }
@@ -53,6 +64,14 @@ public:
     // them, for any other. Const like getImage: the pixels are the file's, kept as a cache.
     bool releasePixels() const;
     bool pixelsReleased() const { return m_released; }
+    // For a released picture: decodes its file `bandRows` rows at a time and hands each
+    // band to `sink` (first row, rows, texels that the sink may change), working out what
+    // drawsNothing needs on the way; the pixels stay released. A file that is damaged
+    // part way gives transparent rows from there on (logged). False, sinking nothing,
+    // when the picture is not released or its file can no longer be read or has changed
+    // size: the picture then holds transparent pixels of its size (logged, see getImage).
+    using BandSink = std::function<void(int firstRow, int rows, std::uint8_t* texels)>;
+    bool streamPixels(const BandSink& sink, int bandRows) const;
     // Replaces the pixels (render targets); backends re-upload on the next draw. A picture
     // on a sheet becomes a picture of its own, and the picture has no source file any
     // more. An image
@@ -89,14 +108,31 @@ public:
     // backend can free its objects. One hook at a time; an empty function removes it.
     using BackendReleaser = std::function<void(const Texture2D&)>;
     static void setBackendReleaser(BackendReleaser releaser);
+    // Called (main thread) when drawsNothing needs the pixels of a released picture that
+    // the backend has not uploaded yet: a backend that streams uploads does it now and so
+    // learns them without a decode of their own. One hook at a time; empty removes it.
+    using BackendUploader = std::function<void(const Texture2D&)>;
+    static void setBackendUploader(BackendUploader uploader);
 
 private:
     Texture2D() = default;
     // Decodes the source file again; a file that is gone or changed size gives transparent
     // pixels of the right size (logged) and the picture no longer counts as from a file.
     Image decodeAgain() const;
-    // Scans the sheet's texels once into m_visible / m_nonZero (see drawsNothing).
-    void buildTexelMasks(const Image& image) const;
+    // Transparent pixels of its size for a file that cannot give them (logged).
+    Image unreadable(const std::string& reason) const;
+    // Makes sure drawsNothing can answer for a released picture (and the pictures cut
+    // from it): through the backend's upload, a decode band by band, or without a
+    // backend a whole decode that is kept.
+    void learnTexels() const;
+    bool texelsKnown() const;
+    // Adds rows `firstRow` .. of `band` (straight RGBA of the whole width) to what
+    // drawsNothing knows.
+    void learnBand(const std::uint8_t* band, int firstRow, int rows) const;
+    // Starts learning the picture's texels: whether all are zero or transparent, and for a
+    // sheet, per texel, into m_visible / m_nonZero (see drawsNothing).
+    void startLearning() const;
+    void learnImage(const Image& image) const;
     void scan(const Image& image, int x0, int y0) const;
 
     mutable Image m_image;  // pixels empty while released

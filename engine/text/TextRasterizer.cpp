@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -16,6 +17,45 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultFontSize = 12;
+
+// FreeType reads fonts through a file stream rather than mapping them: a CJK font's glyphs
+// lie all over its 19 MB, and each page touched in a mapping stays resident together with
+// the pages the kernel maps around it, megabytes for the few hundred glyphs a game shows.
+unsigned long readFont(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                       unsigned long count) {
+    auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
+    const bool placed = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
+    if (count == 0) return placed ? 0 : 1;  // a seek: zero on success
+    return placed ? std::fread(buffer, 1, count, file) : 0;
+}
+
+void closeFont(FT_Stream stream) {
+    std::fclose(static_cast<std::FILE*>(stream->descriptor.pointer));
+    delete stream;  // FreeType is done with it once it closes it
+}
+
+// Face `index` of the font file (-1: only its face count); null when it cannot be read.
+FT_Face openFontFile(FT_Library library, const std::string& file, FT_Long index) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return nullptr;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size <= 0) {
+        std::fclose(f);
+        return nullptr;
+    }
+    auto* stream = new FT_StreamRec();
+    stream->size = static_cast<unsigned long>(size);
+    stream->descriptor.pointer = f;
+    stream->read = readFont;
+    stream->close = closeFont;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    FT_Face face = nullptr;
+    // On failure FreeType closes the stream itself.
+    return FT_Open_Face(library, &args, index, &face) == 0 ? face : nullptr;
+}
 
 struct Glyph {
     FT_Face face = nullptr;
@@ -153,13 +193,12 @@ FT_Face TextRasterizer::openFace(const std::string& file, const std::string& fam
     auto it = m_faces.find(key);
     if (it != m_faces.end()) return it->second;
     FT_Face found = nullptr;
-    FT_Face probe = nullptr;
-    if (FT_New_Face(m_library, file.c_str(), -1, &probe) == 0) {
+    if (FT_Face probe = openFontFile(m_library, file, -1)) {
         const FT_Long count = probe->num_faces;
         FT_Done_Face(probe);
         for (FT_Long i = 0; i < count && !found; ++i) {
-            FT_Face face = nullptr;
-            if (FT_New_Face(m_library, file.c_str(), i, &face) != 0) continue;
+            FT_Face face = openFontFile(m_library, file, i);
+            if (!face) continue;
             const bool match = family.empty() || (face->family_name && family == face->family_name);
             if (match) {
                 found = face;

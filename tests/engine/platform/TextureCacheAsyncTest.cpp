@@ -121,6 +121,27 @@ TEST_F(TextureCacheAsyncTest, InLockstepEveryRequestIsDeliveredAtTheNextFrameSta
     EXPECT_EQ(TextureCache::shared().pendingAsyncCount(), 0u);
 }
 
+// A large picture is made from its file's header, on either path; a run without a GL
+// backend decodes it whole when its pixels are first needed, and keeps them.
+TEST_F(TextureCacheAsyncTest, ALargePictureStartsFromItsHeaderAndIsDecodedWhenAsked) {
+    const std::string async = writePicture(dir, "async.png", 1024, 1024);
+    const std::string sync = writePicture(dir, "sync.png", 1024, 1024);
+    request(async);
+    runUntilDelivered();
+    ASSERT_EQ(got.size(), 1u);
+    Texture2D* fromLoader = got[0].texture;
+    Texture2D* fromCall = TextureCache::shared().addImage(sync);
+    for (Texture2D* t : {fromLoader, fromCall}) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->pixelsReleased());
+        EXPECT_EQ(t->getPixelsWide(), 1024);
+        EXPECT_EQ(t->getPixelsHigh(), 1024);
+        EXPECT_FALSE(t->drawsNothing(BlendFunc::alpha()));
+        EXPECT_FALSE(t->pixelsReleased());
+        EXPECT_EQ(t->getImage().pixels, std::vector<std::uint8_t>(1024u * 1024 * 4, 200));
+    }
+}
+
 TEST_F(TextureCacheAsyncTest, CachedAndSynchronouslyLoadedFilesAreNotDecodedAgain) {
     const std::string a = writePicture(dir, "a.png", 4, 4);
     const std::string c = writePicture(dir, "c.png", 16, 16);

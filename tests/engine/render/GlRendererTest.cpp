@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/director/Director.h"
 #include "engine/platform/TextureCache.h"
@@ -15,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/GlFixture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine::testing {
 namespace {
@@ -273,6 +277,116 @@ TEST_F(GlRendererTest, APictureFromAFileLeavesItsPixelsToGlAndReadsThemAgainWhen
     EXPECT_TRUE(colorNear(pixelAt(img, 400, 300), kBlue));
     EXPECT_FALSE(sheet->pixelsReleased());
     EXPECT_EQ(sheet->getImage().pixels.size(), 64u * 32 * 4);
+}
+
+// A 1024×1024 sheet file (large enough to be streamed): red above row 512 (noisy in its
+// blue from row 256, so that most of the file's bytes lie there), transparent below but
+// for a green 64×64 square at (512, 768).
+std::string writeLargeSheet(const std::string& name) {
+    Image file = solidTexture(1024, 1024, Color4B{0, 0, 0, 0})->getImage();
+    std::uint32_t noise = 1;
+    for (int y = 0; y < 1024; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            const bool red = y < 512, green = x >= 512 && x < 576 && y >= 768 && y < 832;
+            if (!red && !green) continue;
+            noise = noise * 1664525u + 1013904223u;
+            std::uint8_t* p = file.pixels.data() + (y * 1024 + x) * 4;
+            p[0] = red ? 255 : 0, p[1] = green ? 255 : 0, p[3] = 255;
+            p[2] = y >= 256 && red ? static_cast<std::uint8_t>(noise >> 24) : 0;
+        }
+    }
+    std::string path = makeTempDir("streamed") + "/" + name;
+    EXPECT_TRUE(file.savePng(path));
+    return path;
+}
+
+TEST_F(GlRendererTest, ALargePictureGoesFromItsFileIntoGlBandByBandNeverWholeInMemory) {
+    const std::string path = writeLargeSheet("sheet.png");
+    TextureCache& cache = TextureCache::shared();
+    RefPtr<Texture2D> sheet = cache.addImage(path);
+    ASSERT_TRUE(sheet);
+    cache.removeTextureForKey(path);
+    EXPECT_TRUE(sheet->pixelsReleased());  // its size from the header, nothing decoded
+    EXPECT_EQ(sheet->getPixelsWide(), 1024);
+    EXPECT_EQ(sheet->getPixelsHigh(), 1024);
+
+    // A renderer made anew, as after a lost context, keeps the textures' hooks: the
+    // old one goes after the new one is made.
+    replaceRenderer();
+    RefPtr<Texture2D> red = Texture2D::createInSheet(64, 64, "red", sheet.get(), 0, 0);
+    RefPtr<Texture2D> green = Texture2D::createInSheet(64, 64, "green", sheet.get(), 512, 768);
+    RefPtr<Texture2D> blank = Texture2D::createInSheet(64, 64, "blank", sheet.get(), 0, 600);
+    // Asking what a region holds uploads the sheet, learning its texels on the way.
+    EXPECT_TRUE(blank->drawsNothing(BlendFunc::alpha()));
+    EXPECT_FALSE(green->drawsNothing(BlendFunc::alpha()));
+    EXPECT_EQ(renderer().uploadCount(), 1u);
+    EXPECT_TRUE(sheet->pixelsReleased());
+
+    Scene* scene = Scene::create();
+    for (auto [texture, x] : {std::pair{red.get(), 150.f}, {green.get(), 350.f}}) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(x, 300);
+        scene->addChild(s);
+    }
+    Image img = renderScene(scene);
+    EXPECT_TRUE(colorNear(pixelAt(img, 150, 300), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(img, 350, 300), kGreen));
+    EXPECT_EQ(renderer().uploadCount(), 1u);
+    EXPECT_TRUE(sheet->pixelsReleased());
+
+    // A region cut after the upload is learnt from the file band by band, still released.
+    RefPtr<Texture2D> late = Texture2D::createInSheet(8, 8, "late", sheet.get(), 530, 800);
+    EXPECT_FALSE(late->drawsNothing(BlendFunc::alpha()));
+    EXPECT_TRUE(sheet->pixelsReleased());
+    EXPECT_EQ(late->copyImage().pixels[1], 255);
+
+    // Not drawn for a while (a screen below the running one), GL's copy is dropped; drawn
+    // again, it is streamed from the file again.
+    Director::shared().pushScene(Scene::create());
+    for (std::uint64_t i = 0; i < GlRenderer::kIdleFramesBeforeDrop + 60; ++i) {
+        Director::shared().step();
+    }
+    EXPECT_EQ(sheet->backendHandle, 0u);
+    Director::shared().popScene();
+    img = renderFrame();
+    EXPECT_TRUE(colorNear(pixelAt(img, 150, 300), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(img, 350, 300), kGreen));
+    EXPECT_EQ(renderer().uploadCount(), 2u);
+    EXPECT_TRUE(sheet->pixelsReleased());
+}
+
+TEST_F(GlRendererTest, ALargePictureWhoseFileIsCutShortShowsWhatItHasAndTheRestTransparent) {
+    const std::string path = writeLargeSheet("short.png");
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 3));
+    LogCapture log;
+    TextureCache& cache = TextureCache::shared();
+    RefPtr<Texture2D> sheet = cache.addImage(path);
+    ASSERT_TRUE(sheet);
+    cache.removeTextureForKey(path);
+    RefPtr<Texture2D> red = Texture2D::createInSheet(64, 64, "red", sheet.get(), 0, 0);
+    RefPtr<Texture2D> green = Texture2D::createInSheet(64, 64, "green", sheet.get(), 512, 768);
+    EXPECT_FALSE(red->drawsNothing(BlendFunc::alpha()));
+    EXPECT_TRUE(green->drawsNothing(BlendFunc::alpha()));  // lost with the file's end
+    EXPECT_TRUE(log.mentions("short.png\": its file is damaged after row"));
+
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::createWithTexture(red.get());
+    s->setPosition(150, 300);
+    scene->addChild(s);
+    EXPECT_TRUE(colorNear(pixelAt(renderScene(scene), 150, 300), kRed));
+
+    // Gone altogether by the next context: transparent, logged, and kept.
+    std::remove(path.c_str());
+    replaceRenderer();
+    EXPECT_TRUE(colorNear(pixelAt(renderFrame(), 150, 300), kBlack));
+    EXPECT_TRUE(log.mentions("cannot read its 1024 x 1024 pixels"));
+    EXPECT_FALSE(sheet->pixelsReleased());
 }
 
 TEST_F(GlRendererTest, LetterboxedFrameKeepsTheDesignExactFitInsideBlackBars) {
