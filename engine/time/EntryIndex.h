@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace engine {
 // come and go every frame in a battle (pooled effects re-added, nodes leaving), so both
 // the entries and the index's nodes are kept when dropped and handed out again: once the
 // busiest moment has been seen, adding and dropping allocate nothing.
+//
+// `reserve` makes the room for a busy scene up front, so that even its first busy moment
+// finds the entries and index lines ready.
 //
 // `Entry` is default-constructible; an entry handed out again is the caller's to reset.
 template <class Target, class Entry>
@@ -32,6 +36,18 @@ public:
         Entry* e = m_spareEntries.back();
         m_spareEntries.pop_back();
         return e;
+    }
+    // Keeps `count` entries and index lines spare, and the index sized for as many targets.
+    void reserve(std::size_t count) {
+        m_index.reserve(count);
+        m_spareEntries.reserve(count);
+        m_spareNodes.reserve(count);
+        while (m_spareEntries.size() < count) m_spareEntries.push_back(new Entry());
+        // An index line is only made by indexing something: a stand-in key, taken out at once.
+        while (m_spareNodes.size() < count && !m_index.contains(nullptr)) {
+            m_index.emplace(nullptr, nullptr);
+            m_spareNodes.push_back(m_index.extract(nullptr));
+        }
     }
     // Takes back an entry that is no longer indexed nor used.
     void giveBack(Entry* e) { m_spareEntries.push_back(e); }

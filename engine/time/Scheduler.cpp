@@ -8,6 +8,14 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }
 
+Scheduler::Scheduler() {
+    m_targets.reserve(kTargetsKept);
+    m_targetIndex.reserve(kTargetsKept);
+    m_updates.reserve(kTargetsKept);
+    m_pendingUpdates.reserve(kTargetsKept);
+    m_updateIndex.reserve(kTargetsKept);
+}
+
 Scheduler::~Scheduler() {
     for (UpdateEntry* u : m_updates) delete u;
     for (UpdateEntry* u : m_pendingUpdates) delete u;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -36,7 +37,13 @@ public:
     static constexpr unsigned int kRepeatForever = UINT_MAX - 1;
     static constexpr int kPrioritySystem = INT_MIN;
 
-    Scheduler() = default;
+    // Targets and per-frame updates a busy scene has at once (a battle: about 200 and 100);
+    // the scheduler keeps room for them from the start.
+    static constexpr std::size_t kTargetsKept = 256;
+    // Timers one target has at once (up to 6 in a battle).
+    static constexpr std::size_t kTimersKept = 6;
+
+    Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
@@ -81,6 +88,7 @@ private:
         bool fresh = false;  // added during the current tick
     };
     struct TargetEntry {
+        TargetEntry() { timers.reserve(kTimersKept); }
         Ref* target = nullptr;
         std::vector<Timer> timers;
         bool paused = false;
