@@ -14,6 +14,14 @@ GameCollisionWorld::GameCollisionWorld() {
     }
     m_monsterGroups = Array::create();
     m_monsterGroups->retain();
+    // Room for a busy battle's units (about 150 at once), made while the battle loads.
+    for (std::vector<CollisionNode*>& snapshot : m_snapshots) snapshot.reserve(kUnitsKept);
+    m_linked.reserve(kUnitsKept);
+    m_spareLinks.reserve(kUnitsKept);
+    while (m_spareLinks.size() < kUnitsKept) {
+        m_linked.insert(nullptr);
+        m_spareLinks.push_back(m_linked.extract(nullptr));
+    }
 }
 
 GameCollisionWorld::~GameCollisionWorld() {
@@ -46,6 +54,23 @@ void GameCollisionWorld::onExit() {
 }
 
 // --- registries ---
+
+void GameCollisionWorld::linkNode(CollisionNode* node) {
+    if (m_spareLinks.empty()) {
+        m_linked.insert(node);
+        return;
+    }
+    auto link = std::move(m_spareLinks.back());
+    m_spareLinks.pop_back();
+    link.value() = node;
+    auto placed = m_linked.insert(std::move(link));
+    if (!placed.inserted) m_spareLinks.push_back(std::move(placed.node));
+}
+
+void GameCollisionWorld::unlinkNode(CollisionNode* node) {
+    auto it = m_linked.find(node);
+    if (it != m_linked.end()) m_spareLinks.push_back(m_linked.extract(it));
+}
 
 engine::Array* GameCollisionWorld::getGroupUnits(int group) const {
     return group >= 0 && group < kGroupCount ? m_units[group] : nullptr;
