@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "Classes/DataModel/DropItem.h"
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/GameMap.h"
+#include "Classes/GameConstants.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
+#include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteItemNew.h"
 
 namespace {
+
+// Bombs a falling plane usually leaves (it leaves all it has).
+constexpr std::size_t kBombsLeftByAPlane = 3;
 
 // Nothing but the factory holds it: it has left its world and its parent.
 bool isFree(const SpriteItemNew* item) {
@@ -46,7 +54,10 @@ SpriteItemNew* DropItemFactory::obtain(const char* name) {
         item->restart();
         return item;
     }
-    return make(kind);
+    const std::size_t ahead = kind.items.size() / 2;
+    SpriteItemNew* item = make(kind);
+    for (std::size_t i = 0; item && i < ahead; ++i) make(kind);
+    return item;
 }
 
 void DropItemFactory::reserve(const char* name, std::size_t count) {
@@ -58,6 +69,21 @@ void DropItemFactory::reserve(const char* name, std::size_t count) {
     for (; free < count; ++free) {
         if (!make(kind)) return;
     }
+}
+
+void DropItemFactory::reserveFor(GameMap& map) {
+    for (FightObjectGroup* wave : map.getFightGroups()) {
+        if (!wave) continue;
+        for (DropItem* drop : wave->getDropItems()) {
+            if (!drop) continue;
+            const auto each = static_cast<std::size_t>(std::max(drop->getDropNum(), 0));
+            const auto enemies = static_cast<std::size_t>(std::max(wave->getMonsterNum(), 0));
+            reserve(drop->getName().c_str(), std::min(each * enemies, kReadyPerKind));
+        }
+    }
+    reserve(kCoinSmall, kReadyPerKind);
+    reserve(kItemUp, static_cast<std::size_t>(SpriteHero::kMaxMainLevel));
+    reserve(kItemBomb, kBombsLeftByAPlane);
 }
 
 std::size_t DropItemFactory::size() const {

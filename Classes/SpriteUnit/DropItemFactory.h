@@ -5,6 +5,7 @@
 #include <vector>
 
 class GameCollisionWorld;
+class GameMap;
 class SpriteItemNew;
 class SpriteUnit;
 
@@ -15,6 +16,10 @@ class SpriteUnit;
 // again once nothing else holds it (it was collected or fell off the screen, and left its
 // world and parent), and is then restarted for the next drop of its kind. The factory
 // keeps every pickup it made until it goes away itself.
+//
+// It makes pickups ahead of need: for what a level drops when the level starts
+// (`reserveFor`), and once a kind runs out, half as many again as it has, so a battle
+// that drops more than before makes them in a few frames rather than one in each.
 class DropItemFactory {
 public:
     DropItemFactory() = default;
@@ -28,8 +33,14 @@ public:
     // Makes pickups of `name` until `count` of them are free, so the drops to come find
     // them ready.
     void reserve(const char* name, std::size_t count);
+    // Makes ready what `map` drops at once: of each kind, what its largest wave leaves
+    // (its enemies × their drops, at most kReadyPerKind), and the coins that enemy bullets
+    // turn into and the pickups a falling plane leaves.
+    void reserveFor(GameMap& map);
     // Pickups made so far, in use or free.
     std::size_t size() const;
+
+    static constexpr std::size_t kReadyPerKind = 32;
 
 private:
     struct Kind {

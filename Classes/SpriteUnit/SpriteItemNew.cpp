@@ -194,16 +194,15 @@ bool SpriteItemNew::init(const char* name) {
             {m_fallCurve.get(), engine::CallFunc::create([this] { EndMove(); })});
         m_fall->setTag(kFallTag);
     }
-    startLooks();
     return true;
 }
 
 void SpriteItemNew::startLooks() {
-    if (m_frameLoop) runAction(m_frameLoop.get());
+    if (m_frameLoop && !m_frameLoop->getTarget()) runAction(m_frameLoop.get());
     for (int i = 0; i < 2; ++i) {
-        if (!m_rings[i] || !m_ringSpins[i]) continue;
-        m_rings[i]->setRotation(0);
-        m_rings[i]->runAction(m_ringSpins[i].get());
+        if (m_rings[i] && m_ringSpins[i] && !m_ringSpins[i]->getTarget()) {
+            m_rings[i]->runAction(m_ringSpins[i].get());
+        }
     }
 }
 
@@ -214,6 +213,7 @@ void SpriteItemNew::restart() {
         if (!ring) continue;
         ring->stopAllActions();
         ring->unscheduleAllSelectors();
+        ring->setRotation(0);
     }
     setPosition(engine::Point());
     setVisible(true);
@@ -229,7 +229,6 @@ void SpriteItemNew::restart() {
     m_fallEndY = 0;
     m_walker = Bresenham();
     m_pulled = false;
-    startLooks();
 }
 
 bool SpriteItemNew::isWandering() const {
@@ -237,6 +236,9 @@ bool SpriteItemNew::isWandering() const {
 }
 
 void SpriteItemNew::onEnter() {
+    // Started here rather than when made, so that a pickup made ahead of its drop holds
+    // no actions until then: they start in the order and at the place a new one's do.
+    startLooks();
     SpriteUnit::onEnter();
     if (isWandering()) {
         MoveInScreen();

@@ -57,8 +57,8 @@ public:
     void onExit() override;
 
     // Takes a pickup that has left its world (collected or gone) back to the state
-    // create() gives it: at the origin, shown, collectable, nothing scheduled, its
-    // picture and rings from their start, the frame loop or spin about to start again.
+    // create() gives it: at the origin, shown, collectable, nothing scheduled or running,
+    // its first picture and its rings unturned.
     void restart();
 
     // Cancels every scheduled callback (running actions go on) and drops the walker.
@@ -81,7 +81,7 @@ protected:
     std::string m_ItemName;
 
 private:
-    // Starts the frame loop (coins) or the rings' spins (the others), as a new pickup does.
+    // Starts the frame loop (coins) or the rings' spins (the others) on entering.
     void startLooks();
     void applyEffect();
     engine::Point randomScreenPoint() const;

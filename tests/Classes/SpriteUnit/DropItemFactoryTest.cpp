@@ -164,11 +164,20 @@ TEST_F(DropItemFactoryTest, PickupsInUseAreNotHandedOutAndMissingPicturesGiveNon
     EXPECT_EQ(factory().obtain(""), nullptr);
     EXPECT_EQ(factory().size(), made);
 
-    // Made ahead of the drops: the next ones come without a pickup being made.
+    // Made ahead of the drops: the next ones come without a pickup being made, and a
+    // kind that runs out makes half as many again as it has (5 coins: 2 more).
     factory().reserve("coin_01", 4);
     EXPECT_EQ(factory().size(), made + 3);
     for (int i = 0; i < 4; ++i) drop(factory().obtain("coin_01"), {270, 800});
     EXPECT_EQ(factory().size(), made + 3);
+    drop(factory().obtain("coin_01"), {270, 800});
+    EXPECT_EQ(factory().size(), made + 6);
+    std::vector<engine::RefPtr<SpriteItemNew>> held;
+    held.reserve(2);
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    for (int i = 0; i < 2; ++i) held.emplace_back(factory().obtain("coin_01"));
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(factory().size(), made + 6);
 }
 
 }  // namespace
