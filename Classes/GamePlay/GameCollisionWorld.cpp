@@ -1,7 +1,10 @@
 #include "Classes/GamePlay/GameCollisionWorld.h"
 
 #include "Classes/Common.h"
+#include "Classes/DataModel/Effect.h"
+#include "Classes/DataModel/Skill.h"
 #include "Classes/GamePlay/CollisionNode.h"
+#include "Classes/GlobalAppData.h"
 #include "engine/core/Array.h"
 #include "engine/core/Callbacks.h"
 
@@ -51,6 +54,18 @@ void GameCollisionWorld::onEnter() {
 void GameCollisionWorld::onExit() {
     stopAutoCheck();
     KeyPadCCLayer::onExit();
+}
+
+void GameCollisionWorld::makeReadyFor(GameMap& map) {
+    m_dropItems.reserveFor(map);
+    for (Skill* skill : g_GlobalAppData.getSkillList()) {
+        if (!skill) continue;
+        for (Effect* effect : skill->getEffects()) {
+            if (effect && !effect->getHitEffect().empty()) {
+                m_hitEffects.reserve(effect->getHitEffect(), kHitEffectsReady);
+            }
+        }
+    }
 }
 
 // --- registries ---

@@ -15,6 +15,7 @@ namespace engine {
 class Array;
 }
 class CollisionNode;
+class GameMap;
 
 // The battle layer's base: the registry of every combatant by side, the running enemy
 // waves, and the collision rules between them.
@@ -101,6 +102,10 @@ public:
     HitEffectPool& getHitEffects() { return m_hitEffects; }
     // The pickups dropped in this world, reused once they are gone (createDropItem).
     DropItemFactory& getDropItems() { return m_dropItems; }
+    // Before the fight of `map`: makes ready the pickups it drops and the hit effects of
+    // the catalogue's weapons, kHitEffectsReady of each.
+    void makeReadyFor(GameMap& map);
+    static constexpr std::size_t kHitEffectsReady = 16;
     void unlinkNode(CollisionNode* node);
 
 private:

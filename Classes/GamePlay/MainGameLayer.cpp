@@ -209,7 +209,7 @@ void MainGameLayer::loadEnemy() {
     }
     g_GlobalAppData.setTempNovice(false);
     if (map) {
-        getDropItems().reserveFor(*map);
+        makeReadyFor(*map);
         m_CurrGameMapControler = GameMapControler::create(map, this);
         if (m_CurrGameMapControler) addChild(m_CurrGameMapControler, 0);
     }
