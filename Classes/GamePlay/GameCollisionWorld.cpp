@@ -1,23 +1,31 @@
 #include "Classes/GamePlay/GameCollisionWorld.h"
 
+#include <string>
+
 #include "Classes/Common.h"
 #include "Classes/DataModel/Effect.h"
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/GameMap.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GamePlay/CollisionNode.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/Monster.h"
+#include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
 #include "engine/core/Callbacks.h"
+#include "engine/platform/FileUtils.h"
 
 using engine::Array;
 
 GameCollisionWorld::GameCollisionWorld() {
     for (auto*& registry : m_units) {
-        registry = Array::create();
+        registry = Array::createWithCapacity(kUnitsKept);
         registry->retain();
     }
     m_monsterGroups = Array::create();
     m_monsterGroups->retain();
-    // Room for a busy battle's units (about 150 at once), made while the battle loads.
+    // Room for a busy battle's units (about 150 at once, registries above), made while the
+    // battle loads.
     for (std::vector<CollisionNode*>& snapshot : m_snapshots) snapshot.reserve(kUnitsKept);
     m_linked.reserve(kUnitsKept);
     m_spareLinks.reserve(kUnitsKept);
@@ -58,6 +66,20 @@ void GameCollisionWorld::onExit() {
 
 void GameCollisionWorld::makeReadyFor(GameMap& map) {
     m_dropItems.reserveFor(map);
+    std::string layer;
+    for (FightObjectGroup* wave : map.getFightGroups()) {
+        const Monster* enemy =
+            wave ? g_GlobalAppData.getMonsterById(wave->getMonsterID()) : nullptr;
+        if (!enemy || enemy->getDestroyEffect().empty()) continue;
+        const std::string& effect = enemy->getDestroyEffect();
+        m_hitEffects.reserve(effect, kKillEffectsReady);
+        for (const char* part : SpriteUnit::kDestroyEffectLayers) {
+            layer.assign(effect).append(part);
+            if (engine::FileUtils::shared().isFileExist(layer + ".plist")) {
+                m_hitEffects.reserve(layer, kKillEffectsReady);
+            }
+        }
+    }
     for (Skill* skill : g_GlobalAppData.getSkillList()) {
         if (!skill) continue;
         for (Effect* effect : skill->getEffects()) {

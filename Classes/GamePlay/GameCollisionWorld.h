@@ -102,10 +102,12 @@ public:
     HitEffectPool& getHitEffects() { return m_hitEffects; }
     // The pickups dropped in this world, reused once they are gone (createDropItem).
     DropItemFactory& getDropItems() { return m_dropItems; }
-    // Before the fight of `map`: makes ready the pickups it drops and the hit effects of
-    // the catalogue's weapons, kHitEffectsReady of each.
+    // Before the fight of `map`: makes ready the pickups it drops, the hit effects of the
+    // catalogue's weapons (kHitEffectsReady of each) and the destruction effects of its
+    // enemies with their layers (kKillEffectsReady of each).
     void makeReadyFor(GameMap& map);
     static constexpr std::size_t kHitEffectsReady = 16;
+    static constexpr std::size_t kKillEffectsReady = 2;
     void unlinkNode(CollisionNode* node);
 
 private:
