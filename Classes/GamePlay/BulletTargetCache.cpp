@@ -60,6 +60,13 @@ void BulletTargetCache::rebuild(const engine::Array& registry) {
         m_cellStart.reserve(kGridCells + 1);
         m_scratchFill.reserve(kGridCells);
         m_occupied.reserve(kSide * kSide + 1);
+        // And the lists of a busy side's targets, which would grow to each new high.
+        m_bounds.reserve(kTargetsKept);
+        m_shapes.reserve(kTargetsKept);
+        m_nodes.reserve(kTargetsKept);
+        m_loose.reserve(kTargetsKept);
+        m_scratchLoose.reserve(kTargetsKept);
+        m_cellNodes.reserve(kCellEntriesKept);
     }
     m_bounds.clear();
     m_shapes.clear();

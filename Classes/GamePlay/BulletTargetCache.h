@@ -106,6 +106,10 @@ private:
     struct Bounds {
         float minX, minY, maxX, maxY;
     };
+    // Targets of one side a busy battle has at once (about 150 units in all), and the
+    // grid entries they make (a target covers a few cells).
+    static constexpr std::size_t kTargetsKept = 256;
+    static constexpr std::size_t kCellEntriesKept = 8 * kTargetsKept;
     static Bounds boundsOf(const tCollisionParticle& s);
     bool meets(std::size_t i, const Bounds& b) const;
     int cellOf(float offset, int count) const;

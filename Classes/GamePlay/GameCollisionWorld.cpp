@@ -1,19 +1,38 @@
 #include "Classes/GamePlay/GameCollisionWorld.h"
 
+#include <string>
+
 #include "Classes/Common.h"
+#include "Classes/DataModel/Effect.h"
+#include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/GameMap.h"
+#include "Classes/DataModel/Skill.h"
 #include "Classes/GamePlay/CollisionNode.h"
+#include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/Monster.h"
+#include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
 #include "engine/core/Callbacks.h"
+#include "engine/platform/FileUtils.h"
 
 using engine::Array;
 
 GameCollisionWorld::GameCollisionWorld() {
     for (auto*& registry : m_units) {
-        registry = Array::create();
+        registry = Array::createWithCapacity(kUnitsKept);
         registry->retain();
     }
     m_monsterGroups = Array::create();
     m_monsterGroups->retain();
+    // Room for a busy battle's units (about 150 at once, registries above), made while the
+    // battle loads.
+    for (std::vector<CollisionNode*>& snapshot : m_snapshots) snapshot.reserve(kUnitsKept);
+    m_linked.reserve(kUnitsKept);
+    m_spareLinks.reserve(kUnitsKept);
+    while (m_spareLinks.size() < kUnitsKept) {
+        m_linked.insert(nullptr);
+        m_spareLinks.push_back(m_linked.extract(nullptr));
+    }
 }
 
 GameCollisionWorld::~GameCollisionWorld() {
@@ -45,7 +64,50 @@ void GameCollisionWorld::onExit() {
     KeyPadCCLayer::onExit();
 }
 
+void GameCollisionWorld::makeReadyFor(GameMap& map) {
+    m_dropItems.reserveFor(map);
+    std::string layer;
+    for (FightObjectGroup* wave : map.getFightGroups()) {
+        const Monster* enemy =
+            wave ? g_GlobalAppData.getMonsterById(wave->getMonsterID()) : nullptr;
+        if (!enemy || enemy->getDestroyEffect().empty()) continue;
+        const std::string& effect = enemy->getDestroyEffect();
+        m_hitEffects.reserve(effect, kKillEffectsReady);
+        for (const char* part : SpriteUnit::kDestroyEffectLayers) {
+            layer.assign(effect).append(part);
+            if (engine::FileUtils::shared().isFileExist(layer + ".plist")) {
+                m_hitEffects.reserve(layer, kKillEffectsReady);
+            }
+        }
+    }
+    for (Skill* skill : g_GlobalAppData.getSkillList()) {
+        if (!skill) continue;
+        for (Effect* effect : skill->getEffects()) {
+            if (effect && !effect->getHitEffect().empty()) {
+                m_hitEffects.reserve(effect->getHitEffect(), kHitEffectsReady);
+            }
+        }
+    }
+}
+
 // --- registries ---
+
+void GameCollisionWorld::linkNode(CollisionNode* node) {
+    if (m_spareLinks.empty()) {
+        m_linked.insert(node);
+        return;
+    }
+    auto link = std::move(m_spareLinks.back());
+    m_spareLinks.pop_back();
+    link.value() = node;
+    auto placed = m_linked.insert(std::move(link));
+    if (!placed.inserted) m_spareLinks.push_back(std::move(placed.node));
+}
+
+void GameCollisionWorld::unlinkNode(CollisionNode* node) {
+    auto it = m_linked.find(node);
+    if (it != m_linked.end()) m_spareLinks.push_back(m_linked.extract(it));
+}
 
 engine::Array* GameCollisionWorld::getGroupUnits(int group) const {
     return group >= 0 && group < kGroupCount ? m_units[group] : nullptr;

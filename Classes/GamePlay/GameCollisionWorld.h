@@ -7,6 +7,7 @@
 #include "Classes/GamePlay/BulletTargetCache.h"
 #include "Classes/GamePlay/HitEffectPool.h"
 #include "Classes/GamePlay/tCollisionParticle.h"
+#include "Classes/SpriteUnit/DropItemFactory.h"
 #include "Classes/SpriteUnit/UnitGroup.h"
 #include "Classes/Synthesize.h"
 
@@ -14,6 +15,7 @@ namespace engine {
 class Array;
 }
 class CollisionNode;
+class GameMap;
 
 // The battle layer's base: the registry of every combatant by side, the running enemy
 // waves, and the collision rules between them.
@@ -95,13 +97,22 @@ public:
     // node of any side.
     void onCollisionShapeChanged(CollisionNode* node);
     // Nodes whose CollisionWorld is this world (CollisionNode keeps these up to date).
-    void linkNode(CollisionNode* node) { m_linked.insert(node); }
+    void linkNode(CollisionNode* node);
     // The effects that bullet hits play in this world, reused as they finish.
     HitEffectPool& getHitEffects() { return m_hitEffects; }
-    void unlinkNode(CollisionNode* node) { m_linked.erase(node); }
+    // The pickups dropped in this world, reused once they are gone (createDropItem).
+    DropItemFactory& getDropItems() { return m_dropItems; }
+    // Before the fight of `map`: makes ready the pickups it drops, the hit effects of the
+    // catalogue's weapons (kHitEffectsReady of each) and the destruction effects of its
+    // enemies with their layers (kKillEffectsReady of each).
+    void makeReadyFor(GameMap& map);
+    static constexpr std::size_t kHitEffectsReady = 16;
+    static constexpr std::size_t kKillEffectsReady = 2;
+    void unlinkNode(CollisionNode* node);
 
 private:
     static constexpr int kGroupCount = 3;
+    static constexpr std::size_t kUnitsKept = 256;
 
     static tCollisionParticle unitShape(CollisionNode* node);
     // The registry that bullets of `bulletGroup` are tested against, or -1.
@@ -115,6 +126,9 @@ private:
     // Reused by every unit pass; each entry is retained while the pass runs.
     std::vector<CollisionNode*> m_snapshots[kGroupCount];
     HitEffectPool m_hitEffects;
+    DropItemFactory m_dropItems;
     // Borrowed: every node pointing here, registered or not.
     std::unordered_set<CollisionNode*> m_linked;
+    // Lines of m_linked kept for the next nodes: units come and go all battle long.
+    std::vector<std::unordered_set<CollisionNode*>::node_type> m_spareLinks;
 };

@@ -33,10 +33,29 @@ HitEffectPool::~HitEffectPool() {
     }
 }
 
-engine::ParticleEmitter* HitEffectPool::obtain(const std::string& name) {
+std::size_t HitEffectPool::kindOf(const std::string& name) {
     std::size_t kind = 0;
     while (kind < m_kinds.size() && m_kinds[kind].name != name) ++kind;
-    if (kind == m_kinds.size()) m_kinds.push_back({name, {}});
+    if (kind == m_kinds.size()) m_kinds.push_back({name, {}, 0});
+    return kind;
+}
+
+HitEffectPool::PooledEmitter* HitEffectPool::make(std::size_t kind) {
+    Kind& k = m_kinds[kind];
+    auto* e = new PooledEmitter(this, kind);
+    if (!e->initWithFile(k.name + ".plist")) {
+        delete e;
+        return nullptr;
+    }
+    e->setAutoRemoveOnFinish(true);
+    m_all.push_back(e);  // keeps the reference `new` gave
+    // Giving one back never grows the idle list.
+    if (k.idle.capacity() < ++k.made) k.idle.reserve(2 * k.made);
+    return e;
+}
+
+engine::ParticleEmitter* HitEffectPool::obtain(const std::string& name) {
+    const std::size_t kind = kindOf(name);
     // One that finished in this very frame waits for the next: its scheduler entry is
     // still being taken down.
     std::vector<PooledEmitter*>& idle = m_kinds[kind].idle;
@@ -47,14 +66,19 @@ engine::ParticleEmitter* HitEffectPool::obtain(const std::string& name) {
         e->resetSystem();
         return e;
     }
-    auto* e = new PooledEmitter(this, kind);
-    if (!e->initWithFile(name + ".plist")) {
-        delete e;
-        return nullptr;
-    }
-    e->setAutoRemoveOnFinish(true);
-    m_all.push_back(e);  // keeps the reference `new` gave
+    const std::size_t ahead = m_kinds[kind].made / 2;
+    PooledEmitter* e = make(kind);
+    if (e) reserve(name, ahead);
     return e;
+}
+
+void HitEffectPool::reserve(const std::string& name, std::size_t count) {
+    const std::size_t kind = kindOf(name);
+    while (m_kinds[kind].idle.size() < count) {
+        PooledEmitter* e = make(kind);
+        if (!e) return;
+        m_kinds[kind].idle.push_back(e);
+    }
 }
 
 void HitEffectPool::giveBack(PooledEmitter* emitter) {

@@ -16,6 +16,10 @@ class ParticleEmitter;
 // of the same file. Like every emitter that does not choose, it draws on the cosmetic
 // random stream, so reuse changes nothing about the battle. The pool keeps every emitter it made
 // until it goes away itself.
+//
+// It makes emitters ahead of need: as many as asked for before the fight (`reserve`), and
+// once a file runs out, half as many again as it has, so a battle busier than before makes
+// them in a few frames rather than one in each.
 class HitEffectPool {
 public:
     HitEffectPool() = default;
@@ -26,6 +30,9 @@ public:
     // An idle emitter of "<name>.plist", started and with auto-remove on; null (logged by
     // the emitter) when the file cannot be read. Borrowed: add it to a parent at once.
     engine::ParticleEmitter* obtain(const std::string& name);
+    // Makes emitters of "<name>.plist" until `count` of them are idle (the file is read
+    // now); nothing when it cannot be read.
+    void reserve(const std::string& name, std::size_t count);
     // Emitters made so far, in use or idle.
     std::size_t size() const { return m_all.size(); }
 
@@ -33,8 +40,12 @@ private:
     class PooledEmitter;
     struct Kind {
         std::string name;
-        std::vector<PooledEmitter*> idle;
+        std::vector<PooledEmitter*> idle;  // room for every emitter of the kind
+        std::size_t made = 0;
     };
+    std::size_t kindOf(const std::string& name);
+    // A new emitter of `kind`, counted and kept; null when the file cannot be read.
+    PooledEmitter* make(std::size_t kind);
     void giveBack(PooledEmitter* emitter);
 
     std::vector<Kind> m_kinds;

@@ -16,9 +16,9 @@
 #include "Classes/RookLog.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/Sound.h"
+#include "Classes/SpriteUnit/DropItemFactory.h"
 #include "Classes/SpriteUnit/GameMapControler.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
-#include "Classes/SpriteUnit/SpriteItemNew.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "Classes/morvantstat/Statistics.h"
 #include "engine/core/Array.h"
@@ -209,6 +209,7 @@ void MainGameLayer::loadEnemy() {
     }
     g_GlobalAppData.setTempNovice(false);
     if (map) {
+        makeReadyFor(*map);
         m_CurrGameMapControler = GameMapControler::create(map, this);
         if (m_CurrGameMapControler) addChild(m_CurrGameMapControler, 0);
     }
@@ -336,7 +337,7 @@ void MainGameLayer::makeLevelAndSheild() {
     if (!hero) return;
     m_DiedFireLevel = hero->getCurrMainSkillLevel();
     auto drop = [this, hero](const char* name) {
-        SpriteItemNew* item = SpriteItemNew::create(name);
+        SpriteUnit* item = createDropItem(*this, name);
         if (!item) return;
         item->setPosition(hero->getPosition());
         addChildCollisionNode(item);

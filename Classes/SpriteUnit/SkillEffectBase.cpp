@@ -100,7 +100,7 @@ void SkillEffectBase::turnEffectIntoGold() {
         const Point world = convertToWorldSpace(particlePosition(p));
         p.timeToLive = 0;
         if (!m_CollisionWorld) continue;
-        SpriteUnit* coin = createDropItem(kCoinSmall);
+        SpriteUnit* coin = createDropItem(*m_CollisionWorld, kCoinSmall);
         if (!coin) continue;
         coin->setPosition(m_CollisionWorld->convertToNodeSpace(world));
         m_CollisionWorld->addChildCollisionNode(coin);

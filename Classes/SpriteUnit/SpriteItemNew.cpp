@@ -36,20 +36,42 @@ GameTouchWorld* touchWorldOf(CollisionNode* node) {
     return dynamic_cast<GameTouchWorld*>(node->getCollisionWorld());
 }
 
-// Waits out what is left of a pulled pickup's fall and ends the pickup on the step the
-// fall would have ended on. It times itself like a delay followed by a call (done once
-// the stepped time reaches the length, the call on that same step), so a pull that held
-// its fall this way ends in the same frame as with those two.
-class FallHold : public engine::ActionInterval {
+// What is left of a pulled pickup's fall: held (the pickup stays where the walker put it)
+// or, once released, a straight move down to where the fall ends. Either way the pickup
+// ends on the step its fall would have ended on. Timed like a delay or a move followed by
+// a call (done once the stepped time reaches the length, the call on that same step; a
+// move starts from where the pickup stands on its first step), so it ends in the same
+// frame and on the same path as those two.
+class FallRest : public engine::ActionInterval {
 public:
-    explicit FallHold(SpriteItemNew* item) : m_item(item) {}
-    void restart(float seconds) { initWithDuration(seconds); }
+    explicit FallRest(SpriteItemNew* item) : m_item(item) {}
+    void hold(float seconds) {
+        m_moves = false;
+        initWithDuration(seconds);
+    }
+    void release(float seconds, const engine::Point& end) {
+        m_moves = true;
+        m_end = end;
+        m_fresh = true;
+        initWithDuration(seconds);
+    }
     void update(float t) override {
+        if (m_moves && m_target) {
+            if (m_fresh) {
+                m_start = m_target->getPosition();
+                m_fresh = false;
+            }
+            m_target->setPosition(t == 1.0f ? m_end : m_start.lerp(m_end, t));
+        }
         if (t >= 1.0f) m_item->EndMove();
     }
 
 private:
     SpriteItemNew* m_item;  // owns this action
+    bool m_moves = false;
+    bool m_fresh = false;
+    engine::Point m_start;
+    engine::Point m_end;
 };
 
 // A wandering pickup's walk: a straight move to a point, at the end of which the pickup
@@ -89,6 +111,28 @@ private:
     bool m_ending = false;
 };
 
+// The frame animation of the pickup kind `kind`, shared by every pickup of that kind;
+// null when none of its pictures loads.
+engine::Animation* frameAnimation(const std::string& kind) {
+    engine::AnimationCache& cache = engine::AnimationCache::shared();
+    const std::string key = "game/" + kind;
+    if (engine::Animation* known = cache.animationByName(key)) return known;
+    const int frames = kind == "item_03" ? 4 : 3;
+    std::vector<engine::SpriteFrame*> list;
+    for (int i = 0; i < frames; ++i) {
+        engine::Texture2D* texture =
+            engine::TextureCache::shared().addImage(engine::format("%s_%d.png", key.c_str(), i));
+        if (!texture) continue;
+        const engine::Size size = texture->getContentSize();
+        list.push_back(
+            engine::SpriteFrame::create(texture, engine::Rect(0, 0, size.width, size.height)));
+    }
+    if (list.empty()) return nullptr;
+    engine::Animation* animation = engine::Animation::createWithSpriteFrames(list, kFrameDelay);
+    cache.addAnimation(animation, key);
+    return animation;
+}
+
 }  // namespace
 
 SpriteItemNew* SpriteItemNew::create(const char* name) {
@@ -110,18 +154,9 @@ bool SpriteItemNew::init(const char* name) {
             ROOKLOG("no picture for the pickup %s", name);
             return false;
         }
-        const int frames = kind == "item_03" ? 4 : 3;
-        std::vector<engine::SpriteFrame*> list;
-        for (int i = 0; i < frames; ++i) {
-            engine::Texture2D* texture =
-                engine::TextureCache::shared().addImage(engine::format("game/%s_%d.png", name, i));
-            if (!texture) continue;
-            const engine::Size size = texture->getContentSize();
-            list.push_back(
-                engine::SpriteFrame::create(texture, engine::Rect(0, 0, size.width, size.height)));
+        if (engine::Animation* frames = frameAnimation(kind)) {
+            m_frameLoop = engine::RepeatForever::create(engine::Animate::create(frames));
         }
-        runAction(engine::RepeatForever::create(
-            engine::Animate::create(engine::Animation::createWithSpriteFrames(list, kFrameDelay))));
     } else {
         if (!SpriteUnit::init(engine::format("game/%s.png", name).c_str())) {
             ROOKLOG("no picture for the pickup %s", name);
@@ -129,17 +164,19 @@ bool SpriteItemNew::init(const char* name) {
         }
         const engine::Size& size = getContentSize();
         const engine::Point centre(size.width / 2, size.height / 2);
-        if (engine::Sprite* ring = engine::Sprite::create("game/item_bg.png")) {
+        const char* const pictures[] = {"game/item_bg.png", "game/item_bg1.png"};
+        const int zOrders[] = {-2, 0};
+        const float turns[] = {180, -180};
+        for (int i = 0; i < 2; ++i) {
+            engine::Sprite* ring = engine::Sprite::create(pictures[i]);
+            if (!ring) continue;
             ring->setPosition(centre);
-            ring->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 180)));
-            addChild(ring, -2);
-        }
-        if (engine::Sprite* ring = engine::Sprite::create("game/item_bg1.png")) {
-            ring->setPosition(centre);
-            ring->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, -180)));
-            addChild(ring);
+            m_rings[i] = ring;
+            m_ringSpins[i] = engine::RepeatForever::create(engine::RotateBy::create(1, turns[i]));
+            addChild(ring, zOrders[i]);
         }
     }
+    m_picture = getTexture();
     setUnitGroup(GroupItem);
     m_ItemName = kind;
     m_RandomMoveCount = 10;
@@ -147,11 +184,51 @@ bool SpriteItemNew::init(const char* name) {
     m_MoveAngle = 0;
     if (isWandering()) {
         if (!m_wanderLeg) m_wanderLeg = new WanderLeg(this);
-    } else if (!m_fallHold) {
-        m_fallHold = new FallHold(this);
-        m_fallHold->setTag(kFallTag);
+    } else {
+        if (!m_fallHold) {
+            m_fallHold = new FallRest(this);
+            m_fallHold->setTag(kFallTag);
+        }
+        m_fallCurve = engine::BezierTo::create(kFallTime, engine::BezierConfig());
+        m_fall = engine::Sequence::create(
+            {m_fallCurve.get(), engine::CallFunc::create([this] { EndMove(); })});
+        m_fall->setTag(kFallTag);
     }
     return true;
+}
+
+void SpriteItemNew::startLooks() {
+    if (m_frameLoop && !m_frameLoop->getTarget()) runAction(m_frameLoop.get());
+    for (int i = 0; i < 2; ++i) {
+        if (m_rings[i] && m_ringSpins[i] && !m_ringSpins[i]->getTarget()) {
+            m_rings[i]->runAction(m_ringSpins[i].get());
+        }
+    }
+}
+
+void SpriteItemNew::restart() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    for (engine::Sprite* ring : m_rings) {
+        if (!ring) continue;
+        ring->stopAllActions();
+        ring->unscheduleAllSelectors();
+        ring->setRotation(0);
+    }
+    setPosition(engine::Point());
+    setVisible(true);
+    if (m_picture) setTexture(m_picture.get());
+    setCollisonable(true);
+    setUnBeatable(false);
+    updateInitElement();
+    m_MoveSpeed = 0;
+    m_RandomMoveCount = 10;
+    m_MoveAngle = 0;
+    m_TargetSprite = nullptr;
+    m_fallLeft = 0;
+    m_fallEndY = 0;
+    m_walker = Bresenham();
+    m_pulled = false;
 }
 
 bool SpriteItemNew::isWandering() const {
@@ -159,6 +236,9 @@ bool SpriteItemNew::isWandering() const {
 }
 
 void SpriteItemNew::onEnter() {
+    // Started here rather than when made, so that a pickup made ahead of its drop holds
+    // no actions until then: they start in the order and at the place a new one's do.
+    startLooks();
     SpriteUnit::onEnter();
     if (isWandering()) {
         MoveInScreen();
@@ -198,10 +278,15 @@ void SpriteItemNew::MoveDown() {
     curve.controlPoint1 = engine::Point(x, start.y + kPopHeight);
     curve.controlPoint2 = engine::Point(x, start.y);
     curve.endPosition = engine::Point(x, start.y - kDesignHeight);
-    engine::Action* fall =
-        engine::Sequence::create({engine::BezierTo::create(kFallTime, curve),
-                                  engine::CallFunc::create([this] { EndMove(); })});
-    fall->setTag(kFallTag);
+    engine::Action* fall = m_fall.get();
+    if (fall && !fall->getTarget()) {
+        m_fallCurve->init(kFallTime, curve);
+    } else {
+        // A fall asked for while one is under way runs beside it, as it always has.
+        fall = engine::Sequence::create({engine::BezierTo::create(kFallTime, curve),
+                                         engine::CallFunc::create([this] { EndMove(); })});
+        fall->setTag(kFallTag);
+    }
     runAction(fall);
     m_fallLeft = kFallTime;
     m_fallEndY = curve.endPosition.y;
@@ -219,7 +304,7 @@ float SpriteItemNew::takeFallLeft() {
 void SpriteItemNew::holdFall() {
     const float left = takeFallLeft();
     if (left < 0 || !m_fallHold) return;
-    static_cast<FallHold*>(m_fallHold)->restart(left);
+    static_cast<FallRest*>(m_fallHold)->hold(left);
     runAction(m_fallHold);
 }
 
@@ -228,12 +313,9 @@ void SpriteItemNew::releaseToFall() {
     if (!m_pulled) return;
     m_pulled = false;
     const float left = takeFallLeft();
-    if (left < 0) return;
-    engine::Action* fall = engine::Sequence::create(
-        {engine::MoveTo::create(left, engine::Point(getPositionX(), m_fallEndY)),
-         engine::CallFunc::create([this] { EndMove(); })});
-    fall->setTag(kFallTag);
-    runAction(fall);
+    if (left < 0 || !m_fallHold) return;
+    static_cast<FallRest*>(m_fallHold)->release(left, engine::Point(getPositionX(), m_fallEndY));
+    runAction(m_fallHold);
 }
 
 engine::Point SpriteItemNew::randomScreenPoint() const {

@@ -4,10 +4,9 @@
 
 #include "Classes/SpriteUnit/Bresenham.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
-
-namespace engine {
-class ActionInterval;
-}
+#include "engine/core/Ref.h"
+#include "engine/time/Action.h"
+#include "engine/time/ActionCurves.h"
 
 // A pickup (group 2), named by its kind: "coin_01" (5 gold), "coin_02" (20), any other
 // coin-like name (100), "item_shield" (a shield), "item_bomb" (a bomb) and "item_up" (one
@@ -20,8 +19,11 @@ class ActionInterval;
 // While the magnet pulls a pickup the walker alone places it (the fall is held), so the
 // world's unit pass sees the pickup where it is drawn.
 //
-// The walker, the action that holds the fall and the wandering walk are made with the
-// pickup and reused, so a pull and a wander leg start without allocating. TargetSprite is borrowed.
+// Everything a pickup runs (the fall, the walker, the action that holds or ends the fall,
+// the wandering walk, its frame loop or spinning rings) is made with the pickup and
+// reused, so a drop, a pull and a wander leg allocate nothing once the pickup exists, and
+// `restart` makes one that has left the battle ready for the next drop (DropItemFactory
+// keeps them). Pickups of a kind share one frame animation. TargetSprite is borrowed.
 class SpriteItemNew : public SpriteUnit {
 public:
     static constexpr float kMagnetRange = 300;
@@ -54,6 +56,11 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    // Takes a pickup that has left its world (collected or gone) back to the state
+    // create() gives it: at the origin, shown, collectable, nothing scheduled or running,
+    // its first picture and its rings unturned.
+    void restart();
+
     // Cancels every scheduled callback (running actions go on) and drops the walker.
     void PrepareMove();
     void MoveDown();
@@ -74,6 +81,8 @@ protected:
     std::string m_ItemName;
 
 private:
+    // Starts the frame loop (coins) or the rings' spins (the others) on entering.
+    void startLooks();
     void applyEffect();
     engine::Point randomScreenPoint() const;
     // The pull takes the pickup off its fall (it is still removed when the fall would
@@ -87,6 +96,12 @@ private:
     float m_fallEndY = 0;
     Bresenham m_walker;
     bool m_pulled = false;
+    engine::RefPtr<engine::Texture2D> m_picture;  // what create() shows first
+    engine::RefPtr<engine::Action> m_frameLoop;   // coins
+    engine::Sprite* m_rings[2] = {};              // children (the other kinds)
+    engine::RefPtr<engine::Action> m_ringSpins[2];
+    engine::RefPtr<engine::BezierTo> m_fallCurve;  // falling kinds, part of m_fall
+    engine::RefPtr<engine::Action> m_fall;
     engine::ActionInterval* m_fallHold = nullptr;   // owned (retained)
     engine::ActionInterval* m_wanderLeg = nullptr;  // owned (retained)
 };

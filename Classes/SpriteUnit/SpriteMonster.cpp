@@ -269,7 +269,7 @@ void SpriteMonster::OnDropItems() {
     if (!m_MoveGroup || !m_MoveGroup->getGroupConfig() || !m_CollisionWorld) return;
     for (DropItem* drop : m_MoveGroup->getGroupConfig()->getDropItems()) {
         for (int i = 0; i < drop->getDropNum(); ++i) {
-            SpriteUnit* item = createDropItem(drop->getName().c_str());
+            SpriteUnit* item = createDropItem(*m_CollisionWorld, drop->getName().c_str());
             if (!item) continue;
             item->setPosition(getPosition());
             m_CollisionWorld->addChildCollisionNode(item);

@@ -258,9 +258,8 @@ void SpriteUnit::onDestroyEffect() {
     // A particle file holds one emitter, so the flash, shock ring and debris of a kill are
     // files of their own beside the fire ("destroy_03_ring.plist" and so on). Only those the
     // content has are played; a plain effect name stays one emitter.
-    static const char* const kLayers[] = {"_flash", "_ring", "_debris"};
     static std::string name, file;  // kept: their storage serves every kill
-    for (const char* layer : kLayers) {
+    for (const char* layer : kDestroyEffectLayers) {
         name.assign(effect).append(layer);
         file.assign(name).append(".plist");
         if (engine::FileUtils::shared().isFileExist(file)) play(name);

@@ -35,6 +35,10 @@ public:
     SpriteUnit() = default;
     static constexpr float kNormalStyleDelay = 0.5f;
     static constexpr int kSkillZOrder = 100;
+    // The layers a destruction effect may have beside it, as files of their own
+    // ("destroy_03_ring.plist" beside "destroy_03.plist").
+    static constexpr std::array<const char*, 3> kDestroyEffectLayers = {"_flash", "_ring",
+                                                                        "_debris"};
 
     // Autoreleased, or null when initialisation fails.
     static SpriteUnit* create();

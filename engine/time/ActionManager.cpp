@@ -8,6 +8,12 @@
 
 namespace engine {
 
+ActionManager::ActionManager() {
+    m_entries.reserve(kTargetsKept);
+    m_index.reserve(kTargetsKept, [](Entry&) {});
+    m_startCounts.reserve(kTargetsKept);
+}
+
 ActionManager::~ActionManager() {
     for (Entry* e : m_entries) {
         for (Action* a : e->actions) safeRelease(a);

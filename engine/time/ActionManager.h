@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/time/EntryIndex.h"
@@ -21,6 +22,12 @@ class Node;
 // after its last step.
 class ActionManager {
 public:
+    // Targets a busy scene has at once (a battle: up to about 170) and actions one of them
+    // runs at once; the manager keeps room for them from the start.
+    static constexpr std::size_t kTargetsKept = 256;
+    static constexpr std::size_t kActionsKept = 4;
+
+    ActionManager();
     ~ActionManager();
 
     // Starts `action` on `target` now (its startWithTarget runs immediately). An action
@@ -46,6 +53,7 @@ public:
 
 private:
     struct Entry {
+        Entry() { actions.reserve(kActionsKept); }
         Node* target = nullptr;
         std::vector<Action*> actions;  // retained; null once removed
         bool paused = false;

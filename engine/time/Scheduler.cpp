@@ -7,9 +7,10 @@ namespace engine {
 namespace {
 constexpr double kEpsilon = 1e-6;
 // Targets scheduled at once that the scheduler has room for from the start (a busy battle
-// has a few hundred: units, their emitters, effects), and timers per target.
+// has a few hundred: units, their emitters, effects), and timers per target (up to 6 in a
+// battle).
 constexpr std::size_t kTargetsKept = 512;
-constexpr std::size_t kTimersKept = 4;
+constexpr std::size_t kTimersKept = 6;
 }  // namespace
 
 Scheduler::Scheduler() {

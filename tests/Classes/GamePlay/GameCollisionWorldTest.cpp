@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
 #include "engine/core/Random.h"
 #include "tests/Classes/GamePlay/BattleFixture.h"
@@ -208,6 +209,29 @@ TEST_F(CollisionWorldTest, BulletTestAgreesWithAPlainWalkOfTheRegistry) {
     }
     EXPECT_GT(hitsSeen, 400);
     EXPECT_GT(turnedAway, 400);
+}
+
+// A side's targets grow in number over a battle: once its grid has been built, rebuilding
+// it for more and more targets (up to a busy battle's) allocates nothing.
+TEST_F(CollisionWorldTest, TargetsGrowingInNumberRebuildWithoutAllocating) {
+    engine::Random rng(5);
+    std::vector<ProbeUnit*> enemies;
+    for (int i = 0; i < 200; ++i) {
+        ProbeUnit* enemy =
+            ProbeUnit::spawn(m_world, GroupMonster, {rng.next01() * 540, rng.next01() * 960},
+                             10 + rng.next01() * 30);
+        enemy->setCollisonable(false);
+        enemies.push_back(enemy);
+    }
+    ASSERT_NE(m_world->prepareBulletTargets(GroupHero, 10), nullptr);
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        enemies[i]->setCollisonable(true);
+        if (i % 10 == 9) m_world->prepareBulletTargets(GroupHero, 10);
+    }
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    const tCollisionParticle shot = bullet(GroupHero, enemies.back()->getPosition(), 2);
+    EXPECT_TRUE(m_world->checkCollisionWithParticle(shot));
 }
 
 TEST_F(CollisionWorldTest, UnitPassNotifiesBySideAndFlags) {

@@ -6,6 +6,8 @@
 
 #include "engine/core/AllocationCounter.h"
 #include "engine/time/ActionIntervals.h"
+#include "engine/time/ActionManager.h"
+#include "engine/time/Scheduler.h"
 #include "tests/engine/time/TimeFixture.h"
 
 namespace engine::testing {
@@ -303,6 +305,45 @@ TEST(SchedulerRoomTest, AFreshSchedulerTakesABattlesWorthOfTargetsWithoutAllocat
     EXPECT_EQ(allocationsOnThisThread() - before, 0u);
     EXPECT_EQ(updates, 800);
     for (auto& t : tickers) EXPECT_EQ(t->fired, 3);
+}
+
+// A battle's busiest moment comes long after it started: a scheduler and an action
+// manager keep room for a busy scene from the start, so its first busy moment (200
+// targets, each with its update, several timers and actions) allocates nothing either.
+TEST_F(SchedulerTest, AFirstBusyMomentAllocatesNothingInABusySceneSizedRoom) {
+    constexpr int kTargets = 200;
+    std::vector<RefPtr<Probe>> probes;
+    std::vector<RefPtr<Action>> delays;
+    for (int i = 0; i < kTargets; ++i) {
+        probes.emplace_back(Probe::create());
+        for (int k = 0; k < 3; ++k) delays.emplace_back(DelayTime::create(0.05f * (k + 1)));
+    }
+    Scheduler timers;
+    ActionManager actions;
+    const std::uint64_t start = allocationsOnThisThread();
+    for (int i = 0; i < kTargets; ++i) {
+        Probe* p = probes[i].get();
+        timers.scheduleUpdate(p, i % 3, false, [p](float dt) { p->update(dt); });
+        timers.scheduleSelector(schedule_selector(&Probe::a), p, 0, Scheduler::kRepeatForever, 0,
+                                false);
+        timers.scheduleSelector(schedule_selector(&Probe::b), p, 0.1f, 2, 0, false);
+        timers.scheduleSelector(schedule_selector(&Probe::c), p, 0, 0, 0.05f, false);
+        for (int k = 0; k < 3; ++k) actions.addAction(delays[i * 3 + k].get(), p, false);
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        timers.update(1 / 60.0f);
+        actions.update(1 / 60.0f);
+    }
+    for (int i = 0; i < kTargets; i += 2) {
+        timers.unscheduleAllForTarget(probes[i].get());
+        actions.pauseTarget(probes[i].get());
+    }
+    timers.update(1 / 60.0f);
+    actions.update(1 / 60.0f);
+    EXPECT_EQ(allocationsOnThisThread() - start, 0u);
+    EXPECT_EQ(actions.totalRunningActions(), 0u);
+    EXPECT_TRUE(timers.isScheduled(schedule_selector(&Probe::a), probes[1].get()));
+    EXPECT_FALSE(timers.isScheduled(schedule_selector(&Probe::a), probes[0].get()));
 }
 
 }  // namespace
