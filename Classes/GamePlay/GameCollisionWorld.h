@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "Classes/CustomUI/KeyPadCCLayer.h"
 #include "Classes/GamePlay/BulletTargetCache.h"
 #include "Classes/GamePlay/HitEffectPool.h"
+#include "Classes/GamePlay/VolleyPool.h"
 #include "Classes/GamePlay/tCollisionParticle.h"
 #include "Classes/SpriteUnit/UnitGroup.h"
 #include "Classes/Synthesize.h"
@@ -98,6 +100,8 @@ public:
     void linkNode(CollisionNode* node) { m_linked.insert(node); }
     // The effects that bullet hits play in this world, reused as they finish.
     HitEffectPool& getHitEffects() { return m_hitEffects; }
+    // The weapons' controllers and bullet emitters of this world, reused as they end.
+    VolleyPool& getVolleys() { return *m_volleys; }
     void unlinkNode(CollisionNode* node) { m_linked.erase(node); }
 
 private:
@@ -115,6 +119,8 @@ private:
     // Reused by every unit pass; each entry is retained while the pass runs.
     std::vector<CollisionNode*> m_snapshots[kGroupCount];
     HitEffectPool m_hitEffects;
+    // Shared so that what it handed out can tell, as the world goes, that it has gone.
+    std::shared_ptr<VolleyPool> m_volleys = std::make_shared<VolleyPool>();
     // Borrowed: every node pointing here, registered or not.
     std::unordered_set<CollisionNode*> m_linked;
 };
