@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "Classes/DataModel/FightSkill.h"
+#include "Classes/DataModel/Skill.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
+#include "engine/core/Array.h"
 
 namespace {
 
 // Idle ones kept at first: a busy battle has a few dozen volleys ending at once.
 constexpr std::size_t kIdleReserve = 64;
+// Room for bullets in every emitter made: more than any bullet file of the game asks for,
+// so that any idle emitter fits any Effect.
+constexpr std::size_t kBulletRoom = 64;
 
 // The first idle one that only the pool holds and that `fits`, made as new; null when
 // there is none.
@@ -47,7 +53,14 @@ VolleyPool::~VolleyPool() {
 }
 
 SkillAIBase* VolleyPool::obtainController(FightSkill* skill, SpriteUnit* owner) {
-    SkillAIBase* controller = takeIdle(m_idleControllers, [](const SkillAIBase&) { return true; });
+    // One whose emitter list holds the skill's emitters without growing, if there is one.
+    Skill* data = skill ? skill->getSkill() : nullptr;
+    const std::size_t emitters = data ? data->getEffects().size() : 0;
+    SkillAIBase* controller = takeIdle(m_idleControllers, [emitters](const SkillAIBase& c) {
+        return c.getSkillEffect()->capacity() >= emitters;
+    });
+    if (!controller)
+        controller = takeIdle(m_idleControllers, [](const SkillAIBase&) { return true; });
     if (!controller) controller = new SkillAIBase();
     controller->m_pool = weak_from_this();
     if (!controller->init(skill, owner)) {
@@ -67,7 +80,10 @@ SkillEffectBase* VolleyPool::obtainEmitter(Effect* effect, SkillAIBase* controll
     SkillEffectBase* emitter = takeIdle(
         m_idleEmitters, [&](const SkillEffectBase& e) { return e.hasRoomFor(description); });
     if (!emitter) emitter = takeIdle(m_idleEmitters, [](const SkillEffectBase&) { return true; });
-    if (!emitter) emitter = new SkillEffectBase();
+    if (!emitter) {
+        emitter = new SkillEffectBase();
+        emitter->reserveParticles(kBulletRoom);
+    }
     emitter->m_pool = weak_from_this();
     if (!emitter->initWithFiles(files, effect, controller, owner)) {
         emitter->release();

@@ -77,6 +77,8 @@ bool SkillAIBase::init(FightSkill* skill, SpriteUnit* owner) {
         return true;
     }
     owner->addSkillAIBase(this);
+    // Room for the emitters now, not when they come: that frame has enough to do.
+    m_SkillEffect->reserve(data->getEffects().size());
     scheduleOnce(engine::schedule_selector(&SkillAIBase::startReleaseEffect),
                  skill->getSkillDelayTime());
     const float period = data->getSkillCercle();

@@ -88,6 +88,9 @@ public:
     bool resetForReuse() override;
     // Whether initWithConfig(config) would find the particles' storage large enough.
     bool hasRoomFor(const EmitterConfig& config) const;
+    // Makes room for `count` particles at once (for pools whose emitters serve effects of
+    // different sizes); the storage never shrinks.
+    void reserveParticles(std::size_t count) { m_pool.reserve(count); }
 
     void onEnter() override;
     void onExit() override;
