@@ -336,16 +336,16 @@ struct VolleyRecord {
 // draws of the gameplay stream and the same bullets on every frame. Once warm (the second
 // volley may still grow the engine's two alternating autorelease lists) it allocates
 // nothing. A unit that dies while firing gives its controller back too, and its emitter
-// comes back after its last bullet.
+// comes back after its last bullet. Any of them serves any skill.
 TEST_F(SkillFiringTest, VolleysAfterTheFirstReuseItsControllerAndEmitterAndFireTheSame) {
     Skill* skill = makeSkill("spread", 150);
     FightSkill* weapon = fight(skill);
     SpriteUnit* unit = shooter(GroupHero, {270, 300});
-    auto fire = [&] {
+    auto fire = [&](FightSkill* which) {
         VolleyRecord run;
         engine::Random::shared().seed(4242);
         std::uint64_t mark = engine::allocationsOnThisThread();
-        run.controller = unit->startFightSkillAI(weapon);
+        run.controller = unit->startFightSkillAI(which);
         run.allocations += engine::allocationsOnThisThread() - mark;
         for (int frame = 0; frame < 3 * kFramesPerSecond; ++frame) {
             mark = engine::allocationsOnThisThread();
@@ -360,7 +360,7 @@ TEST_F(SkillFiringTest, VolleysAfterTheFirstReuseItsControllerAndEmitterAndFireT
         run.nextDraw = engine::Random::shared().nextU32();
         return run;
     };
-    const VolleyRecord first = fire();
+    const VolleyRecord first = fire(weapon);
     ASSERT_NE(first.emitter, nullptr);
     ASSERT_TRUE(unit->getSkillAIBaseVec().empty());
     ASSERT_GE(first.bullets.size(), 20u);
@@ -369,7 +369,7 @@ TEST_F(SkillFiringTest, VolleysAfterTheFirstReuseItsControllerAndEmitterAndFireT
     EXPECT_EQ(m_world->getVolleys().idleEmitters(), 1u);
 
     for (int volley = 2; volley <= 3; ++volley) {
-        const VolleyRecord again = fire();
+        const VolleyRecord again = fire(weapon);
         EXPECT_EQ(again.controller, first.controller) << volley;
         EXPECT_EQ(again.emitter, first.emitter) << volley;
         if (volley == 3) {
@@ -397,4 +397,15 @@ TEST_F(SkillFiringTest, VolleysAfterTheFirstReuseItsControllerAndEmitterAndFireT
     step(kFramesPerSecond);
     EXPECT_TRUE(emitters().empty());
     EXPECT_EQ(m_world->getVolleys().idleEmitters(), 1u);
+
+    // Any idle controller and emitter serve any skill: once another skill has fired (its
+    // files looked up), the two take turns on the same two objects without allocating.
+    FightSkill* other = fight(makeSkill("volley", 200));
+    fire(other);
+    for (FightSkill* which : {weapon, other, weapon}) {
+        const VolleyRecord turn = fire(which);
+        EXPECT_EQ(turn.controller, first.controller);
+        EXPECT_EQ(turn.emitter, first.emitter);
+        EXPECT_EQ(turn.allocations, 0u);
+    }
 }
