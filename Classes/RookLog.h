@@ -48,8 +48,14 @@ private:
 // The compile time of the calling source file as hh:mm:ss.
 #define ZX_COMPILE_TIME __TIME__
 
-// Every debug line of the game goes through this macro, at level 3.
-#define ROOKLOG(...)                                                                 \
-    RookLog::shareLog()->log(3, "[%s %s:%s:%d] %s", ZX_COMPILE_TIME,                 \
-                             RookLog::subFile(__FILE__).c_str(), __func__, __LINE__, \
-                             engine::format(__VA_ARGS__).c_str())
+// Every debug line of the game goes through this macro, at level 3. The line is only made
+// when that level is logged: some come on every few frames of a battle.
+#define ROOKLOG(...)                                                             \
+    do {                                                                         \
+        RookLog* rookLog = RookLog::shareLog();                                  \
+        if (rookLog->getLogLevel() >= 3) {                                       \
+            rookLog->log(3, "[%s %s:%s:%d] %s", ZX_COMPILE_TIME,                 \
+                         RookLog::subFile(__FILE__).c_str(), __func__, __LINE__, \
+                         engine::format(__VA_ARGS__).c_str());                   \
+        }                                                                        \
+    } while (0)

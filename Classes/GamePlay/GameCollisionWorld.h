@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "Classes/CustomUI/KeyPadCCLayer.h"
 #include "Classes/GamePlay/BulletTargetCache.h"
 #include "Classes/GamePlay/HitEffectPool.h"
+#include "Classes/GamePlay/VolleyPool.h"
 #include "Classes/GamePlay/tCollisionParticle.h"
 #include "Classes/SpriteUnit/DropItemFactory.h"
 #include "Classes/SpriteUnit/UnitGroup.h"
@@ -109,6 +111,8 @@ public:
     static constexpr std::size_t kHitEffectsReady = 16;
     static constexpr std::size_t kKillEffectsReady = 2;
     void unlinkNode(CollisionNode* node);
+    // The weapons' controllers and bullet emitters of this world, reused as they end.
+    VolleyPool& getVolleys() { return *m_volleys; }
 
 private:
     static constexpr int kGroupCount = 3;
@@ -127,6 +131,8 @@ private:
     std::vector<CollisionNode*> m_snapshots[kGroupCount];
     HitEffectPool m_hitEffects;
     DropItemFactory m_dropItems;
+    // Shared so that what it handed out can tell, as the world goes, that it has gone.
+    std::shared_ptr<VolleyPool> m_volleys = std::make_shared<VolleyPool>();
     // Borrowed: every node pointing here, registered or not.
     std::unordered_set<CollisionNode*> m_linked;
     // Lines of m_linked kept for the next nodes: units come and go all battle long.

@@ -1,7 +1,6 @@
 #include "Classes/SpriteUnit/SkillAIBase.h"
 
 #include <string>
-#include <vector>
 
 #include "Classes/Common.h"
 #include "Classes/DataModel/Effect.h"
@@ -24,6 +23,12 @@ Skill* skillOf(FightSkill* fightSkill) {
     return fightSkill ? fightSkill->getSkill() : nullptr;
 }
 
+// Empties the list in order like removeAllObjects, but keeps its storage for the next
+// volley (removeAllObjects gives it up).
+void releaseAll(engine::Array& list) {
+    while (!list.empty()) list.removeObjectAtIndex(0);
+}
+
 }  // namespace
 
 SkillAIBase::SkillAIBase() {
@@ -39,7 +44,21 @@ SkillAIBase::~SkillAIBase() {
 }
 
 SkillAIBase* SkillAIBase::create(FightSkill* skill, SpriteUnit* owner) {
+    if (GameCollisionWorld* world = owner ? owner->getCollisionWorld() : nullptr) {
+        return world->getVolleys().obtainController(skill, owner);
+    }
     return engine::createWithInit<SkillAIBase>(skill, owner);
+}
+
+bool SkillAIBase::resetForReuse() {
+    if (!Node::resetForReuse()) return false;
+    releaseAll(*m_SkillEffect);
+    m_CurrFightSkill = nullptr;
+    m_Owner = nullptr;
+    m_CollisionWorld = nullptr;
+    m_SkillSoundID = 0;
+    m_effectiveKind = 0;
+    return true;
 }
 
 void SkillAIBase::setSkillEffect(engine::Array* emitters) {
@@ -58,6 +77,8 @@ bool SkillAIBase::init(FightSkill* skill, SpriteUnit* owner) {
         return true;
     }
     owner->addSkillAIBase(this);
+    // Room for the emitters now, not when they come: that frame has enough to do.
+    m_SkillEffect->reserve(data->getEffects().size());
     scheduleOnce(engine::schedule_selector(&SkillAIBase::startReleaseEffect),
                  skill->getSkillDelayTime());
     const float period = data->getSkillCercle();
@@ -130,20 +151,20 @@ void SkillAIBase::playBaseSound(float) {
     if (!skill) return;
     const std::string& name = skill->getSkillSound();
     if (name.empty()) return;
-    // The file name is made once per sound, not on every shot.
+    // The file name is made once per sound, not on every shot, and in kept storage.
     if (name != m_baseSoundName) {
         m_baseSoundName = name;
-        m_baseSoundFile = "mp3/" + name + ".mp3";
+        m_baseSoundFile.assign("mp3/").append(name).append(".mp3");
     }
     Sound::playmp3(m_baseSoundFile.c_str());
 }
 
 void SkillAIBase::stopReleaseEffect() {
     if (!m_SkillEffect) return;
-    // Stopping may finish an emitter on its next update, never now; a copy is still the
-    // safe walk.
-    const std::vector<engine::Ref*> emitters(m_SkillEffect->begin(), m_SkillEffect->end());
-    for (engine::Ref* ref : emitters) static_cast<SkillEffectBase*>(ref)->stopReleaseEffect();
+    // Stopping may finish an emitter on its next update, never now: the list stays as it is.
+    for (std::size_t i = 0; i < m_SkillEffect->count(); ++i) {
+        m_SkillEffect->at<SkillEffectBase>(i)->stopReleaseEffect();
+    }
 }
 
 void SkillAIBase::turnEffectIntoGold() {
@@ -162,7 +183,7 @@ void SkillAIBase::onEffectExit(SkillEffectBase* emitter) {
 void SkillAIBase::endWithCleanup() {
     engine::RefPtr<SkillAIBase> keep(this);
     stopReleaseEffect();
-    m_SkillEffect->removeAllObjects();
+    releaseAll(*m_SkillEffect);
     if (SpriteUnit* owner = m_Owner) {
         // Done with the owner, which may die before this controller is freed.
         m_Owner = nullptr;
@@ -172,6 +193,7 @@ void SkillAIBase::endWithCleanup() {
     removeFromParentAndCleanup(true);
     if (m_SkillSoundID != -1) Sound::stopEffect(static_cast<unsigned int>(m_SkillSoundID));
     m_SkillSoundID = -1;
+    if (std::shared_ptr<VolleyPool> pool = m_pool.lock()) pool->giveBack(this);
 }
 
 void SkillAIBase::onPauseGame(bool pause) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Classes/Synthesize.h"
@@ -13,6 +14,7 @@ class FightSkill;
 class GameCollisionWorld;
 class SkillEffectBase;
 class SpriteUnit;
+class VolleyPool;
 
 // Fires one weapon of a unit: an invisible child of the firing unit that, after the
 // fight skill's start delay, creates one bullet emitter per Effect of the skill, keeps
@@ -26,6 +28,9 @@ class SpriteUnit;
 //
 // CurrFightSkill, Owner and CollisionWorld are borrowed. SkillEffect holds a reference
 // to each emitter that has not finished yet.
+//
+// For an owner in a world, controllers come from the world's VolleyPool and go back to
+// it when they end.
 class SkillAIBase : public engine::Node {
 public:
     // Prefer create(); construction alone leaves the object uninitialised.
@@ -36,6 +41,9 @@ public:
     // A null skill, or one without a catalogue skill, ends the controller at once.
     using engine::Node::init;  // the plain form stays reachable
     virtual bool init(FightSkill* skill, SpriteUnit* owner);
+    // For the pool: an ended controller back to what construction gives (see
+    // Node::resetForReuse); its emitter list keeps its storage.
+    bool resetForReuse() override;
 
     ZX_SYNTHESIZE(FightSkill*, CurrFightSkill)
     ZX_SYNTHESIZE(SpriteUnit*, Owner)
@@ -68,7 +76,10 @@ public:
     int getEffectiveBulletKind() const { return m_effectiveKind; }
 
 private:
+    friend class VolleyPool;
+
     engine::Array* m_SkillEffect = nullptr;  // retained
     int m_effectiveKind = 0;
     std::string m_baseSoundName, m_baseSoundFile;  // the skill's sound and its file
+    std::weak_ptr<VolleyPool> m_pool;              // the pool that handed this out, if one did
 };

@@ -18,14 +18,34 @@
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
 #include "engine/core/Random.h"
+#include "engine/particles/EmitterConfigCache.h"
 #include "engine/particles/ParticleUpdate.h"
 #include "engine/platform/TextureCache.h"
 
 using engine::Particle;
 using engine::Point;
 
+SkillEffectBase::Files SkillEffectBase::Files::lookUp(const Effect& effect) {
+    Files files;
+    const std::string file = effect.getEffectResPath() + ".plist";
+    files.description = engine::EmitterConfigCache::shared().load(file);
+    if (!files.description) {
+        ROOKLOG("bullet file %s cannot be read", file.c_str());
+        return files;
+    }
+    const std::string picture = effect.getModelName() + ".png";
+    files.picture = engine::TextureCache::shared().addImage(picture);
+    if (!files.picture) {
+        ROOKLOG("bullet picture %s is missing; the file's own picture is used", picture.c_str());
+    }
+    return files;
+}
+
 SkillEffectBase* SkillEffectBase::create(Effect* effect, SkillAIBase* controller,
                                          SpriteUnit* owner) {
+    if (GameCollisionWorld* world = owner ? owner->getCollisionWorld() : nullptr) {
+        return world->getVolleys().obtainEmitter(effect, controller, owner);
+    }
     return engine::createWithInit<SkillEffectBase>(effect, controller, owner);
 }
 
@@ -38,13 +58,32 @@ SkillEffectBase::~SkillEffectBase() {
 }
 
 bool SkillEffectBase::init(Effect* effect, SkillAIBase* controller, SpriteUnit* owner) {
-    engine::assignRetained(m_DebugSprites, engine::Array::create());
-    if (!effect) return false;
-    const std::string file = effect->getEffectResPath() + ".plist";
-    if (!initWithFile(file)) {
-        ROOKLOG("bullet file %s cannot be read", file.c_str());
-        return false;
+    if (!effect) return initWithFiles({}, nullptr, controller, owner);
+    return initWithFiles(Files::lookUp(*effect), effect, controller, owner);
+}
+
+bool SkillEffectBase::resetForReuse() {
+    if (!ParticleEmitter::resetForReuse()) return false;
+    m_CurrEffect = nullptr;
+    m_CurrSkill = nullptr;
+    m_ParentSkillNode = nullptr;
+    m_Owner = nullptr;
+    m_CollisionWorld = nullptr;
+    m_UnitGroup = {};
+    m_ReleaseOffset = {};
+    m_frame = {};
+    m_turnsAlongFlight = true;
+    return true;
+}
+
+bool SkillEffectBase::initWithFiles(const Files& files, Effect* effect, SkillAIBase* controller,
+                                    SpriteUnit* owner) {
+    if (m_DebugSprites) {
+        m_DebugSprites->removeAllObjects();
+    } else {
+        engine::assignRetained(m_DebugSprites, engine::Array::create());
     }
+    if (!effect || !files.description || !initWithConfig(*files.description)) return false;
     setRandom(&engine::Random::shared());
     m_ParentSkillNode = controller;
     m_CurrEffect = effect;
@@ -60,12 +99,7 @@ bool SkillEffectBase::init(Effect* effect, SkillAIBase* controller, SpriteUnit* 
     setSpeed(effect->getStartSpeed());
     setReleasePos({0, 0});
     setPositionType(engine::PositionType::Relative);
-    const std::string picture = effect->getModelName() + ".png";
-    if (engine::Texture2D* texture = engine::TextureCache::shared().addImage(picture)) {
-        setTexture(texture);
-    } else {
-        ROOKLOG("bullet picture %s is missing; the file's own picture is used", picture.c_str());
-    }
+    if (files.picture) setTexture(files.picture.get());
     setRotationIsDir(false);
     setAutoRemoveOnFinish(true);
 
@@ -267,4 +301,5 @@ void SkillEffectBase::onParticleEnd(Particle& p) {
 
 void SkillEffectBase::onFinish() {
     if (SkillAIBase* controller = m_ParentSkillNode) controller->onEffectExit(this);
+    if (std::shared_ptr<VolleyPool> pool = m_pool.lock()) pool->giveBack(this);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Classes/SpriteUnit/UnitGroup.h"
 #include "Classes/Synthesize.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 class Array;
@@ -16,6 +18,7 @@ class GameCollisionWorld;
 class Skill;
 class SkillAIBase;
 class SpriteUnit;
+class VolleyPool;
 
 // The bullets of one Effect of a skill: an emitter made from the effect's particle file,
 // whose particles are bullets. Every frame each bullet is turned along its flight once
@@ -33,8 +36,20 @@ class SpriteUnit;
 // All pointers are borrowed. Owner is only read while the emitter is made (the unit may
 // die while its bullets fly on); ParentSkillNode is cleared by the controller before it
 // goes away.
+//
+// In a world (the owner's CollisionWorld) emitters come from the world's VolleyPool and go
+// back to it when they finish.
 class SkillEffectBase : public engine::ParticleEmitter {
 public:
+    // What the emitters of one Effect are made from: its particle file's description and
+    // its bullet picture.
+    struct Files {
+        std::shared_ptr<const engine::EmitterConfig> description;  // null: cannot be read
+        engine::RefPtr<engine::Texture2D> picture;  // null: the description's own is used
+        // Looks both up, logging what is missing.
+        static Files lookUp(const Effect& effect);
+    };
+
     // Prefer create(); construction alone leaves the object uninitialised.
     SkillEffectBase() = default;
     // Autoreleased, or null when the effect's particle file cannot be read.
@@ -42,6 +57,11 @@ public:
     ~SkillEffectBase() override;
     using engine::ParticleEmitter::init;  // the plain form stays reachable
     virtual bool init(Effect* effect, SkillAIBase* controller, SpriteUnit* owner);
+    // As init, from files looked up beforehand (`files` of `effect`).
+    bool initWithFiles(const Files& files, Effect* effect, SkillAIBase* controller,
+                       SpriteUnit* owner);
+    // For the pool: back to what construction gives (see ParticleEmitter::resetForReuse).
+    bool resetForReuse() override;
 
     ZX_SYNTHESIZE(Effect*, CurrEffect)
     ZX_SYNTHESIZE(Skill*, CurrSkill)
@@ -95,8 +115,11 @@ private:
     void testBullet(engine::Particle& p, const engine::Point& world);
     void showHitEffect(const engine::Particle& p, const engine::Point& world);
 
+    friend class VolleyPool;
+
     engine::Point m_ReleaseOffset;
     engine::Array* m_DebugSprites = nullptr;  // retained
     FrameShape m_frame;
     bool m_turnsAlongFlight = true;
+    std::weak_ptr<VolleyPool> m_pool;  // the pool that handed this out, if one did
 };

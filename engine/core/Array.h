@@ -17,6 +17,9 @@ public:
     ~Array() override;
 
     std::size_t count() const { return m_items.size(); }
+    // Objects it can hold before its storage grows; reserve makes room for `count`.
+    std::size_t capacity() const { return m_items.capacity(); }
+    void reserve(std::size_t count) { m_items.reserve(count); }
     bool empty() const { return m_items.empty(); }
     // Borrowed; valid while the array holds the object. Null when `index` is out of range.
     Ref* objectAtIndex(std::size_t index) const {

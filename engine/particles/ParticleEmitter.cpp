@@ -19,6 +19,12 @@ namespace {
 // Where a step divides by the time to live, a zero life must not give infinities.
 constexpr float kMinLifeDivisor = 0.0001f;
 
+// The particles reserved at once for a pool of `total`: what a normal effect needs; bigger
+// pools grow geometrically.
+std::size_t reserveFor(int total) {
+    return std::min<std::size_t>(static_cast<std::size_t>(std::max(0, total)), 4096);
+}
+
 // NaN (from absurd descriptions) clamps to 0 as well, so colours always convert safely.
 float clamp01(float v) {
     return v > 0 ? (v < 1 ? v : 1) : 0;
@@ -97,6 +103,25 @@ bool ParticleEmitter::initWithConfig(const EmitterConfig& config) {
     if (!Node::init()) return false;
     applyConfig(config);
     return true;
+}
+
+bool ParticleEmitter::resetForReuse() {
+    if (!Node::resetForReuse()) return false;
+    s_liveParticles -= m_pool.size();
+    m_pool.clear();
+    m_nextId = 0;
+    m_autoRemoveOnFinish = false;
+    m_anyRadTan = false;
+    m_endHooks = false;
+    m_pendingTotal = -1;
+    m_random = nullptr;
+    m_frameNodeToWorld = {};
+    m_frameToLocal = {};
+    return true;
+}
+
+bool ParticleEmitter::hasRoomFor(const EmitterConfig& config) const {
+    return m_pool.capacity() >= reserveFor(config.maxParticles);
 }
 
 void ParticleEmitter::applyConfig(const EmitterConfig& c) {
@@ -193,9 +218,7 @@ void ParticleEmitter::resetSystem() {
 
 void ParticleEmitter::resizePool(int total) {
     m_total = std::max(0, total);
-    // Reserve what a normal effect needs at once; bigger pools grow geometrically.
-    const std::size_t reserve = std::min<std::size_t>(static_cast<std::size_t>(m_total), 4096);
-    m_pool.reserve(reserve);
+    m_pool.reserve(reserveFor(m_total));
 }
 
 void ParticleEmitter::setTotalParticles(int total) {

@@ -81,6 +81,16 @@ public:
     bool initWithFile(const std::string& plistFile);
     bool initWithDictionary(const Dictionary* dict, const std::string& baseDir = "");
     bool initWithConfig(const EmitterConfig& config);
+    // For pools: the node's properties (Node::resetForReuse) and everything an emitter
+    // sets up or keeps while it runs (particles, particle ids, auto-remove, the random
+    // stream) back to a new emitter's, keeping the particles' storage. An init that follows
+    // then gives exactly what `new` and that init give. Refused as Node's is.
+    bool resetForReuse() override;
+    // Whether initWithConfig(config) would find the particles' storage large enough.
+    bool hasRoomFor(const EmitterConfig& config) const;
+    // Makes room for `count` particles at once (for pools whose emitters serve effects of
+    // different sizes); the storage never shrinks.
+    void reserveParticles(std::size_t count) { m_pool.reserve(count); }
 
     void onEnter() override;
     void onExit() override;

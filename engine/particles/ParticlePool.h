@@ -41,6 +41,7 @@ struct ParticlePool {
     std::vector<Look> looks;
 
     std::size_t size() const { return timesToLive.size(); }
+    std::size_t capacity() const { return timesToLive.capacity(); }
     bool empty() const { return timesToLive.empty(); }
     void reserve(std::size_t n) {
         each([n](auto& array) { array.reserve(n); });

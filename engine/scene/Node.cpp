@@ -46,6 +46,33 @@ bool Node::init() {
     return true;
 }
 
+bool Node::resetForReuse() {
+    if (m_parent || !m_children.empty() || m_running) return false;
+    scheduler().unscheduleAllForTarget(this);
+    actions().removeAllActionsFromTarget(this);
+    m_tag = kInvalidTag;
+    m_zOrder = 0;
+    m_orderOfArrival = 0;
+    m_userData = nullptr;
+    safeRelease(m_userObject);
+    m_userObject = nullptr;
+    m_position = {};
+    m_anchorPoint = {};
+    m_contentSize = {};
+    m_scaleX = m_scaleY = 1;
+    m_rotation = 0;
+    m_skewX = m_skewY = 0;
+    m_ignoreAnchorPoint = false;
+    m_visible = true;
+    m_drawnByParent = false;
+    m_color = colors::white;
+    m_opacity = 255;
+    m_cascadeColor = m_cascadeOpacity = false;
+    m_transform = {};
+    m_transformDirty = true;
+    return true;
+}
+
 void Node::setUserObject(Ref* object) {
     assignRetained(m_userObject, object);
 }

@@ -41,6 +41,12 @@ public:
     ~Node() override;
 
     virtual bool init();
+    // Puts the node's own properties (tag, z-order, user data and object, geometry,
+    // visibility, colour, opacity and cascades) back to those of a new node and drops its
+    // timers and actions, for pools that hand a node out again. Refused (false, nothing
+    // changed) for a node in a tree: one with a parent or children, or running. Subclasses
+    // with state of their own reset it too, after the base.
+    virtual bool resetForReuse();
 
     // --- hierarchy ---
     // Retains `child`. A child that already has a parent, or that is this node or one of

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
 
@@ -72,6 +74,17 @@ TEST_F(RookLogTest, MacroLineFormat) {
     EXPECT_EQ(line.substr(line.size() - 11), "] value 42\n") << line;
     EXPECT_EQ(line[11], ':');
     EXPECT_EQ(line[14], ':');
+}
+
+// Below its level a line is not even made: battle code logs on paths taken every few
+// frames, which must not allocate.
+TEST_F(RookLogTest, AMacroLineBelowTheLevelCostsNothing) {
+    RookLog::shareLog()->setLogLevel(2);
+    const std::string name(64, 'x');  // too long to fit a string's own buffer
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    ROOKLOG("skill %s ended", name.c_str());
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_TRUE(m_lines.empty());
 }
 
 TEST_F(RookLogTest, LongMessagesAreCutTo16383Characters) {

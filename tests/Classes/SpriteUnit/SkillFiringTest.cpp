@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightSkill.h"
@@ -10,7 +12,9 @@
 #include "Classes/Sound.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
+#include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "tests/Classes/GamePlay/BattleFixture.h"
 
@@ -315,4 +319,93 @@ TEST_F(SkillFiringTest, RidingBulletsNeedSomethingToRideOn) {
     EXPECT_NEAR(riderBullet().x, 152, 1e-3);
     rider->stopAllSkill();
     rider->m_AttachNode = nullptr;
+}
+
+// What a volley did, frame by frame from its start until its controller and emitter had
+// ended, and what the frames and the start allocated.
+struct VolleyRecord {
+    std::vector<std::vector<Point>> bullets;
+    std::uint64_t allocations = 0;
+    SkillAIBase* controller = nullptr;
+    SkillEffectBase* emitter = nullptr;
+    std::uint32_t nextDraw = 0;  // of the gameplay stream, after the volley
+};
+
+// A volley after the first, once that has ended, takes the first's controller and emitter
+// back from the world's pool and fires exactly what the first did with new ones: the same
+// draws of the gameplay stream and the same bullets on every frame. Once warm (the second
+// volley may still grow the engine's two alternating autorelease lists) it allocates
+// nothing. A unit that dies while firing gives its controller back too, and its emitter
+// comes back after its last bullet. Any of them serves any skill.
+TEST_F(SkillFiringTest, VolleysAfterTheFirstReuseItsControllerAndEmitterAndFireTheSame) {
+    Skill* skill = makeSkill("spread", 150);
+    FightSkill* weapon = fight(skill);
+    SpriteUnit* unit = shooter(GroupHero, {270, 300});
+    auto fire = [&](FightSkill* which) {
+        VolleyRecord run;
+        engine::Random::shared().seed(4242);
+        std::uint64_t mark = engine::allocationsOnThisThread();
+        run.controller = unit->startFightSkillAI(which);
+        run.allocations += engine::allocationsOnThisThread() - mark;
+        for (int frame = 0; frame < 3 * kFramesPerSecond; ++frame) {
+            mark = engine::allocationsOnThisThread();
+            step();
+            run.allocations += engine::allocationsOnThisThread() - mark;
+            if (!run.emitter && run.controller->getSkillEffect()->count() > 0) {
+                run.emitter = run.controller->getSkillEffect()->at<SkillEffectBase>(0);
+            }
+            run.bullets.push_back(bulletPositions());
+            if (unit->getSkillAIBaseVec().empty() && emitters().empty()) break;
+        }
+        run.nextDraw = engine::Random::shared().nextU32();
+        return run;
+    };
+    const VolleyRecord first = fire(weapon);
+    ASSERT_NE(first.emitter, nullptr);
+    ASSERT_TRUE(unit->getSkillAIBaseVec().empty());
+    ASSERT_GE(first.bullets.size(), 20u);
+    EXPECT_GT(first.allocations, 0u);  // new ones
+    EXPECT_EQ(m_world->getVolleys().idleControllers(), 1u);
+    EXPECT_EQ(m_world->getVolleys().idleEmitters(), 1u);
+
+    for (int volley = 2; volley <= 3; ++volley) {
+        const VolleyRecord again = fire(weapon);
+        EXPECT_EQ(again.controller, first.controller) << volley;
+        EXPECT_EQ(again.emitter, first.emitter) << volley;
+        if (volley == 3) {
+            EXPECT_EQ(again.allocations, 0u);
+        }
+        EXPECT_EQ(again.nextDraw, first.nextDraw) << volley;
+        ASSERT_EQ(again.bullets.size(), first.bullets.size()) << volley;
+        for (std::size_t f = 0; f < first.bullets.size(); ++f) {
+            ASSERT_EQ(again.bullets[f].size(), first.bullets[f].size()) << "frame " << f;
+            for (std::size_t i = 0; i < first.bullets[f].size(); ++i) {
+                EXPECT_EQ(again.bullets[f][i].x, first.bullets[f][i].x) << "frame " << f;
+                EXPECT_EQ(again.bullets[f][i].y, first.bullets[f][i].y) << "frame " << f;
+            }
+        }
+    }
+
+    SpriteUnit* doomed = shooter(GroupHero, {100, 300});
+    doomed->startFightSkillAI(weapon);
+    step(5);
+    ASSERT_EQ(m_world->getVolleys().idleControllers(), 0u);
+    doomed->removeFromCollisionWorld();  // as an enemy leaving the screen: it dies
+    step();
+    EXPECT_EQ(m_world->getVolleys().idleControllers(), 1u);
+    EXPECT_EQ(m_world->getVolleys().idleEmitters(), 0u);
+    step(kFramesPerSecond);
+    EXPECT_TRUE(emitters().empty());
+    EXPECT_EQ(m_world->getVolleys().idleEmitters(), 1u);
+
+    // Any idle controller and emitter serve any skill: once another skill has fired (its
+    // files looked up), the two take turns on the same two objects without allocating.
+    FightSkill* other = fight(makeSkill("volley", 200));
+    fire(other);
+    for (FightSkill* which : {weapon, other, weapon}) {
+        const VolleyRecord turn = fire(which);
+        EXPECT_EQ(turn.controller, first.controller);
+        EXPECT_EQ(turn.emitter, first.emitter);
+        EXPECT_EQ(turn.allocations, 0u);
+    }
 }

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Random.h"
+#include "engine/director/Director.h"
 #include "engine/particles/ParticleUpdate.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Node.h"
@@ -487,13 +489,19 @@ TEST_F(ParticleEmitterTest, IdsStayUniqueWhileSlotsAreReused) {
     EXPECT_FALSE(e->findParticle(seen.front()).has_value());
 }
 
-TEST_F(ParticleEmitterTest, EqualSeedsGiveEqualParticles) {
-    EmitterConfig c = gravityConfig(200, 1.5f);
+// Particles that draw on the random stream for their life, place, direction and speed.
+EmitterConfig variedConfig(int maxParticles) {
+    EmitterConfig c = gravityConfig(maxParticles, 1.5f);
     c.angleVariance = 180;
     c.speed = 100;
     c.speedVariance = 50;
     c.sourcePositionVariance = {20, 10};
     c.particleLifespanVariance = 0.5f;
+    return c;
+}
+
+TEST_F(ParticleEmitterTest, EqualSeedsGiveEqualParticles) {
+    const EmitterConfig c = variedConfig(200);
     Random a(7), b(7), other(8);
     RefPtr<ParticleEmitter> e1 = ParticleEmitter::createWithConfig(c);
     RefPtr<ParticleEmitter> e2 = ParticleEmitter::createWithConfig(c);
@@ -515,6 +523,61 @@ TEST_F(ParticleEmitterTest, EqualSeedsGiveEqualParticles) {
     }
     EXPECT_TRUE(same);
     EXPECT_TRUE(differs);
+}
+
+// A used emitter (particles alive, settings and node changed, ids handed out) reset for
+// reuse and set up again emits exactly what a new one does from the same seed, ids from 1
+// again, and allocates nothing doing it: its particles' storage is kept.
+TEST_F(ParticleEmitterTest, AnEmitterResetForReuseEmitsAsANewOneWithoutAllocating) {
+    const EmitterConfig c = variedConfig(50);
+    auto run = [](ParticleEmitter& e, Random& random) {
+        e.setRandom(&random);
+        for (int f = 0; f < 60; ++f) e.update(kFrame);
+    };
+    Random forNew(7), forUsed(7), first(3);
+    RefPtr<ParticleEmitter> used = ParticleEmitter::createWithConfig(c);
+    run(*used, first);
+    used->setSpeed(900);
+    used->setPositionType(PositionType::Grouped);
+    used->setAutoRemoveOnFinish(true);
+    used->setPosition(40, 50);
+    used->setRotation(30);
+    ASSERT_GT(used->getParticleCount(), 0u);
+    // The new one first: the update's scratch, shared by all emitters, grows with it.
+    RefPtr<ParticleEmitter> fresh = ParticleEmitter::createWithConfig(c);
+    run(*fresh, forNew);
+    const std::size_t liveBefore = ParticleEmitter::liveParticleCount();
+    const std::size_t usedCount = used->getParticleCount();
+    Director::shared();  // made on first use; resetting drops timers from its scheduler
+
+    const std::uint64_t before = allocationsOnThisThread();
+    ASSERT_TRUE(used->resetForReuse());
+    EXPECT_EQ(ParticleEmitter::liveParticleCount(), liveBefore - usedCount);
+    ASSERT_TRUE(used->hasRoomFor(c));
+    ASSERT_TRUE(used->initWithConfig(c));
+    run(*used, forUsed);
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+
+    EXPECT_FALSE(used->isAutoRemoveOnFinish());
+    EXPECT_EQ(used->getPosition(), fresh->getPosition());
+    EXPECT_EQ(used->getRotation(), 0);
+    ASSERT_EQ(used->getParticleCount(), fresh->getParticleCount());
+    for (std::size_t i = 0; i < fresh->getParticleCount(); ++i) {
+        const Particle a = used->particles()[i], b = fresh->particles()[i];
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(a.anchor, b.anchor);
+        EXPECT_EQ(a.offset, b.offset);
+        EXPECT_EQ(a.velocity, b.velocity);
+        EXPECT_EQ(a.size, b.size);
+        EXPECT_EQ(a.timeToLive, b.timeToLive);
+    }
+    EXPECT_EQ(forUsed.draws(), forNew.draws());
+
+    RefPtr<Node> parent = Node::create();
+    parent->addChild(used.get());
+    EXPECT_FALSE(used->resetForReuse());
+    EXPECT_GT(used->getParticleCount(), 0u);
+    EXPECT_FALSE(ParticleEmitter::createWithConfig(gravityConfig(5, 1))->hasRoomFor(c));
 }
 
 TEST_F(ParticleEmitterTest, DrawBuildsOneSpunQuadPerVisibleParticle) {

@@ -355,5 +355,97 @@ TEST_F(NodeTest, UserObjectIsRetained) {
     EXPECT_EQ(payload->retainCount(), 1u);
 }
 
+// Everything a node's own properties are, as its getters show them.
+struct NodeLook {
+    explicit NodeLook(const Node& n)
+        : tag(n.getTag()),
+          z(n.getZOrder()),
+          userData(n.getUserData()),
+          userObject(n.getUserObject()),
+          position(n.getPosition()),
+          anchor(n.getAnchorPoint()),
+          size(n.getContentSize()),
+          ignoresAnchor(n.isIgnoreAnchorPointForPosition()),
+          scaleX(n.getScaleX()),
+          scaleY(n.getScaleY()),
+          rotation(n.getRotation()),
+          skewX(n.getSkewX()),
+          skewY(n.getSkewY()),
+          visible(n.isVisible()),
+          drawnByParent(n.isDrawnByParent()),
+          color(n.getColor()),
+          opacity(n.getOpacity()),
+          cascadeColor(n.isCascadeColorEnabled()),
+          cascadeOpacity(n.isCascadeOpacityEnabled()),
+          transform(n.nodeToParentTransform()),
+          timers(n.isScheduled(schedule_selector(&Ticker::tick))),
+          actions(n.numberOfRunningActions()) {}
+    bool operator==(const NodeLook&) const = default;
+
+    int tag, z;
+    void* userData;
+    Ref* userObject;
+    Point position, anchor;
+    Size size;
+    bool ignoresAnchor;
+    float scaleX, scaleY, rotation, skewX, skewY;
+    bool visible, drawnByParent;
+    Color3B color;
+    std::uint8_t opacity;
+    bool cascadeColor, cascadeOpacity;
+    AffineTransform transform;
+    bool timers;
+    std::size_t actions;
+};
+
+// A node reset for reuse looks like a new one again (its timers and actions gone, its user
+// object released); one in a tree is left as it is.
+TEST_F(NodeTest, ANodeResetForReuseIsANewNodeAgain) {
+    const NodeLook fresh(*Ticker::create());
+    Ticker* used = Ticker::create();
+    Node* payload = Node::create();
+    auto change = [payload](Ticker& n) {
+        n.setTag(7);
+        n.setZOrder(3);
+        n.setUserData(&n);
+        n.setUserObject(payload);
+        n.setPosition(10, 20);
+        n.setAnchorPoint({0.5f, 0.5f});
+        n.setContentSize({30, 40});
+        n.ignoreAnchorPointForPosition(true);
+        n.setScaleX(2);
+        n.setScaleY(3);
+        n.setRotation(45);
+        n.setSkewX(5);
+        n.setSkewY(6);
+        n.setVisible(false);
+        n.setDrawnByParent(true);
+        n.setColor({1, 2, 3});
+        n.setOpacity(9);
+        n.setCascadeColorEnabled(true);
+        n.setCascadeOpacityEnabled(true);
+        n.schedule(schedule_selector(&Ticker::tick), 1);
+        n.runAction(DelayTime::create(5));
+    };
+    change(*used);
+    const NodeLook changed(*used);
+    EXPECT_FALSE(changed == fresh);
+    EXPECT_EQ(payload->retainCount(), 2u);
+    ASSERT_TRUE(used->resetForReuse());
+    EXPECT_TRUE(NodeLook(*used) == fresh);
+    EXPECT_EQ(payload->retainCount(), 1u);
+
+    Node* parent = Node::create();
+    Ticker* child = Ticker::create();
+    change(*child);
+    parent->addChild(child);
+    EXPECT_FALSE(child->resetForReuse());
+    EXPECT_FALSE(parent->resetForReuse());
+    EXPECT_EQ(child->getTag(), 7);
+    EXPECT_TRUE(child->isScheduled(schedule_selector(&Ticker::tick)));
+    scene()->addChild(used);
+    EXPECT_FALSE(used->resetForReuse());  // running
+}
+
 }  // namespace
 }  // namespace engine
