@@ -202,9 +202,10 @@ void Director::step() {
     AutoreleasePool::shared().drain();
     // A task may ask for another: that one waits for the next frame's end.
     if (!m_frameEndTasks.empty()) {
-        std::vector<std::function<void()>> tasks;
-        tasks.swap(m_frameEndTasks);
-        for (auto& task : tasks) task();
+        // The two lists trade places and keep their storage: asking costs nothing once warm.
+        m_runningFrameEndTasks.swap(m_frameEndTasks);
+        for (auto& task : m_runningFrameEndTasks) task();
+        m_runningFrameEndTasks.clear();
         AutoreleasePool::shared().drain();
     }
     ++m_frames;

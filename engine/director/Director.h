@@ -121,6 +121,7 @@ private:
     DrawList m_drawList;
     std::deque<std::function<void()>> m_frameStartHooks;
     std::vector<std::function<void()>> m_frameEndTasks;
+    std::vector<std::function<void()>> m_runningFrameEndTasks;  // the ones being run
     std::vector<std::function<void(DrawList&)>> m_overlays;
     std::function<bool()> m_steadyProbe;
 

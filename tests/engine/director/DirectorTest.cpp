@@ -395,6 +395,34 @@ TEST_F(DirectorTest, FrameEndTasksRunOnceAfterTheFrameDrew) {
               (Journal{"draw", "update", "draw", "end of frame", "update", "draw", "next end"}));
 }
 
+// Gameplay asks for a save at the frame's end now and then: once the lists have been used,
+// asking (and the task asking again) allocates nothing.
+TEST_F(DirectorTest, FrameEndTasksAskedEveryFrameAllocateNothingOnceWarm) {
+    Director& director = Director::shared();
+    RefPtr<Scene> a = Scene::create();
+    director.runWithScene(a.get());
+    int ran = 0;
+    auto ask = [&director, &ran] {
+        director.runAtFrameEnd([&director, &ran] {
+            ++ran;
+            director.runAtFrameEnd([&ran] { ++ran; });
+        });
+    };
+    for (int i = 0; i < 3; ++i) {
+        ask();
+        step();
+    }
+    const std::uint64_t before = allocationsOnThisThread();
+    for (int i = 0; i < 10; ++i) {
+        ask();
+        step();
+    }
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(ran, 25);  // each frame runs its own task and the one the last frame's asked for
+    step();              // the last one asked for, before `ran` goes
+    EXPECT_EQ(ran, 26);
+}
+
 TEST(FrameStatsTest, PeaksMeansAndTheSettledFramesGoIntoOneLine) {
     FrameStats stats;
     constexpr std::uint64_t settle = FrameStats::kSettleFrames;
