@@ -15,6 +15,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/String.h"
 #include "engine/input/NotificationCenter.h"
+#include "engine/particles/EmitterConfigCache.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/Texture2D.h"
@@ -47,6 +48,7 @@ constexpr float kBaseRampageSeconds = 6.0f;
 constexpr float kRampageStart = 95;
 constexpr float kRampageEnd = 70;
 constexpr float kSparkleInterval = 1.2f;
+constexpr const char* kRampageSparkle = "spine/jingdutiao_1.plist";
 constexpr int kStripeWidth = 1350;
 constexpr int kStripeHeight = 20;
 constexpr float kStripeGap = 5;
@@ -197,6 +199,8 @@ bool UserOperationLayer::init() {
     m_rampageBar->setPosition(kGaugePosition);
     m_rampageBar->setVisible(false);
     addChild(m_rampageBar);
+    // Read now: the first rampage's sparkle would otherwise parse it in the battle.
+    engine::EmitterConfigCache::shared().load(kRampageSparkle);
 
     m_bossBar = addPictureOrBlank(this, "game/bossbg.png", kBossBarPosition);
     m_bossBar->setVisible(false);
@@ -365,7 +369,7 @@ void UserOperationLayer::onBaoZouEnd() {
 }
 
 void UserOperationLayer::playBaoZouParticle(float) {
-    engine::ParticleEmitter* sparkle = engine::ParticleEmitter::create("spine/jingdutiao_1.plist");
+    engine::ParticleEmitter* sparkle = engine::ParticleEmitter::create(kRampageSparkle);
     if (!sparkle) return;
     sparkle->setPosition(
         {kGaugePosition.x, kGaugePosition.y + m_fireGauge->getContentSize().height / 2});

@@ -259,7 +259,7 @@ void SpriteMonster::BeAttacked(float damage) {
     OnDropItems();
     removeCurrMovementAI();
     if (m_MoveGroup) m_MoveGroup->onChildMonsterDied(this);
-    Sound::playEffect("explosion1");
+    Sound::playEffect(kKillSound);
     if (m_Armature) m_Armature->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
     removeFromCollisionWorld();
     g_GlobalAppData.addKillNum(1);

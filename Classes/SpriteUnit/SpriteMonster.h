@@ -29,6 +29,9 @@ class SpriteMonsterGroup;
 // owned by the enemy.
 class SpriteMonster : public SpriteUnit, public Monster {
 public:
+    // Played by every kill, beside the enemy's own death sound.
+    static constexpr const char* kKillSound = "explosion1";
+
     // Prefer create(); construction alone leaves the object uninitialised.
     SpriteMonster() = default;
     // The enemy of definition `monsterId`, autoreleased, or null when the definition or
