@@ -15,6 +15,7 @@
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/SpriteBoss.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
+#include "Classes/SpriteUnit/SpriteMonster.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/particles/EmitterConfigCache.h"
 #include "engine/platform/FileUtils.h"
@@ -57,15 +58,15 @@ void body(const Monster& monster) {
     const std::string& model = monster.getModelName();
     if (model.empty()) return;
     if (monster.getModelKind() == 1) {
-        engine::ArmatureDataManager::shared().addArmatureFileInfo("spine/" + stemOf(model) +
-                                                                  ".ExportJson");
+        engine::ArmatureDataManager::shared().addArmatureFileInfo(
+            SpriteMonster::bodyNamesOf(model).file);
     } else {
         engine::TextureCache::shared().addImage(model);
     }
     if (monster.getMoveAct() != 0) {
-        const std::string stem = stemOf(model);
-        for (const char* suffix : kBankSuffixes) {
-            engine::TextureCache::shared().addImage(stem + suffix + ".png");
+        const auto& pictures = bankPictureNames(model);
+        for (std::size_t i = 1; i < pictures.size(); ++i) {
+            engine::TextureCache::shared().addImage(pictures[i]);
         }
     }
 }

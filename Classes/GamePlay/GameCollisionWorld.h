@@ -7,6 +7,7 @@
 #include "Classes/GamePlay/BulletTargetCache.h"
 #include "Classes/GamePlay/HitEffectPool.h"
 #include "Classes/GamePlay/tCollisionParticle.h"
+#include "Classes/SpriteUnit/MovementAIPool.h"
 #include "Classes/SpriteUnit/UnitGroup.h"
 #include "Classes/Synthesize.h"
 
@@ -98,6 +99,8 @@ public:
     void linkNode(CollisionNode* node) { m_linked.insert(node); }
     // The effects that bullet hits play in this world, reused as they finish.
     HitEffectPool& getHitEffects() { return m_hitEffects; }
+    // The enemies' flight paths in this world, reused from one step to the next.
+    MovementAIPool& getPaths() { return m_paths; }
     void unlinkNode(CollisionNode* node) { m_linked.erase(node); }
 
 private:
@@ -115,6 +118,7 @@ private:
     // Reused by every unit pass; each entry is retained while the pass runs.
     std::vector<CollisionNode*> m_snapshots[kGroupCount];
     HitEffectPool m_hitEffects;
+    MovementAIPool m_paths;
     // Borrowed: every node pointing here, registered or not.
     std::unordered_set<CollisionNode*> m_linked;
 };

@@ -37,6 +37,13 @@ public:
     // The enemy of definition `monsterId`, autoreleased, or null when the definition or
     // its picture is missing.
     static SpriteMonster* create(int monsterId);
+    // The skeletal body of an armature model ("m_crab.png"): its export file
+    // ("spine/m_crab.ExportJson") and armature ("m_crab"). Made once per model.
+    struct BodyNames {
+        std::string file;
+        std::string armature;
+    };
+    static const BodyNames& bodyNamesOf(const std::string& model);
     ~SpriteMonster() override;
 
     using SpriteUnit::init;

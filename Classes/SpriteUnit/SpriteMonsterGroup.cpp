@@ -11,7 +11,6 @@
 #include "Classes/SpriteUnit/SpriteBoss.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
 #include "engine/core/Array.h"
-#include "engine/core/Format.h"
 #include "engine/core/Random.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/render/Texture2D.h"
@@ -52,7 +51,7 @@ bool SpriteMonsterGroup::init(FightObjectGroup* config) {
         return false;
     }
     Movement* entry = config->getMovements().front();
-    if (!initWithFile(engine::format("%s.plist", entry->getPlistName().c_str()))) {
+    if (!initWithFile(entry->getPlistFile())) {
         ROOKLOG("group of monster %d: no entry path %s", config->getMonsterID(),
                 entry->getPlistName().c_str());
         return false;
