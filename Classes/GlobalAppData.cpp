@@ -319,27 +319,39 @@ Monster* GlobalAppData::getMonsterById(int id) const {
     return nullptr;
 }
 
-GameMap* GlobalAppData::loadMap(const std::string& file, const std::string& key) {
+std::unique_ptr<GameMap> GlobalAppData::readMap(MapKind kind, int gate, int difficulty) const {
+    std::string file = "test/Map_teach.json";
+    std::string key = "map_001";
+    if (kind == MapKind::Gate) {
+        file = engine::format("test/Map_monsters_%02d.json", gate);
+    } else if (kind == MapKind::Boss) {
+        file = engine::format("test/Map_%02d_boss.json", gate);
+        key = engine::format("map_%02d_boss_%02d", gate, difficulty);
+    }
+    DataModel* data = DataModel::sharedInstance();
+    std::unique_ptr<GameMap> map(
+        data->getGameMapFromJson(data->readTable(file.c_str(), key.c_str())));
+    if (map && kind == MapKind::Novice) map->setMapName("novice");
+    return map;
+}
+
+GameMap* GlobalAppData::getMap(MapKind kind, int gate, int difficulty) {
     delete m_currGameMap;
     m_currGameMap = nullptr;
-    DataModel* data = DataModel::sharedInstance();
-    m_currGameMap = data->getGameMapFromJson(data->readTable(file.c_str(), key.c_str()));
+    m_currGameMap = readMap(kind, gate, difficulty).release();
     return m_currGameMap;
 }
 
 GameMap* GlobalAppData::getGameMapById(int gate) {
-    return loadMap(engine::format("test/Map_monsters_%02d.json", gate), "map_001");
+    return getMap(MapKind::Gate, gate);
 }
 
 GameMap* GlobalAppData::getBossGameMapById(int gate, int difficulty) {
-    return loadMap(engine::format("test/Map_%02d_boss.json", gate),
-                   engine::format("map_%02d_boss_%02d", gate, difficulty));
+    return getMap(MapKind::Boss, gate, difficulty);
 }
 
 GameMap* GlobalAppData::getNoviceMap() {
-    GameMap* map = loadMap("test/Map_teach.json", "map_001");
-    if (map) map->setMapName("novice");
-    return map;
+    return getMap(MapKind::Novice, 0);
 }
 
 void GlobalAppData::clearCatalogue() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,12 @@ public:
     GameMap* getBossGameMapById(int gate, int difficulty);
     GameMap* getNoviceMap();
     GameMap* getCurrGameMap() const { return m_currGameMap; }
+    // The same three by kind (`gate` and `difficulty` as far as the kind has them).
+    enum class MapKind { Gate, Boss, Novice };
+    GameMap* getMap(MapKind kind, int gate, int difficulty = 0);
+    // A look ahead: the map getMap would give, read afresh and owned by the caller; the
+    // current map stays as it is.
+    std::unique_ptr<GameMap> readMap(MapKind kind, int gate, int difficulty = 0) const;
 
     // The catalogue's record lists, filled by DataModel.
     std::vector<Skill*>& getSkillList() { return m_skillList; }
@@ -161,7 +168,6 @@ public:
     void clearCatalogue();
 
 private:
-    GameMap* loadMap(const std::string& file, const std::string& key);
     // The gate counts as finished (task progress) and the next one opens.
     void finishGate(int gate);
     void flush();

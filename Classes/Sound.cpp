@@ -32,6 +32,18 @@ unsigned int Sound::playEffect(const char* name) {
     return audio().playEffect(effectFile(name), false);
 }
 
+void Sound::preloadmp3(const char* path) {
+    if (path) audio().preloadEffect(path);
+}
+
+void Sound::preloadEffect(const char* name) {
+    if (name) audio().preloadEffect(effectFile(name));
+}
+
+void Sound::preloadMusic(const char* path) {
+    if (path) audio().preloadBackgroundMusic(path);
+}
+
 void Sound::stopEffect(unsigned int id) {
     audio().stopEffect(id);
 }

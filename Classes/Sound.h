@@ -20,6 +20,10 @@ public:
     static void playMp3Music(const char* path);
     // Plays prefix + name + effect extension once when sound is on; 0 when off.
     static unsigned int playEffect(const char* name);
+    // Reads a sound ahead of its first playMp3 / playEffect, so playing it loads nothing.
+    static void preloadmp3(const char* path);
+    static void preloadEffect(const char* name);
+    static void preloadMusic(const char* path);
     static void stopEffect(unsigned int id);
     static void stopMusic();
     // true pauses the music; false resumes it, starting the menu music when nothing is

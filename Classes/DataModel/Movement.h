@@ -14,5 +14,15 @@ public:
     ZX_SYNTHESIZE(float, StartSpeed)
     ZX_SYNTHESIZE(float, StartAngle)
     // The path file, loaded as this name + ".plist".
-    ZX_SYNTHESIZE_PASS_BY_REF(std::string, PlistName)
+    virtual std::string getPlistName() const { return m_PlistName; }
+    virtual void setPlistName(const std::string& name);
+    // PlistName + ".plist", made with the name: every enemy of a wave starts a path from
+    // it at each step.
+    const std::string& getPlistFile() const { return m_plistFile; }
+
+protected:
+    std::string m_PlistName;
+
+private:
+    std::string m_plistFile = ".plist";
 };

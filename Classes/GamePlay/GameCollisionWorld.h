@@ -10,6 +10,7 @@
 #include "Classes/GamePlay/VolleyPool.h"
 #include "Classes/GamePlay/tCollisionParticle.h"
 #include "Classes/SpriteUnit/DropItemFactory.h"
+#include "Classes/SpriteUnit/MovementAIPool.h"
 #include "Classes/SpriteUnit/UnitGroup.h"
 #include "Classes/Synthesize.h"
 
@@ -113,6 +114,8 @@ public:
     void unlinkNode(CollisionNode* node);
     // The weapons' controllers and bullet emitters of this world, reused as they end.
     VolleyPool& getVolleys() { return *m_volleys; }
+    // The enemies' flight paths in this world, reused from one step to the next.
+    MovementAIPool& getPaths() { return m_paths; }
 
 private:
     static constexpr int kGroupCount = 3;
@@ -133,6 +136,7 @@ private:
     DropItemFactory m_dropItems;
     // Shared so that what it handed out can tell, as the world goes, that it has gone.
     std::shared_ptr<VolleyPool> m_volleys = std::make_shared<VolleyPool>();
+    MovementAIPool m_paths;
     // Borrowed: every node pointing here, registered or not.
     std::unordered_set<CollisionNode*> m_linked;
     // Lines of m_linked kept for the next nodes: units come and go all battle long.

@@ -6,6 +6,7 @@
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/PassMapBase.h"
 #include "Classes/GameConstants.h"
+#include "Classes/GamePlay/BattlePreload.h"
 #include "Classes/GamePlay/GameBG.h"
 #include "Classes/GamePlay/NoviceLayer.h"
 #include "Classes/GamePlay/PauseMenuLayer.h"
@@ -105,6 +106,9 @@ bool MainGameLayer::init() {
     centre.addObserver(this, engine::callfuncO_selector(&MainGameLayer::missionFailed),
                        kBossEndAllMove);
     g_GlobalAppData.saveItem();
+    // Behind the loading screen (or before a second battle's first frame), so that no
+    // first appearance in the battle reads a file.
+    preloadLevel();
 
     ResourceLoadingLayer* loading = ResourceLoadingLayer::create();
     if (!loading) {
@@ -195,17 +199,13 @@ void MainGameLayer::loadEnemy() {
     Statistics::onBegan(g_GlobalAppData.getGateIndex());
     if (g_GlobalAppData.getGateIndex() > kMaxGate) g_GlobalAppData.setGateIndex(kMaxGate);
     const int gate = g_GlobalAppData.getGateIndex();
-    GameMap* map = nullptr;
-    if (isBossMode()) {
-        map = g_GlobalAppData.getBossGameMapById(gate, g_GlobalAppData.getBossDifficulty());
-    } else if (g_GlobalAppData.getFinishNovice() || g_GlobalAppData.getTempNovice()) {
-        map = g_GlobalAppData.getNoviceMap();
+    const GlobalAppData::MapKind kind = levelKind();
+    GameMap* map = g_GlobalAppData.getMap(kind, gate, g_GlobalAppData.getBossDifficulty());
+    if (kind == GlobalAppData::MapKind::Novice) {
         engine::KeyValueStore& store = engine::KeyValueStore::shared();
         SaveKeys::kNovice.write(store, false);
         store.flush();
         m_IsNoviceMap = true;
-    } else {
-        map = g_GlobalAppData.getGameMapById(gate);
     }
     g_GlobalAppData.setTempNovice(false);
     if (map) {
@@ -226,6 +226,21 @@ void MainGameLayer::loadEnemy() {
         if (hero->getAttachNode()) hero->getAttachNode()->setPosition(hero->getPosition());
     }
     if (isBossMode()) openPassGate(false);
+}
+
+GlobalAppData::MapKind MainGameLayer::levelKind() const {
+    using Kind = GlobalAppData::MapKind;
+    if (isBossMode()) return Kind::Boss;
+    return g_GlobalAppData.getFinishNovice() || g_GlobalAppData.getTempNovice() ? Kind::Novice
+                                                                                : Kind::Gate;
+}
+
+void MainGameLayer::preloadLevel() const {
+    // The gate as loadEnemy will have it. The battle before a restart still plays the
+    // current map, so this one is read aside.
+    const int gate = std::min(g_GlobalAppData.getGateIndex(), kMaxGate);
+    preloadBattle(
+        g_GlobalAppData.readMap(levelKind(), gate, g_GlobalAppData.getBossDifficulty()).get());
 }
 
 void MainGameLayer::loadNovice() {

@@ -2,6 +2,7 @@
 
 #include "Classes/GamePlay/BattleLayerInterface.h"
 #include "Classes/GamePlay/GameTouchWorld.h"
+#include "Classes/GlobalAppData.h"
 
 namespace engine {
 class Scene;
@@ -95,6 +96,10 @@ public:
     void loadEnemy();
     // Mission mode: the level script, then the briefing dialogue.
     void loadNovice();
+    // Which level script loadEnemy starts: the boss mode's, the briefing's or the gate's.
+    GlobalAppData::MapKind levelKind() const;
+    // Fills the caches with what the coming level's waves load on first use.
+    void preloadLevel() const;
 
     void onPauseGame(bool pause);
     // The pause menu, over a paused battle; only with a living plane and a running battle.

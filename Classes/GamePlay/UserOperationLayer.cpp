@@ -15,6 +15,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/String.h"
 #include "engine/input/NotificationCenter.h"
+#include "engine/particles/EmitterConfigCache.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/Texture2D.h"
@@ -48,6 +49,7 @@ constexpr float kBaseRampageSeconds = 6.0f;
 constexpr float kRampageStart = 95;
 constexpr float kRampageEnd = 70;
 constexpr float kSparkleInterval = 1.2f;
+constexpr const char* kRampageSparkle = "spine/jingdutiao_1";  // an effect: ".plist" beside it
 constexpr int kStripeWidth = 1350;
 constexpr int kStripeHeight = 20;
 constexpr float kStripeGap = 5;
@@ -205,6 +207,8 @@ bool UserOperationLayer::init() {
     m_rampageBar->setPosition(kGaugePosition);
     m_rampageBar->setVisible(false);
     addChild(m_rampageBar);
+    // Read now: the first rampage's sparkle would otherwise parse it in the battle.
+    engine::EmitterConfigCache::shared().load(std::string(kRampageSparkle) + ".plist");
 
     m_bossBar = addPictureOrBlank(this, "game/bossbg.png", kBossBarPosition);
     m_bossBar->setVisible(false);
@@ -374,7 +378,7 @@ void UserOperationLayer::onBaoZouEnd() {
 void UserOperationLayer::playBaoZouParticle(float) {
     // In a battle the sparkles come from its effect pool, as the hits' do: one every
     // 1.2 s of a rampage, each a new emitter otherwise.
-    static const std::string kSparkle = "spine/jingdutiao_1";
+    static const std::string kSparkle = kRampageSparkle;
     auto* world = dynamic_cast<GameCollisionWorld*>(getParent());
     engine::ParticleEmitter* sparkle = world ? world->getHitEffects().obtain(kSparkle)
                                              : engine::ParticleEmitter::create(kSparkle + ".plist");

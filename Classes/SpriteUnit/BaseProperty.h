@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <queue>
 #include <string>
 
@@ -13,11 +14,13 @@ public:
     virtual int getBlood() const { return m_Blood; }
     virtual void setBlood(int value) { m_Blood = value; }
     // Names of movement path files still to run, consumed front first. The reference is
-    // valid as long as the record.
-    virtual std::queue<std::string>& getMovementAIVec() { return m_MovementAIVec; }
-    virtual void setMovementAIVec(const std::queue<std::string>& value) { m_MovementAIVec = value; }
+    // valid as long as the record. A list underneath: an empty one costs no allocation,
+    // and every unit of a battle has one.
+    using PathQueue = std::queue<std::string, std::list<std::string>>;
+    virtual PathQueue& getMovementAIVec() { return m_MovementAIVec; }
+    virtual void setMovementAIVec(const PathQueue& value) { m_MovementAIVec = value; }
 
 protected:
     int m_Blood = 0;
-    std::queue<std::string> m_MovementAIVec;
+    PathQueue m_MovementAIVec;
 };

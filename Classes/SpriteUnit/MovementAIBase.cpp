@@ -8,7 +8,13 @@ MovementAIBase* MovementAIBase::create(const char* file) {
 }
 
 bool MovementAIBase::init(const char* file) {
-    if (!file || !initWithFile(file)) return false;
+    if (!file) return false;
+    m_PlistFile = file;
+    return restart();
+}
+
+bool MovementAIBase::restart() {
+    if (!initWithFile(m_PlistFile)) return false;
     setRandom(&engine::Random::shared());
     setTotalParticles(1);
     setStartSize(1.0f);
@@ -16,7 +22,6 @@ bool MovementAIBase::init(const char* file) {
     setSourcePosition({0, 0});
     setPositionType(engine::PositionType::Free);
     m_MoveDelegate = nullptr;
-    m_PlistFile = file;
     return true;
 }
 

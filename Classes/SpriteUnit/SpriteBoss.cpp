@@ -88,13 +88,13 @@ void SpriteBoss::FirstDead() {
 void SpriteBoss::onDestroyEffect() {
     PlatformInterface::displayVibrate(kVibrateMs);
     const engine::Size& size = getContentSize();
-    CREATE_SPINE(this, "spine/boss_si2.ExportJson", "boss_si2",
+    CREATE_SPINE(this, kWreckArmatureFile, kWreckArmature,
                  engine::Point(size.width / 2, size.height * 0.6f), "kill_0");
     if (getCurrLife() > 0) {
         scheduleOnce(engine::schedule_selector(&SpriteBoss::MoveToTransform), kTransformDelay);
-        Sound::playmp3("mp3/boss_explo_00.mp3");
+        Sound::playmp3(kFirstStageSound);
     } else {
-        Sound::playmp3("mp3/boss_explo_01.mp3");
+        Sound::playmp3(kWreckSound);
     }
 }
 
@@ -113,7 +113,7 @@ void SpriteBoss::MoveToTransform(float) {
 void SpriteBoss::Transform() {
     if (m_Armature) m_Armature->getAnimation()->stop();
     m_IsTransform = true;
-    Sound::playEffect("Transform_boss");
+    Sound::playEffect(kTransformSound);
     UnitAction* action = getTransformAction();
     bool animated = false;
     if (m_Armature && action && !action->getActionName().empty()) {
@@ -152,7 +152,7 @@ void SpriteBoss::removeFromCollisionWorld() {
     world->removeChildCollisionNode(this);
     dropAttachNode();
     if (getCurrLife() <= 0) {
-        CREATE_SPINE(world, "spine/boss_si2.ExportJson", "boss_si2", getPosition(), "kill_1");
+        CREATE_SPINE(world, kWreckArmatureFile, kWreckArmature, getPosition(), "kill_1");
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(kWreckTime), engine::RemoveSelf::create()}));
     } else {

@@ -21,6 +21,12 @@ public:
     static constexpr float kTransformMoveTime = 2.0f;
     static constexpr float kWreckTime = 3.0f;
     static constexpr float kEscapeDelay = 1.5f;
+    // What a boss plays beside its own definition (a battle preloads them).
+    static constexpr const char* kWreckArmatureFile = "spine/boss_si2.ExportJson";
+    static constexpr const char* kWreckArmature = "boss_si2";
+    static constexpr const char* kFirstStageSound = "mp3/boss_explo_00.mp3";
+    static constexpr const char* kWreckSound = "mp3/boss_explo_01.mp3";
+    static constexpr const char* kTransformSound = "Transform_boss";
 
     // Prefer create(); construction alone leaves the object uninitialised.
     SpriteBoss() = default;

@@ -411,7 +411,7 @@ void SpriteHero::setUnbeatableForTime(float t) {
     if (t < kShortShieldLimit) {
         const engine::Size& size = getContentSize();
         engine::Armature* dun =
-            CREATE_SPINE(this, "spine/dun.ExportJson", "dun",
+            CREATE_SPINE(this, kShieldArmatureFile, "dun",
                          engine::Point(size.width / 2, size.height / 2), nullptr);
         if (dun) {
             dun->runAction(engine::Sequence::create(

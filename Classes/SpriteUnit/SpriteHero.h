@@ -33,6 +33,8 @@ public:
     static constexpr float kShieldHitTime = 3.0f;
     static constexpr float kRebornTime = 5.0f;
     static constexpr int kVibrateMs = 500;
+    // The short shield's bubble (a battle preloads it).
+    static constexpr const char* kShieldArmatureFile = "spine/dun.ExportJson";
 
     // Prefer create(); construction alone leaves the object uninitialised.
     SpriteHero() = default;

@@ -1,6 +1,7 @@
 #include "Classes/SpriteUnit/SpriteMonster.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/DropItem.h"
@@ -19,7 +20,6 @@
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
-#include "engine/core/Format.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/platform/TextureCache.h"
 
@@ -34,9 +34,22 @@ SpriteMonster::~SpriteMonster() {
     for (FightSkill* skill : m_retiredSkills) delete skill;
 }
 
+const SpriteMonster::BodyNames& SpriteMonster::bodyNamesOf(const std::string& model) {
+    // Node-based: the references handed out stay valid as models are added.
+    static std::unordered_map<std::string, BodyNames> known;
+    if (auto it = known.find(model); it != known.end()) return it->second;
+    BodyNames names;
+    names.file = "spine/" + stemOf(model) + ".ExportJson";
+    const std::size_t slash = model.find('/');
+    names.armature = stemOf(slash == std::string::npos ? model : model.substr(slash + 1));
+    return known.emplace(model, std::move(names)).first->second;
+}
+
 bool SpriteMonster::init(int monsterId) {
     DataModel::sharedInstance()->initMonsterById(monsterId, this);
-    if (getModelName().empty()) {
+    // The members, not the getters: the getters return copies, on every spawn.
+    const std::string& model = m_ModelName;
+    if (model.empty()) {
         ROOKLOG("no monster definition %d", monsterId);
         return false;
     }
@@ -46,12 +59,11 @@ bool SpriteMonster::init(int monsterId) {
     }
     if (kind == 1) {
         if (!SpriteUnit::init("001.png")) return false;
-        const std::string file =
-            engine::format("spine/%s.ExportJson", stemOf(getModelName()).c_str());
+        const std::string& file = bodyNamesOf(model).file;
         auto& armatures = engine::ArmatureDataManager::shared();
         if (!armatures.isFileRegistered(file)) armatures.addArmatureFileInfo(file);
-    } else if (!SpriteUnit::init(getModelName().c_str())) {
-        ROOKLOG("monster %d: no picture %s", monsterId, getModelName().c_str());
+    } else if (!SpriteUnit::init(model.c_str())) {
+        ROOKLOG("monster %d: no picture %s", monsterId, model.c_str());
         return false;
     }
     m_Armature = nullptr;
@@ -59,9 +71,9 @@ bool SpriteMonster::init(int monsterId) {
     m_MoveGroup = nullptr;
     m_ActionStep = 0;
     if (getMoveAct() != 0) {
-        const std::string stem = stemOf(getModelName());
-        for (const char* suffix : kBankSuffixes) {
-            engine::TextureCache::shared().addImage(stem + suffix + ".png");
+        const auto& pictures = bankPictureNames(model);
+        for (std::size_t i = 1; i < pictures.size(); ++i) {
+            engine::TextureCache::shared().addImage(pictures[i]);
         }
     }
     return true;
@@ -93,12 +105,8 @@ void SpriteMonster::stopAllSkillKeepingRecords() {
 
 void SpriteMonster::loadRes() {
     m_ActionStep = 0;
-    std::string name = getModelName();
-    const std::size_t slash = name.find('/');
-    if (slash != std::string::npos) name = name.substr(slash + 1);
-    name = stemOf(name);
     if (m_Armature) m_Armature->removeFromParentAndCleanup(true);
-    m_Armature = engine::Armature::create(name);
+    m_Armature = engine::Armature::create(bodyNamesOf(m_ModelName).armature);
     const engine::Size& size = getContentSize();
     m_Armature->setPosition(size.width / 2, size.height / 2);
     m_Armature->setScale(getDataScale());
@@ -165,13 +173,13 @@ void SpriteMonster::removeCurrMovementAI() {
     path->setMoveDelegate(nullptr);
     setCurrMovementAI(nullptr);
     path->removeFromParentAndCleanup(true);
+    if (m_CollisionWorld) m_CollisionWorld->getPaths().giveBack(path.get());
 }
 
 void SpriteMonster::exeMovementAI(Movement* movement) {
     removeCurrMovementAI();
     if (!movement || !m_CollisionWorld) return;
-    MovementAIBase* path = MovementAIBase::create(
-        engine::format("%s.plist", movement->getPlistName().c_str()).c_str());
+    MovementAIBase* path = m_CollisionWorld->getPaths().obtain(movement->getPlistFile());
     if (!path) {
         ROOKLOG("monster %d: no path %s", getObjectID(), movement->getPlistName().c_str());
         return;
@@ -193,9 +201,9 @@ bool SpriteMonster::exeNextMovementAI() {
         onEndAllMovementAI();
         return false;
     }
-    const std::string file = m_MovementAIVec.front();
+    const std::string file = std::move(m_MovementAIVec.front());
     m_MovementAIVec.pop();
-    MovementAIBase* path = MovementAIBase::create(file.c_str());
+    MovementAIBase* path = m_CollisionWorld->getPaths().obtain(file);
     if (!path) {
         ROOKLOG("monster %d: no path %s", getObjectID(), file.c_str());
         onEndAllMovementAI();
@@ -259,7 +267,7 @@ void SpriteMonster::BeAttacked(float damage) {
     OnDropItems();
     removeCurrMovementAI();
     if (m_MoveGroup) m_MoveGroup->onChildMonsterDied(this);
-    Sound::playEffect("explosion1");
+    Sound::playEffect(kKillSound);
     if (m_Armature) m_Armature->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
     removeFromCollisionWorld();
     g_GlobalAppData.addKillNum(1);

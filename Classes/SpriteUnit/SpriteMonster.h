@@ -29,11 +29,21 @@ class SpriteMonsterGroup;
 // owned by the enemy.
 class SpriteMonster : public SpriteUnit, public Monster {
 public:
+    // Played by every kill, beside the enemy's own death sound.
+    static constexpr const char* kKillSound = "explosion1";
+
     // Prefer create(); construction alone leaves the object uninitialised.
     SpriteMonster() = default;
     // The enemy of definition `monsterId`, autoreleased, or null when the definition or
     // its picture is missing.
     static SpriteMonster* create(int monsterId);
+    // The skeletal body of an armature model ("m_crab.png"): its export file
+    // ("spine/m_crab.ExportJson") and armature ("m_crab"). Made once per model.
+    struct BodyNames {
+        std::string file;
+        std::string armature;
+    };
+    static const BodyNames& bodyNamesOf(const std::string& model);
     ~SpriteMonster() override;
 
     using SpriteUnit::init;

@@ -1,5 +1,6 @@
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
 
+#include <memory>
 #include <vector>
 
 #include "Classes/DataModel/FightObjectGroup.h"
@@ -11,7 +12,6 @@
 #include "Classes/SpriteUnit/SpriteBoss.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
 #include "engine/core/Array.h"
-#include "engine/core/Format.h"
 #include "engine/core/Random.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/render/Texture2D.h"
@@ -22,11 +22,43 @@ bool isLaterBossStage(int id) {
     return id >= 4100 && id <= 4199;
 }
 
-std::vector<SpriteMonster*> snapshot(engine::Array* array) {
-    std::vector<SpriteMonster*> out;
-    for (engine::Ref* ref : *array) out.push_back(static_cast<SpriteMonster*>(ref));
-    return out;
-}
+// The wave's enemies, copied into a list kept for the next time (a new list at every wave
+// step allocated); a use nested in another (an enemy leaving can end another wave) takes
+// a list of its own. Held, each enemy is retained until the snapshot goes and released
+// first to last, as a list of RefPtr would.
+class Snapshot {
+public:
+    Snapshot(engine::Array* array, bool hold) : m_hold(hold) {
+        // By nesting depth; held by pointer, so a growing list of lists moves none in use.
+        static std::vector<std::unique_ptr<std::vector<SpriteMonster*>>> lists;
+        if (s_depth == lists.size()) {
+            lists.push_back(std::make_unique<std::vector<SpriteMonster*>>());
+        }
+        m_list = lists[s_depth++].get();
+        m_list->clear();
+        for (engine::Ref* ref : *array) {
+            m_list->push_back(static_cast<SpriteMonster*>(ref));
+            if (m_hold) ref->retain();
+        }
+    }
+    ~Snapshot() {
+        if (m_hold) {
+            for (SpriteMonster* enemy : *m_list) enemy->release();
+        }
+        m_list->clear();
+        --s_depth;
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    std::vector<SpriteMonster*>::const_iterator begin() const { return m_list->begin(); }
+    std::vector<SpriteMonster*>::const_iterator end() const { return m_list->end(); }
+
+private:
+    static inline std::size_t s_depth = 0;
+    std::vector<SpriteMonster*>* m_list;
+    bool m_hold;
+};
 
 }  // namespace
 
@@ -52,7 +84,7 @@ bool SpriteMonsterGroup::init(FightObjectGroup* config) {
         return false;
     }
     Movement* entry = config->getMovements().front();
-    if (!initWithFile(engine::format("%s.plist", entry->getPlistName().c_str()))) {
+    if (!initWithFile(entry->getPlistFile())) {
         ROOKLOG("group of monster %d: no entry path %s", config->getMonsterID(),
                 entry->getPlistName().c_str());
         return false;
@@ -167,7 +199,7 @@ void SpriteMonsterGroup::exeNextStep(float) {
     if (hasNextStep()) {
         ++m_CurrMoveStep;
         Movement* step = m_GroupConfig->getMovements()[m_CurrMoveStep];
-        for (SpriteMonster* enemy : snapshot(m_monsters)) {
+        for (SpriteMonster* enemy : Snapshot(m_monsters, false)) {
             enemy->setParticle(0);
             enemy->exeMovementAI(step);
         }
@@ -178,8 +210,7 @@ void SpriteMonsterGroup::exeNextStep(float) {
 }
 
 void SpriteMonsterGroup::endWave() {
-    const std::vector<SpriteMonster*> enemies = snapshot(m_monsters);
-    std::vector<engine::RefPtr<SpriteMonster>> held(enemies.begin(), enemies.end());
+    const Snapshot enemies(m_monsters, true);
     m_monsters->removeAllObjects();
     for (SpriteMonster* enemy : enemies) {
         enemy->setParticle(0);
@@ -218,8 +249,7 @@ void SpriteMonsterGroup::onExit() {
     engine::RefPtr<SpriteMonsterGroup> keep(this);
     ParticleEmitter::onExit();
     unschedule(engine::schedule_selector(&SpriteMonsterGroup::exeNextStep));
-    const std::vector<SpriteMonster*> enemies = snapshot(m_monsters);
-    std::vector<engine::RefPtr<SpriteMonster>> held(enemies.begin(), enemies.end());
+    const Snapshot enemies(m_monsters, true);
     m_monsters->removeAllObjects();
     for (SpriteMonster* enemy : enemies) {
         enemy->setParticle(0);

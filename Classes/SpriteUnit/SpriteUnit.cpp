@@ -303,7 +303,8 @@ engine::Texture2D* SpriteUnit::bankPicture(const char* suffix) {
 }
 
 void SpriteUnit::showNormalStyle() {
-    if (engine::Texture2D* texture = engine::TextureCache::shared().textureForKey(getModelName())) {
+    // The member, not the getter: the getter returns a copy, on every spawn.
+    if (engine::Texture2D* texture = engine::TextureCache::shared().textureForKey(m_ModelName)) {
         setTexture(texture);
     }
 }

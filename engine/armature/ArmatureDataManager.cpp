@@ -5,6 +5,7 @@
 #include "engine/armature/ArmatureFrameTable.h"
 #include "engine/armature/ExportJsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/particles/EmitterConfigCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 
@@ -68,10 +69,15 @@ ArmatureDataManager& ArmatureDataManager::shared() {
     return instance;
 }
 
-std::string ArmatureDataManager::keyFor(const std::string& file) const {
-    return std::filesystem::path(FileUtils::shared().fullPathForFilename(file))
-        .lexically_normal()
-        .string();
+const std::string& ArmatureDataManager::keyFor(const std::string& file) const {
+    // Remembered per full path: a unit of an armature model asks on every spawn, and
+    // normalising a path allocates.
+    const std::string& full = FileUtils::shared().cachedFullPath(file);
+    auto it = m_keys.find(full);
+    if (it == m_keys.end()) {
+        it = m_keys.emplace(full, std::filesystem::path(full).lexically_normal().string()).first;
+    }
+    return it->second;
 }
 
 void ArmatureDataManager::resolveDisplays(ExportJsonData& data) {
@@ -80,6 +86,10 @@ void ArmatureDataManager::resolveDisplays(ExportJsonData& data) {
     for (ArmatureData& armature : data.armatures) {
         for (BoneData& bone : armature.bones) {
             for (DisplayData& d : bone.displays) {
+                // A particle display's file is read now too, not when a body first shows it.
+                if (d.type == DisplayType::Particle && !d.plist.empty()) {
+                    EmitterConfigCache::shared().load(data.folder + d.plist);
+                }
                 if (d.type != DisplayType::Sprite || d.name.empty()) continue;
                 // Old exports leave ".png" off the names; such a name that is not found as
                 // written is looked up with it.
@@ -123,7 +133,8 @@ void ArmatureDataManager::resolveDisplays(ExportJsonData& data) {
 }
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
-    const std::string key = keyFor(file);
+    // The keys table only grows, and a std::map keeps its entries in place.
+    const std::string& key = keyFor(file);
     if (auto it = m_files.find(key); it != m_files.end()) return !it->second->armatures.empty();
 
     std::shared_ptr<ExportJsonData> data;

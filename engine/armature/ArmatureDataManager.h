@@ -11,9 +11,12 @@ namespace engine {
 // The registry of skeletal animation data, one entry per ".ExportJson" file.
 //
 // Registering reads the file along the search paths, the atlases it lists (names inside
-// it are relative to its folder) and the pictures of its sprite displays. Registering the
-// same file again, under any name that finds the same file, does nothing. A file that
-// cannot be read or is malformed is logged once and registered empty.
+// it are relative to its folder), the pictures of its sprite displays and the particle
+// files of its particle displays (into the emitter description cache), so that making
+// and showing its armatures reads nothing. Registering the same file again, under any
+// name that finds the same file, does nothing and allocates nothing once that name has
+// been asked for. A file that cannot be read or is malformed is logged once and
+// registered empty.
 //
 // Armatures are looked up by name across all registered files; when two files hold an
 // armature of the same name the first registered wins (logged). Main thread only.
@@ -40,7 +43,7 @@ public:
 
 private:
     ArmatureDataManager() = default;
-    std::string keyFor(const std::string& file) const;
+    const std::string& keyFor(const std::string& file) const;
     static void resolveDisplays(ExportJsonData& data);
 
     struct ArmatureEntry {
@@ -49,6 +52,7 @@ private:
     };
     std::map<std::string, std::shared_ptr<const ExportJsonData>> m_files;  // by full path
     std::map<std::string, ArmatureEntry> m_armatures;                      // by armature name
+    mutable std::map<std::string, std::string> m_keys;                     // full path to key
 };
 
 }  // namespace engine

@@ -186,6 +186,12 @@ void ParticleEmitter::applyConfig(const EmitterConfig& c) {
     m_emitCounter = 0;
     m_emittedSinceReset = false;
     m_durationEnded = false;
+    // What running left behind goes too: an emitter given its description again (reused)
+    // runs exactly like a new one, down to its particle ids.
+    m_nextId = 0;
+    m_anyRadTan = false;
+    m_pendingTotal = -1;
+    m_frameNodeToWorld = m_frameToLocal = AffineTransform();
 }
 
 void ParticleEmitter::onEnter() {

@@ -77,7 +77,9 @@ public:
     // An emitter without settings (no particles, rate 0), for configuring in code.
     bool init() override;
     // Descriptions from files are cached (EmitterConfigCache): an emitter per volley
-    // costs no parsing. Returns false only when the file cannot be read.
+    // costs no parsing. Returns false only when the file cannot be read. On an emitter
+    // that has run (off the scene), an init starts it over exactly as a new one: its
+    // particles, counters and ids go with the old settings.
     bool initWithFile(const std::string& plistFile);
     bool initWithDictionary(const Dictionary* dict, const std::string& baseDir = "");
     bool initWithConfig(const EmitterConfig& config);
@@ -104,6 +106,8 @@ public:
     // Emission starts again from elapsed time 0; live particles carry on.
     void resetSystem();
     bool isActive() const { return m_active; }
+    // True while its update runs (a hook of it may be what is calling).
+    bool isUpdating() const { return m_inUpdate; }
     bool isFull() const { return m_pool.size() >= static_cast<std::size_t>(m_total); }
     // Seconds emitted since the emitter was (re)started.
     double getElapsed() const { return m_elapsed; }

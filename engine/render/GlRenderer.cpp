@@ -8,9 +8,11 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/director/GLView.h"
+#include "engine/platform/Image.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture2D.h"
 
@@ -216,6 +218,7 @@ void GlRenderer::release(const Texture2D& texture) {
 }
 
 void GlRenderer::render(const DrawList& list) {
+    if (!m_warmedUp) warmUp();
     draw(list, false);
     m_quads = list.quadCount();
     if (++m_frame % 60 == 0) dropIdleTextures();
@@ -234,6 +237,34 @@ void GlRenderer::dropIdleTextures() {
         texture->backendOwner = 0;
         texture->backendGeneration = 0;
     }
+}
+
+void GlRenderer::warmUp() {
+    m_warmedUp = true;
+    // A driver compiles a program variant for each blend mode and texture filter the
+    // first time they are drawn together: Mesa's software renderer takes a frame and
+    // thousands of allocations for it, which a battle's first additive effect would
+    // otherwise pay. The quads are transparent, and the frame drawn next clears the
+    // screen first anyway.
+    Image texel;
+    texel.width = texel.height = 1;
+    texel.pixels.assign(4, 0);
+    Texture2D* linear = Texture2D::createWithImage(std::move(texel), "(warm-up)");
+    if (linear) linear->setAntiAlias(true);
+    DrawList list;
+    Quad quad;
+    quad.br.x = quad.tr.x = quad.tl.y = quad.tr.y = 1;
+    for (QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) v->color = Color4B{0, 0, 0, 0};
+    for (const BlendFunc& blend : {BlendFunc::alpha(), BlendFunc::additive()}) {
+        // Textures alternate, so each quad is a command of its own blend.
+        list.addQuad(nullptr, blend, quad);
+        if (linear) list.addQuad(linear, blend, quad);
+    }
+    // Not the game's: the figures stay as they were.
+    const std::size_t calls = m_drawCalls, uploads = m_uploads;
+    draw(list, true);
+    m_drawCalls = calls;
+    m_uploads = uploads;
 }
 
 void GlRenderer::renderOffscreen(const DrawList& list) {

@@ -86,6 +86,8 @@ private:
     GlRenderer() = default;
     bool init();
     void draw(const DrawList& list, bool offscreen);
+    // Draws nothing visible in each blend mode over each texture filter, once.
+    void warmUp();
     void drawQuads(const DrawCommand& c);
     void pointAttributes(std::size_t firstQuad);
     void bindTexture(const Texture2D* texture);
@@ -121,6 +123,7 @@ private:
     std::vector<Frame> m_frames;
     float m_threshold = -1;
     std::size_t m_quads = 0, m_drawCalls = 0, m_uploads = 0;
+    bool m_warmedUp = false;
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 #include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/GameMapControler.h"
+#include "Classes/SpriteUnit/MovementAIBase.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
 #include "engine/input/NotificationCenter.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
@@ -131,6 +133,34 @@ TEST_F(SpriteMonsterGroupTest, SurvivorsOfTheLastStepLeaveWithoutScore) {
     EXPECT_EQ(g_GlobalAppData.getCurrScore(), 0);
     EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 0);
     EXPECT_EQ(units(GroupItem), 0u);
+}
+
+// Once the world has paths to give out again, a wave's further steps cost nothing: each
+// enemy leaves its path for the pool and takes another, and the wave's list of them is
+// kept. The enemies still change path at every step and leave after the last.
+TEST_F(SpriteMonsterGroupTest, WaveStepsOnceWarmAllocateNothing) {
+    std::vector<std::pair<float, std::string>> steps = {{1, "path/wave8"}};
+    for (int i = 0; i < 6; ++i) steps.push_back({1, "path/leg"});
+    engine::RefPtr<SpriteMonsterGroup> w(wave(group(101, 3, 0, {270, 900}, steps)));
+    run(3.5f);  // two steps in: the pool holds the paths of both
+    ASSERT_EQ(units(GroupMonster), 3u);
+    std::vector<MovementAIBase*> paths;
+    for (SpriteMonster* enemy : members(w.get())) paths.push_back(enemy->getCurrMovementAI());
+    const std::size_t made = m_layer->getPaths().size();
+
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    run(3.0f);  // three more steps
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(m_layer->getPaths().size(), made);
+    const std::vector<SpriteMonster*> enemies = members(w.get());
+    ASSERT_EQ(enemies.size(), 3u);
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        ASSERT_NE(enemies[i]->getCurrMovementAI(), nullptr);
+        EXPECT_NE(enemies[i]->getCurrMovementAI(), paths[i]);
+    }
+    run(1.5f);
+    EXPECT_EQ(units(GroupMonster), 0u);
+    EXPECT_EQ(w->getParent(), nullptr);
 }
 
 TEST_F(SpriteMonsterGroupTest, ALaterBossStageEmitsNothingUntilTheTransformationEnds) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/armature/Armature.h"
+#include "engine/core/AllocationCounter.h"
+#include "engine/particles/EmitterConfigCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/DrawList.h"
 #include "tests/engine/armature/ArmatureTestSupport.h"
@@ -41,6 +44,26 @@ TEST_F(ArmatureDataManagerTest, RegisteringAFileAgainDoesNothing) {
     EXPECT_FALSE(registry.addArmatureFileInfo(fixture("nowhere.ExportJson")));
     EXPECT_FALSE(registry.addArmatureFileInfo(fixture("nowhere.ExportJson")));
     EXPECT_EQ(log.count("cannot read"), 1);
+}
+
+// A unit of an armature model asks for its file on every spawn, and a body that shows a
+// particle display would read that file the first time it does, in the middle of a battle.
+TEST_F(ArmatureDataManagerTest, RegisteringReadsParticleDisplaysAndAskingAgainAllocatesNothing) {
+    ArmatureDataManager& registry = ArmatureDataManager::shared();
+    EmitterConfigCache& configs = EmitterConfigCache::shared();
+    configs.purge();
+    ASSERT_TRUE(registry.addArmatureFileInfo(fixture("nested.ExportJson")));
+    EXPECT_EQ(configs.count(), 1u);  // spark.plist, before any armature is made
+
+    const std::string file = fixture("nested.ExportJson");
+    registry.isFileRegistered(file);  // the name's first question may allocate
+    const std::uint64_t before = allocationsOnThisThread();
+    EXPECT_TRUE(registry.isFileRegistered(file));
+    EXPECT_TRUE(registry.addArmatureFileInfo(file));
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+
+    ASSERT_NE(load("nested.ExportJson", "outer"), nullptr);
+    EXPECT_EQ(configs.count(), 1u);  // showing the emitter read nothing new
 }
 
 TEST_F(ArmatureDataManagerTest, BadInputGivesAnEmptyArmature) {

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/director/Director.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ClippingNode.h"
@@ -79,6 +82,25 @@ TEST_F(GlRendererTest, OpacityColourAndBlendModesMixAsAuthored) {
         EXPECT_TRUE(colorNear(pixelAt(img, c.x, 480), c.expected, 4)) << "sprite at x " << c.x;
     }
     EXPECT_TRUE(colorNear(pixelAt(img, 270, 700), {255, 255, 0, 255}));
+}
+
+// A driver compiles a program variant the first time a blend mode is drawn (Mesa's
+// software renderer: a frame and thousands of allocations). The renderer does so before
+// its first frame, so a battle's first additive effect costs nothing.
+TEST_F(GlRendererTest, TheFirstAdditiveQuadAfterTheFirstFrameAllocatesNothing) {
+    replaceRenderer();  // a program of its own, with no variant compiled yet
+    RefPtr<Texture2D> red(solidTexture(8, 8, kRed));
+    Quad quad;
+    quad.br.x = quad.tr.x = quad.tl.y = quad.tr.y = 8;
+    DrawList alpha, additive;
+    alpha.addQuad(red.get(), BlendFunc::alpha(), quad);
+    additive.addQuad(red.get(), BlendFunc::additive(), quad);
+    renderer().render(alpha);  // uploads the texture
+    renderer().render(alpha);
+    const std::uint64_t before = allocationsOnThisThread();
+    renderer().render(additive);
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(renderer().lastDrawCalls(), 1u);
 }
 
 TEST_F(GlRendererTest, OneTextureIsOneDrawCallAndInterleavingSplitsBatches) {
