@@ -428,7 +428,8 @@ unsigned GlRenderer::textureHandle(const Texture2D* texture) {
                 const std::uint8_t clear[4] = {0, 0, 0, 0};
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
             } else {
-                std::vector<std::uint8_t> band;
+                // Kept: a label's texture is uploaded again each time its text changes.
+                std::vector<std::uint8_t>& band = m_uploadBand;
                 const auto rowBytes = static_cast<std::ptrdiff_t>(width) * 4;
                 for (int y = 0; y < image.height; y += rowsPerBand) {
                     const int rows = std::min(rowsPerBand, image.height - y);

@@ -119,6 +119,7 @@ private:
     std::map<const Texture2D*, Target> m_targets;
     // Large pictures from files that GL holds, and the frame each was last drawn in.
     std::map<const Texture2D*, std::uint64_t> m_dropOnIdle;
+    std::vector<std::uint8_t> m_uploadBand;  // premultiplied rows of a picture on their way
     std::uint64_t m_frame = 0;
     std::vector<Frame> m_frames;
     float m_threshold = -1;

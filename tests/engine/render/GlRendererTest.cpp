@@ -228,6 +228,25 @@ TEST_F(GlRendererTest, TexturesUploadOnceAndAgainAfterTheirPixelsChange) {
     EXPECT_TRUE(colorNear(pixelAt(img, 270, 480), kGreen));
 }
 
+// A label's texture is uploaded again whenever its text changes (a score, the statistics
+// corner): once the renderer has uploaded one, another upload allocates nothing.
+TEST_F(GlRendererTest, APictureWhosePixelsChangeIsUploadedAgainWithoutAllocating) {
+    RefPtr<Texture2D> t(solidTexture(16, 16, kRed));
+    Quad quad;
+    quad.br.x = quad.tr.x = quad.tl.y = quad.tr.y = 16;
+    DrawList list;
+    list.addQuad(t.get(), BlendFunc::alpha(), quad);
+    renderer().render(list);
+    t->setImage(solidTexture(16, 16, kGreen)->getImage());
+    renderer().render(list);
+    const std::size_t uploads = renderer().uploadCount();
+    t->setImage(solidTexture(16, 16, kRed)->getImage());
+    const std::uint64_t before = allocationsOnThisThread();
+    renderer().render(list);
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(renderer().uploadCount(), uploads + 1);
+}
+
 TEST_F(GlRendererTest, APictureFromAFileLeavesItsPixelsToGlAndReadsThemAgainWhenAsked) {
     // A 64×32 sheet file: red on the left half, nothing on the right half but a green
     // 8×8 square at (48, 8).
