@@ -310,7 +310,7 @@ void SpriteHero::transformSuper() {
     setMovementCallback(engine::movementEvent_selector(&SpriteHero::onSuperTransformFinish));
     UnitAction* action = getTransformSuper();
     const bool animated = action && playMovement(action->getActionName());
-    if (m_NeedPlayShutSound) Sound::playmp3("mp3/Transform_hero_0.mp3");
+    if (m_NeedPlayShutSound) Sound::playmp3(Sound::kTransformSound);
     // A body without the change (none named, or the movement missing) would never call
     // back: the weapons switch at once.
     if (!animated) onSuperTransformFinish(m_Armature, engine::MovementEventType::Complete, "");
@@ -348,7 +348,7 @@ void SpriteHero::stopSkillSuper() {
     stopSkills(m_SuperSkills);
     if (m_IsSuperMode) {
         transformNormal();
-        if (m_NeedPlayShutSound && m_CanSuper) Sound::playmp3("mp3/Transform_hero_1.mp3");
+        if (m_NeedPlayShutSound && m_CanSuper) Sound::playmp3(Sound::kTransformBackSound);
     } else {
         onNormalTransformFinish(nullptr, engine::MovementEventType::Complete, "");
     }
