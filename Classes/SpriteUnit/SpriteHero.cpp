@@ -76,6 +76,10 @@ bool SpriteHero::init(int heroId) {
     m_CanSuper = true;
     m_NeedPlayShutSound = true;
     m_AttachNode = nullptr;
+    // Made with the plane, not in the fight: power-ups come all through a battle.
+    m_spareAttachNode = engine::Sprite::create();
+    m_furyBannerName = engine::String::create("game/label_fury.png");
+    m_levelUpBannerName = engine::String::create("game/lable_addLevel.png");
 
     // The visible body is the skeletal animation; the sprite keeps a blank picture. What
     // sits on the plane is laid out after the swap, around the blank picture's centre.
@@ -176,7 +180,9 @@ void SpriteHero::stopSkills(std::vector<FightSkill*>& skills) {
 
 void SpriteHero::ensureAttachNode() {
     if (m_AttachNode || !m_CollisionWorld) return;
-    m_AttachNode = engine::Sprite::create();
+    // Power-ups and super mode drop the node and ask for it again: the one made with the
+    // plane comes back, emptied when it was dropped.
+    m_AttachNode = m_spareAttachNode.get();
     m_AttachNode->setPosition(getPosition());
     m_CollisionWorld->addChild(m_AttachNode, kHeroAttachZOrder);
 }
@@ -200,6 +206,7 @@ void SpriteHero::stopSkillMain() {
     for (auto& level : m_MainSkills) stopSkills(level);
     if (m_AttachNode) {
         m_AttachNode->removeFromParentAndCleanup(true);
+        m_AttachNode->removeAllChildrenWithCleanup(true);
         m_AttachNode = nullptr;
     }
 }
@@ -221,13 +228,11 @@ void SpriteHero::upgradeSkillMain() {
     if (m_CurrMainSkillLevel > kMaxMainLevel) {
         m_CurrMainSkillLevel = kMaxMainLevel;
         exeSkillSuper();
-        engine::NotificationCenter::shared().postNotification(
-            kAddItem, engine::String::create("game/label_fury.png"));
+        engine::NotificationCenter::shared().postNotification(kAddItem, m_furyBannerName.get());
     } else {
         stopSkillMain();
         exeSkillMain();
-        engine::NotificationCenter::shared().postNotification(
-            kAddItem, engine::String::create("game/lable_addLevel.png"));
+        engine::NotificationCenter::shared().postNotification(kAddItem, m_levelUpBannerName.get());
     }
 }
 
