@@ -88,6 +88,7 @@ void GameCollisionWorld::makeReadyFor(GameMap& map) {
             }
         }
     }
+    m_volleys->makeReadyFor(g_GlobalAppData.getSkillList());
 }
 
 // --- registries ---
