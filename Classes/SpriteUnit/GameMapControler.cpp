@@ -8,6 +8,11 @@
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
 #include "engine/input/NotificationCenter.h"
 
+namespace {
+// Waves on screen at once in a busy level.
+constexpr std::size_t kWavesReady = 16;
+}  // namespace
+
 GameMapControler* GameMapControler::create(GameMap* map, GameCollisionWorld* world) {
     return engine::createWithInit<GameMapControler>(map, world);
 }
@@ -21,6 +26,7 @@ bool GameMapControler::init(GameMap* map, GameCollisionWorld* world) {
     m_CollisionWorld = world;
     m_currGameMap = map;
     m_CurrMoveStep = 0;
+    m_waves.reserve(kWavesReady);
     startEnemyGroup();
     return true;
 }
@@ -52,9 +58,21 @@ void GameMapControler::startEnemyGroup() {
                  m_currGameMap->getFightGroups()[m_CurrMoveStep]->getDelayTime());
 }
 
+SpriteMonsterGroup* GameMapControler::waveFor(FightObjectGroup* group) {
+    for (const engine::RefPtr<SpriteMonsterGroup>& kept : m_waves) {
+        SpriteMonsterGroup* wave = kept.get();
+        if (wave->retainCount() != 1 || !wave->resetForReuse()) continue;
+        // A failed init leaves it idle for the next group.
+        return wave->init(group) ? wave : nullptr;
+    }
+    SpriteMonsterGroup* wave = SpriteMonsterGroup::create(group);
+    if (wave) m_waves.emplace_back(wave);
+    return wave;
+}
+
 void GameMapControler::launch(int index) {
     FightObjectGroup* group = m_currGameMap->getFightGroups()[index];
-    SpriteMonsterGroup* wave = SpriteMonsterGroup::create(group);
+    SpriteMonsterGroup* wave = waveFor(group);
     if (!wave) {
         ROOKLOG("group %d (monster %d) cannot start", index, group->getMonsterID());
         if (group->getisFinish()) reportToBattle(&BattleLayerInterface::onMonsterGroupFinish);
