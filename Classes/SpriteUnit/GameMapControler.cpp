@@ -1,15 +1,19 @@
 #include "Classes/SpriteUnit/GameMapControler.h"
 
+#include <algorithm>
+
 #include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/Movement.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GamePlay/BattleLayerInterface.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/RookLog.h"
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
 #include "engine/input/NotificationCenter.h"
+#include "engine/particles/EmitterConfigCache.h"
 
 namespace {
-// Waves on screen at once in a busy level.
+// Waves made with the level: more than a busy level has on screen at once.
 constexpr std::size_t kWavesReady = 16;
 }  // namespace
 
@@ -26,7 +30,7 @@ bool GameMapControler::init(GameMap* map, GameCollisionWorld* world) {
     m_CollisionWorld = world;
     m_currGameMap = map;
     m_CurrMoveStep = 0;
-    m_waves.reserve(kWavesReady);
+    makeWavesReady();
     startEnemyGroup();
     return true;
 }
@@ -56,6 +60,27 @@ void GameMapControler::startEnemyGroup() {
     }
     scheduleOnce(engine::schedule_selector(&GameMapControler::nextEnemyGroup),
                  m_currGameMap->getFightGroups()[m_CurrMoveStep]->getDelayTime());
+}
+
+void GameMapControler::makeWavesReady() {
+    const std::vector<FightObjectGroup*>& groups = m_currGameMap->getFightGroups();
+    // Room for the particles of the largest entry path (the cache has read them ahead).
+    int mostParticles = 0;
+    for (FightObjectGroup* group : groups) {
+        if (!group || group->getMovements().empty() || !group->getMovements().front()) continue;
+        if (auto entry = engine::EmitterConfigCache::shared().load(
+                group->getMovements().front()->getPlistFile())) {
+            mostParticles = std::max(mostParticles, entry->maxParticles);
+        }
+    }
+    const std::size_t ready = std::min(groups.size(), kWavesReady);
+    m_waves.reserve(kWavesReady);
+    while (m_waves.size() < ready) {
+        auto* wave = new SpriteMonsterGroup();
+        wave->reserveParticles(static_cast<std::size_t>(mostParticles));
+        m_waves.emplace_back(wave);
+        wave->release();  // the list's reference is the only one, as for an ended wave
+    }
 }
 
 SpriteMonsterGroup* GameMapControler::waveFor(FightObjectGroup* group) {

@@ -55,6 +55,9 @@ public:
 private:
     bool validIndex(int index) const;
     void launch(int index);
+    // At the level's start: waves for the map's first groups (up to kWavesReady), with
+    // room for the particles of its largest entry path, waiting as ended waves wait.
+    void makeWavesReady();
     // A wave for `group`: an ended one set up again, or a new one (kept); null as create.
     SpriteMonsterGroup* waveFor(FightObjectGroup* group);
     // Tells the running battle, if any, of `event`.

@@ -164,15 +164,17 @@ TEST_F(SpriteMonsterGroupTest, WaveStepsOnceWarmAllocateNothing) {
     EXPECT_EQ(w->getParent(), nullptr);
 }
 
-// A group launched after an earlier wave has ended gets that wave back, set up as a new
-// one: its launch allocates nothing, and from the same draws its enemies fly exactly the
-// flight of the first wave's.
+// The waves are made with the level: the first group's launch makes nothing, and a group
+// launched after an earlier wave has ended gets that wave back, set up as a new one, and
+// from the same draws its enemies fly exactly the flight of the first wave's.
 TEST_F(SpriteMonsterGroupTest, ALaterGroupTakesAnEndedWaveBackAndFliesAsANewOne) {
     for (float at : {0.0f, 4.0f}) {
         group(101, 2, at, {270, 900}, {{1, "path/wave8"}, {1, "path/leg"}});
     }
+    GameMap* level = map();
+    m_layer->makeReadyFor(*level);
     engine::Random::shared().seed(77);
-    GameMapControler* controller = GameMapControler::create(map(), m_layer);
+    GameMapControler* controller = GameMapControler::create(level, m_layer);
     ASSERT_NE(controller, nullptr);
     m_layer->addChild(controller);
     struct Flight {
@@ -203,7 +205,7 @@ TEST_F(SpriteMonsterGroupTest, ALaterGroupTakesAnEndedWaveBackAndFliesAsANewOne)
     }
     ASSERT_EQ(flights.size(), 2u);
     EXPECT_EQ(flights[1].wave, flights[0].wave);
-    EXPECT_GT(flights[0].launchAllocations, 0u);
+    EXPECT_EQ(flights[0].launchAllocations, 0u);
     EXPECT_EQ(flights[1].launchAllocations, 0u);
     EXPECT_GT(flights[0].enemies.size(), 60u);
     EXPECT_EQ(flights[1].enemies, flights[0].enemies);
