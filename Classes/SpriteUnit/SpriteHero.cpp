@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "Classes/CreateFunctions.h"
@@ -44,6 +45,13 @@ bool isCompletion(engine::MovementEventType type) {
 
 bool tutorialShowing(const BattleLayerInterface* battle) {
     return battle && battle->isDialogueShowing();
+}
+
+// Records `item` spent in this gate ("第3关使用"); spent in the fight, so without a string.
+void recordItemSpent(const char* item) {
+    char reason[32];
+    std::snprintf(reason, sizeof reason, "第%d关使用", g_GlobalAppData.getGateIndex());
+    Statistics::onUseItem(item, 1, "", reason);
 }
 
 }  // namespace
@@ -390,8 +398,7 @@ void SpriteHero::releaseBomb() {
     if (getCurrLife() <= 0) return;
     if (!tutorialShowing(BattleLayerInterface::current())) {
         g_GlobalAppData.addBombNum(-1);
-        Statistics::onUseItem("必杀", 1, "",
-                              engine::format("第%d关使用", g_GlobalAppData.getGateIndex()).c_str());
+        recordItemSpent("必杀");
     }
     g_GlobalAppData.saveItem();
     m_BombFrameCount = 0;
@@ -483,8 +490,7 @@ void SpriteHero::BeAttacked(float damage) {
     if (g_GlobalAppData.getSheild() >= 1) {
         g_GlobalAppData.addSheildNum(-1);
         g_GlobalAppData.saveItemAtFrameEnd();
-        Statistics::onUseItem("护盾", 1, "",
-                              engine::format("第%d关使用", g_GlobalAppData.getGateIndex()).c_str());
+        recordItemSpent("护盾");
         spendShield();
         return;
     }
