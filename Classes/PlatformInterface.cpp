@@ -52,8 +52,14 @@ void PlatformInterface::setAppIdentity(const char* appId, const char* channel,
 }
 
 void PlatformInterface::displayVibrate(int value) {
-    engine::JniHelper::callStaticVoidMethod(kEngineActivityClass, "displayVibrate", "(I)V",
-                                            {value});
+    // Every hit on the plane or a boss shakes the phone: the call's names and argument list
+    // are made once (main thread only, like every call here).
+    static const std::string className = kEngineActivityClass;
+    static const std::string method = "displayVibrate";
+    static const std::string signature = "(I)V";
+    static std::vector<engine::JniArg> args(1);
+    args[0] = value;
+    engine::JniHelper::callStaticVoidMethod(className, method, signature, args);
 }
 
 void PlatformInterface::reset() {

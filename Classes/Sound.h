@@ -13,6 +13,17 @@ public:
     static constexpr const char* kMenuMusic = "ogg/music_menu0.ogg";
     static constexpr const char* kBattleMusic = "ogg/music_play0.ogg";
     static constexpr const char* kBossMusic = "ogg/music_boss0.ogg";
+    // Short sounds of a battle (read ahead with its preload) and of its buttons.
+    static constexpr const char* kCoinSound = "mp3/Item_gold.mp3";
+    static constexpr const char* kShieldItemSound = "mp3/Item_shield.mp3";
+    static constexpr const char* kTransformSound = "mp3/Transform_hero_0.mp3";
+    static constexpr const char* kTransformBackSound = "mp3/Transform_hero_1.mp3";
+    static constexpr const char* kPowerUpSound = "mp3/Item_up.mp3";
+    static constexpr const char* kButtonSound = "mp3/button.mp3";
+    // Short names (prefix + name + effect extension): the resume countdown's tick and the
+    // boss warning.
+    static constexpr const char* kCountEffect = "count";
+    static constexpr const char* kWarningEffect = "warning";
 
     // Plays the effect file `path` once when sound is on; returns its id (0 when off).
     static unsigned int playmp3(const char* path);

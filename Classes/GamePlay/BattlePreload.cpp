@@ -100,6 +100,13 @@ void preloadBattle(GameMap* map) {
     }
     engine::ArmatureDataManager::shared().addArmatureFileInfo(SpriteHero::kShieldArmatureFile);
     Sound::preloadEffect(SpriteMonster::kKillSound);
+    for (const char* sound :
+         {Sound::kCoinSound, Sound::kShieldItemSound, Sound::kTransformSound,
+          Sound::kTransformBackSound, Sound::kPowerUpSound, Sound::kButtonSound}) {
+        Sound::preloadmp3(sound);
+    }
+    Sound::preloadEffect(Sound::kCountEffect);
+    Sound::preloadEffect(Sound::kWarningEffect);
     if (!map) return;
     std::set<int> monsters;
     for (FightObjectGroup* group : map->getFightGroups()) {

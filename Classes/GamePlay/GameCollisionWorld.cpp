@@ -66,6 +66,7 @@ void GameCollisionWorld::onExit() {
 
 void GameCollisionWorld::makeReadyFor(GameMap& map) {
     m_dropItems.reserveFor(map);
+    m_monsterGroups->reserve(map.getFightGroups().size());  // the most on screen at once
     std::string layer;
     for (FightObjectGroup* wave : map.getFightGroups()) {
         const Monster* enemy =
@@ -88,6 +89,7 @@ void GameCollisionWorld::makeReadyFor(GameMap& map) {
             }
         }
     }
+    m_volleys->makeReadyFor(g_GlobalAppData.getSkillList());
 }
 
 // --- registries ---

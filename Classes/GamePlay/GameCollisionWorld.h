@@ -105,9 +105,10 @@ public:
     HitEffectPool& getHitEffects() { return m_hitEffects; }
     // The pickups dropped in this world, reused once they are gone (createDropItem).
     DropItemFactory& getDropItems() { return m_dropItems; }
-    // Before the fight of `map`: makes ready the pickups it drops, the hit effects of the
-    // catalogue's weapons (kHitEffectsReady of each) and the destruction effects of its
-    // enemies with their layers (kKillEffectsReady of each).
+    // Before the fight of `map`: makes ready the list of its waves, the pickups it drops,
+    // the hit effects of the catalogue's weapons (kHitEffectsReady of each), the
+    // destruction effects of its enemies with their layers (kKillEffectsReady of each) and
+    // the volleys of the catalogue's weapons (VolleyPool::makeReadyFor).
     void makeReadyFor(GameMap& map);
     static constexpr std::size_t kHitEffectsReady = 16;
     static constexpr std::size_t kKillEffectsReady = 2;

@@ -73,7 +73,7 @@ void PauseMenuLayer::setTarget(engine::Ref* target, engine::SEL_CallFuncN callba
 }
 
 void PauseMenuLayer::menuCallBack(engine::Ref* sender) {
-    Sound::playmp3("mp3/button.mp3");
+    Sound::playmp3(Sound::kButtonSound);
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item) return;
     if (item->getTag() == kContinueTag) {
@@ -92,7 +92,7 @@ void PauseMenuLayer::cancelPauseInTime(float seconds) {
     m_CountNum = static_cast<int>(seconds);
     engine::RefPtr<PauseMenuLayer> keep(this);
     countDown(0);
-    if (seconds > 1.0f) Sound::playEffect("count");
+    if (seconds > 1.0f) Sound::playEffect(Sound::kCountEffect);
     // A countdown of one second still has its last tick to come; one from zero is
     // over.
     if (m_IsCountDown)

@@ -284,7 +284,7 @@ void UserOperationLayer::onPause(bool pause) {
 }
 
 void UserOperationLayer::menuCallBack(engine::Ref* sender) {
-    Sound::playmp3("mp3/button.mp3");
+    Sound::playmp3(Sound::kButtonSound);
     auto* node = dynamic_cast<engine::Node*>(sender);
     auto* battle = dynamic_cast<MainGameLayer*>(getParent());
     if (!node || !battle) return;
@@ -342,7 +342,7 @@ void UserOperationLayer::setFireLevel(int level) {
         }
     }
     m_fireGauge->setVisible(true);
-    Sound::playmp3("mp3/Item_up.mp3");
+    Sound::playmp3(Sound::kPowerUpSound);
 }
 
 void UserOperationLayer::setBossBlood(float ratio) {
@@ -446,7 +446,7 @@ void UserOperationLayer::onBossEnter(engine::Ref*) {
 
 void UserOperationLayer::playBossEnter() {
     engine::Sprite* warning = CREATE_SP(this, "game/bossEnterBg.png", kBannerPosition, 1.0f);
-    Sound::playEffect("warning");
+    Sound::playEffect(Sound::kWarningEffect);
     if (!warning) return;
     const engine::Size size = warning->getContentSize();
     auto stripe = [&](const engine::Point& at, const engine::Point& anchor, float travel) {

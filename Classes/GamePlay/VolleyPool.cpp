@@ -80,16 +80,42 @@ SkillEffectBase* VolleyPool::obtainEmitter(Effect* effect, SkillAIBase* controll
     SkillEffectBase* emitter = takeIdle(
         m_idleEmitters, [&](const SkillEffectBase& e) { return e.hasRoomFor(description); });
     if (!emitter) emitter = takeIdle(m_idleEmitters, [](const SkillEffectBase&) { return true; });
-    if (!emitter) {
-        emitter = new SkillEffectBase();
-        emitter->reserveParticles(kBulletRoom);
-    }
+    if (!emitter) emitter = newEmitter();
     emitter->m_pool = weak_from_this();
     if (!emitter->initWithFiles(files, effect, controller, owner)) {
         emitter->release();
         return nullptr;
     }
     emitter->autorelease();
+    return emitter;
+}
+
+void VolleyPool::makeReadyFor(const std::vector<Skill*>& skills) {
+    std::size_t mostEmitters = 0;
+    for (Skill* skill : skills) {
+        if (!skill) continue;
+        mostEmitters = std::max(mostEmitters, skill->getEffects().size());
+        for (const Effect* effect : skill->getEffects()) {
+            if (effect) filesOf(effect);
+        }
+    }
+    // Made as obtainController and obtainEmitter make them, so any serves as a new one;
+    // each controller's list holds any skill's emitters.
+    m_idleControllers.reserve(std::max(kIdleReserve, kControllersReady));
+    m_idleEmitters.reserve(std::max(kIdleReserve, kEmittersReady));
+    while (m_idleControllers.size() < kControllersReady) {
+        auto* controller = new SkillAIBase();
+        controller->getSkillEffect()->reserve(mostEmitters);
+        m_idleControllers.push_back(controller);
+    }
+    while (m_idleEmitters.size() < kEmittersReady) m_idleEmitters.push_back(newEmitter());
+}
+
+SkillEffectBase* VolleyPool::newEmitter() {
+    auto* emitter = new SkillEffectBase();
+    emitter->reserveParticles(kBulletRoom);
+    // What its first volley would otherwise make.
+    engine::assignRetained(emitter->m_DebugSprites, engine::Array::create());
     return emitter;
 }
 

@@ -8,6 +8,7 @@
 
 class Effect;
 class FightSkill;
+class Skill;
 class SkillAIBase;
 class SpriteUnit;
 
@@ -34,6 +35,13 @@ public:
     // must be held by a shared_ptr.
     SkillAIBase* obtainController(FightSkill* skill, SpriteUnit* owner);
     SkillEffectBase* obtainEmitter(Effect* effect, SkillAIBase* controller, SpriteUnit* owner);
+    // Ahead of a battle: looks up the files of every Effect of `skills` and fills the pool
+    // up to kControllersReady idle controllers and kEmittersReady idle emitters, so that
+    // its volleys look no file up and make no controller or emitter in the middle of it.
+    void makeReadyFor(const std::vector<Skill*>& skills);
+    // Above the most that the game's busiest battles keep in use at once (27 and 66).
+    static constexpr std::size_t kControllersReady = 32;
+    static constexpr std::size_t kEmittersReady = 80;
     // What this pool handed out, retained until handed out again or until the pool goes.
     void giveBack(SkillAIBase* controller);
     void giveBack(SkillEffectBase* emitter);
@@ -43,6 +51,8 @@ public:
 
 private:
     const SkillEffectBase::Files& filesOf(const Effect* effect);
+    // A new emitter with the room every emitter of the pool has.
+    static SkillEffectBase* newEmitter();
 
     std::unordered_map<const Effect*, SkillEffectBase::Files> m_files;
     // Any idle emitter serves any Effect (it is set up from the Effect's files); one whose

@@ -177,7 +177,7 @@ engine::Sprite* ActiviteLayer::getClaimedMark(int row) const {
 }
 
 void ActiviteLayer::callBack(engine::Ref* /*sender*/) {
-    Sound::playmp3("mp3/button.mp3");
+    Sound::playmp3(Sound::kButtonSound);
     close();
 }
 

@@ -256,7 +256,7 @@ void GameMenuLayer::menuCallBack(engine::Ref* item) {
     auto* node = dynamic_cast<engine::Node*>(item);
     if (!node) return;
     const int tag = node->getTag();
-    if (tag > kBossTag) Sound::playmp3("mp3/button.mp3");
+    if (tag > kBossTag) Sound::playmp3(Sound::kButtonSound);
     switch (tag) {
         case kMissionTag:
             onStartMissionModeGame();

@@ -80,7 +80,7 @@ bool LoginAwardLayer::init() {
 }
 
 void LoginAwardLayer::addAward() {
-    Sound::playmp3("mp3/button.mp3");
+    Sound::playmp3(Sound::kButtonSound);
     const Award award = awardFor(g_GlobalAppData.getLoginStreak());
     Statistics::onEvent("领取登陆奖励");
     Statistics::onReward("宝石", award.coins, "", kReason);

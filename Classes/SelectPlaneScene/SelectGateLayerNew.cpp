@@ -510,7 +510,7 @@ void SelectGateLayerNew::ccTouchEnded(engine::Touch* /*touch*/) {
 void SelectGateLayerNew::onMove(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item) return;
-    Sound::playmp3("mp3/button.mp3");
+    Sound::playmp3(Sound::kButtonSound);
     if (item->getTag() != kArrowBackward) {
         onLeftMove();
     } else {
@@ -525,7 +525,7 @@ void SelectGateLayerNew::onMove(engine::Ref* sender) {
 void SelectGateLayerNew::menuCallBack(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item) return;
-    Sound::playmp3("mp3/button.mp3");
+    Sound::playmp3(Sound::kButtonSound);
     if (item->getTag() == BottomLayer::kBackTag) {
         keyBackClicked();
     } else if (item->getTag() == BottomLayer::kStartTag) {

@@ -100,7 +100,7 @@ SelectPlaneLayer::~SelectPlaneLayer() {
 bool SelectPlaneLayer::init() {
     if (!AutoMaskLayer::init()) return false;
     autoMask();
-    Sound::playmp3("mp3/button.mp3");
+    Sound::playmp3(Sound::kButtonSound);
 
     CREATE_SP(this, "bg.jpg", kCentre, 1.0f);
     CREATE_SP(this, "mask.png", kCentre, 1.0f);
@@ -245,7 +245,7 @@ void SelectPlaneLayer::changePlaneName(engine::Node* node) {
 }
 
 void SelectPlaneLayer::menuCallBack(engine::Ref* item) {
-    Sound::playmp3("mp3/button.mp3");
+    Sound::playmp3(Sound::kButtonSound);
     auto* node = dynamic_cast<engine::Node*>(item);
     if (!node) return;
     switch (node->getTag()) {

@@ -305,7 +305,7 @@ void ShopLayer::onAddLevel(engine::Ref* /*item*/) {
 }
 
 void ShopLayer::onBack(engine::Ref* /*item*/) {
-    Sound::playmp3("mp3/button.mp3");
+    Sound::playmp3(Sound::kButtonSound);
     close();
 }
 

@@ -1,12 +1,21 @@
 #include "Classes/SpriteUnit/GameMapControler.h"
 
+#include <algorithm>
+
 #include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/Movement.h"
 #include "Classes/GameConstants.h"
 #include "Classes/GamePlay/BattleLayerInterface.h"
 #include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/RookLog.h"
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
 #include "engine/input/NotificationCenter.h"
+#include "engine/particles/EmitterConfigCache.h"
+
+namespace {
+// Waves made with the level: more than a busy level has on screen at once.
+constexpr std::size_t kWavesReady = 16;
+}  // namespace
 
 GameMapControler* GameMapControler::create(GameMap* map, GameCollisionWorld* world) {
     return engine::createWithInit<GameMapControler>(map, world);
@@ -21,6 +30,7 @@ bool GameMapControler::init(GameMap* map, GameCollisionWorld* world) {
     m_CollisionWorld = world;
     m_currGameMap = map;
     m_CurrMoveStep = 0;
+    makeWavesReady();
     startEnemyGroup();
     return true;
 }
@@ -52,9 +62,42 @@ void GameMapControler::startEnemyGroup() {
                  m_currGameMap->getFightGroups()[m_CurrMoveStep]->getDelayTime());
 }
 
+void GameMapControler::makeWavesReady() {
+    const std::vector<FightObjectGroup*>& groups = m_currGameMap->getFightGroups();
+    // Room for the particles of the largest entry path (the cache has read them ahead).
+    int mostParticles = 0;
+    for (FightObjectGroup* group : groups) {
+        if (!group || group->getMovements().empty() || !group->getMovements().front()) continue;
+        if (auto entry = engine::EmitterConfigCache::shared().load(
+                group->getMovements().front()->getPlistFile())) {
+            mostParticles = std::max(mostParticles, entry->maxParticles);
+        }
+    }
+    const std::size_t ready = std::min(groups.size(), kWavesReady);
+    m_waves.reserve(kWavesReady);
+    while (m_waves.size() < ready) {
+        auto* wave = new SpriteMonsterGroup();
+        wave->reserveParticles(static_cast<std::size_t>(mostParticles));
+        m_waves.emplace_back(wave);
+        wave->release();  // the list's reference is the only one, as for an ended wave
+    }
+}
+
+SpriteMonsterGroup* GameMapControler::waveFor(FightObjectGroup* group) {
+    for (const engine::RefPtr<SpriteMonsterGroup>& kept : m_waves) {
+        SpriteMonsterGroup* wave = kept.get();
+        if (wave->retainCount() != 1 || !wave->resetForReuse()) continue;
+        // A failed init leaves it idle for the next group.
+        return wave->init(group) ? wave : nullptr;
+    }
+    SpriteMonsterGroup* wave = SpriteMonsterGroup::create(group);
+    if (wave) m_waves.emplace_back(wave);
+    return wave;
+}
+
 void GameMapControler::launch(int index) {
     FightObjectGroup* group = m_currGameMap->getFightGroups()[index];
-    SpriteMonsterGroup* wave = SpriteMonsterGroup::create(group);
+    SpriteMonsterGroup* wave = waveFor(group);
     if (!wave) {
         ROOKLOG("group %d (monster %d) cannot start", index, group->getMonsterID());
         if (group->getisFinish()) reportToBattle(&BattleLayerInterface::onMonsterGroupFinish);

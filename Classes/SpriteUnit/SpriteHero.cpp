@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "Classes/CreateFunctions.h"
@@ -46,6 +47,13 @@ bool tutorialShowing(const BattleLayerInterface* battle) {
     return battle && battle->isDialogueShowing();
 }
 
+// Records `item` spent in this gate ("第3关使用"); spent in the fight, so without a string.
+void recordItemSpent(const char* item) {
+    char reason[32];
+    std::snprintf(reason, sizeof reason, "第%d关使用", g_GlobalAppData.getGateIndex());
+    Statistics::onUseItem(item, 1, "", reason);
+}
+
 }  // namespace
 
 SpriteHero* SpriteHero::create(int heroId) {
@@ -76,6 +84,10 @@ bool SpriteHero::init(int heroId) {
     m_CanSuper = true;
     m_NeedPlayShutSound = true;
     m_AttachNode = nullptr;
+    // Made with the plane, not in the fight: power-ups come all through a battle.
+    m_spareAttachNode = engine::Sprite::create();
+    m_furyBannerName = engine::String::create("game/label_fury.png");
+    m_levelUpBannerName = engine::String::create("game/lable_addLevel.png");
 
     // The visible body is the skeletal animation; the sprite keeps a blank picture. What
     // sits on the plane is laid out after the swap, around the blank picture's centre.
@@ -176,7 +188,9 @@ void SpriteHero::stopSkills(std::vector<FightSkill*>& skills) {
 
 void SpriteHero::ensureAttachNode() {
     if (m_AttachNode || !m_CollisionWorld) return;
-    m_AttachNode = engine::Sprite::create();
+    // Power-ups and super mode drop the node and ask for it again: the one made with the
+    // plane comes back, emptied when it was dropped.
+    m_AttachNode = m_spareAttachNode.get();
     m_AttachNode->setPosition(getPosition());
     m_CollisionWorld->addChild(m_AttachNode, kHeroAttachZOrder);
 }
@@ -200,6 +214,7 @@ void SpriteHero::stopSkillMain() {
     for (auto& level : m_MainSkills) stopSkills(level);
     if (m_AttachNode) {
         m_AttachNode->removeFromParentAndCleanup(true);
+        m_AttachNode->removeAllChildrenWithCleanup(true);
         m_AttachNode = nullptr;
     }
 }
@@ -221,13 +236,11 @@ void SpriteHero::upgradeSkillMain() {
     if (m_CurrMainSkillLevel > kMaxMainLevel) {
         m_CurrMainSkillLevel = kMaxMainLevel;
         exeSkillSuper();
-        engine::NotificationCenter::shared().postNotification(
-            kAddItem, engine::String::create("game/label_fury.png"));
+        engine::NotificationCenter::shared().postNotification(kAddItem, m_furyBannerName.get());
     } else {
         stopSkillMain();
         exeSkillMain();
-        engine::NotificationCenter::shared().postNotification(
-            kAddItem, engine::String::create("game/lable_addLevel.png"));
+        engine::NotificationCenter::shared().postNotification(kAddItem, m_levelUpBannerName.get());
     }
 }
 
@@ -310,7 +323,7 @@ void SpriteHero::transformSuper() {
     setMovementCallback(engine::movementEvent_selector(&SpriteHero::onSuperTransformFinish));
     UnitAction* action = getTransformSuper();
     const bool animated = action && playMovement(action->getActionName());
-    if (m_NeedPlayShutSound) Sound::playmp3("mp3/Transform_hero_0.mp3");
+    if (m_NeedPlayShutSound) Sound::playmp3(Sound::kTransformSound);
     // A body without the change (none named, or the movement missing) would never call
     // back: the weapons switch at once.
     if (!animated) onSuperTransformFinish(m_Armature, engine::MovementEventType::Complete, "");
@@ -348,7 +361,7 @@ void SpriteHero::stopSkillSuper() {
     stopSkills(m_SuperSkills);
     if (m_IsSuperMode) {
         transformNormal();
-        if (m_NeedPlayShutSound && m_CanSuper) Sound::playmp3("mp3/Transform_hero_1.mp3");
+        if (m_NeedPlayShutSound && m_CanSuper) Sound::playmp3(Sound::kTransformBackSound);
     } else {
         onNormalTransformFinish(nullptr, engine::MovementEventType::Complete, "");
     }
@@ -385,8 +398,7 @@ void SpriteHero::releaseBomb() {
     if (getCurrLife() <= 0) return;
     if (!tutorialShowing(BattleLayerInterface::current())) {
         g_GlobalAppData.addBombNum(-1);
-        Statistics::onUseItem("必杀", 1, "",
-                              engine::format("第%d关使用", g_GlobalAppData.getGateIndex()).c_str());
+        recordItemSpent("必杀");
     }
     g_GlobalAppData.saveItem();
     m_BombFrameCount = 0;
@@ -478,8 +490,7 @@ void SpriteHero::BeAttacked(float damage) {
     if (g_GlobalAppData.getSheild() >= 1) {
         g_GlobalAppData.addSheildNum(-1);
         g_GlobalAppData.saveItemAtFrameEnd();
-        Statistics::onUseItem("护盾", 1, "",
-                              engine::format("第%d关使用", g_GlobalAppData.getGateIndex()).c_str());
+        recordItemSpent("护盾");
         spendShield();
         return;
     }

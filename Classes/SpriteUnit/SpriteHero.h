@@ -7,6 +7,7 @@
 #include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/core/String.h"
 
 namespace engine {
 class Armature;
@@ -150,7 +151,10 @@ private:
     bool m_NeedPlayShutSound = true;
     float m_baoJiPeriod = 0;  // seconds between showBaoJi's super modes; 0 while none runs
     engine::Sprite* m_ShieldSprite = nullptr;
-    engine::Node* m_ShieldEffect = nullptr;  // the short-shield animation, a child
-    std::string m_BankModel;                 // the model m_BankMovements are of
+    engine::Node* m_ShieldEffect = nullptr;            // the short-shield animation, a child
+    engine::RefPtr<engine::Sprite> m_spareAttachNode;  // AttachNode, kept while it is off
+    engine::RefPtr<engine::String> m_furyBannerName;   // the power-up banners' pictures
+    engine::RefPtr<engine::String> m_levelUpBannerName;
+    std::string m_BankModel;  // the model m_BankMovements are of
     std::array<std::string, 1 + kBankSuffixes.size()> m_BankMovements;
 };

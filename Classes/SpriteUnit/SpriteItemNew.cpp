@@ -408,17 +408,17 @@ void SpriteItemNew::applyEffect() {
         if (battle) battle->tally().coinsPickedUp += gold;
     };
     if (m_ItemName == kCoinSmall || m_ItemName == kCoinLarge) {
-        Sound::playmp3("mp3/Item_gold.mp3");
+        Sound::playmp3(Sound::kCoinSound);
         pay(m_ItemName == kCoinSmall ? 5 : 20);
     } else if (m_ItemName == kItemShield) {
-        Sound::playmp3("mp3/Item_shield.mp3");
+        Sound::playmp3(Sound::kShieldItemSound);
         g_GlobalAppData.addSheildNum(1);
     } else if (m_ItemName == kItemBomb) {
         g_GlobalAppData.addBombNum(1);
     } else if (m_ItemName == kItemUp) {
         if (battle) battle->onPowerUpPickedUp();
     } else {
-        Sound::playmp3("mp3/Item_gold.mp3");
+        Sound::playmp3(Sound::kCoinSound);
         pay(100);
     }
 }

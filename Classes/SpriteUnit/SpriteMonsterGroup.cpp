@@ -62,7 +62,9 @@ private:
 
 }  // namespace
 
-SpriteMonsterGroup::SpriteMonsterGroup() = default;
+SpriteMonsterGroup::SpriteMonsterGroup() : m_monsters(engine::Array::create()) {
+    m_monsters->retain();
+}
 
 SpriteMonsterGroup* SpriteMonsterGroup::create(FightObjectGroup* config) {
     return engine::createWithInit<SpriteMonsterGroup>(config);
@@ -70,14 +72,12 @@ SpriteMonsterGroup* SpriteMonsterGroup::create(FightObjectGroup* config) {
 
 SpriteMonsterGroup::~SpriteMonsterGroup() {
     if (m_observing) engine::NotificationCenter::shared().removeAllObservers(this);
-    if (m_monsters) m_monsters->release();
+    m_monsters->release();
 }
 
 bool SpriteMonsterGroup::init(FightObjectGroup* config) {
     if (!config) return false;
     m_GroupConfig = config;
-    m_monsters = engine::Array::create();
-    m_monsters->retain();
     if (config->getMovements().empty()) {
         ROOKLOG("group of monster %d at %.1f s has no movement step: it is left out",
                 config->getMonsterID(), config->getDelayTime());
@@ -110,6 +110,21 @@ bool SpriteMonsterGroup::init(FightObjectGroup* config) {
     } else {
         scheduleOnce(engine::schedule_selector(&SpriteMonsterGroup::exeNextStep), m_CurrDelayTime);
     }
+    return true;
+}
+
+bool SpriteMonsterGroup::resetForReuse() {
+    if (!ParticleEmitter::resetForReuse()) return false;
+    if (m_observing) engine::NotificationCenter::shared().removeAllObservers(this);
+    m_observing = false;
+    m_monsters->removeAllObjects();
+    m_CurrDelayTime = 0;
+    m_CreateNum = 0;
+    m_CurrMoveStep = 0;
+    m_GroupConfig = nullptr;
+    m_CollisionWorld = nullptr;
+    m_FirstRoundFinish = false;
+    m_Special.clear();
     return true;
 }
 

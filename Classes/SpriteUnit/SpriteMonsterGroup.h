@@ -36,6 +36,10 @@ public:
     ~SpriteMonsterGroup() override;
     using engine::ParticleEmitter::init;  // the plain form stays reachable
     virtual bool init(FightObjectGroup* config);
+    // For a wave launched again once it has ended: back to a new wave's state (keeping its
+    // lists' and particles' storage), so that init sets it up as it sets up a new one.
+    // Refused as ParticleEmitter's is (a wave in a tree).
+    bool resetForReuse() override;
 
     ZX_SYNTHESIZE(float, CurrDelayTime)
     ZX_SYNTHESIZE(int, CreateNum)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "engine/core/Format.h"
 #include "engine/platform/FileUtils.h"
@@ -20,13 +21,17 @@ std::string levelName(int gate) {
     return engine::format("关卡%d", gate);
 }
 
-// Tabs and line breaks inside a field would break the one-line-per-event layout.
-std::string clean(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) {
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+// Room the pending lines keep between flushes (a batch of ordinary lines fits).
+constexpr std::size_t kPendingRoom = 2048;
+
+// Appends `field` up to a NUL, with its tabs and line breaks made spaces: they would break
+// the one-line-per-event layout.
+void appendField(std::string& out, std::string_view field) {
+    for (char c : field) {
+        if (c == '\0') break;
+        out.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
     }
-    return out;
+    out.push_back('\t');
 }
 }  // namespace
 
@@ -77,15 +82,24 @@ void Statistics::onReward(const char* item, int count, const char* type, const c
     record("reward", type ? type : "", "", item ? item : "", count, reason ? reason : "");
 }
 
-void Statistics::record(const char* kind, const std::string& name, const std::string& level,
-                        const std::string& item, int count, const std::string& reason) {
+void Statistics::record(const char* kind, std::string_view name, std::string_view level,
+                        std::string_view item, int count, std::string_view reason) {
     char when[32] = "";
     std::time_t now = std::time(nullptr);
     std::tm local{};
     if (localtime_r(&now, &local)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
-    g_pending +=
-        engine::format("%s\t%s\t%s\t%s\t%s\t%d\t%s\n", when, kind, clean(name).c_str(),
-                       clean(level).c_str(), clean(item).c_str(), count, clean(reason).c_str());
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", count);
+    // Written in place into storage kept between flushes: a shield or a bomb spent in the
+    // middle of a fight records an event.
+    if (g_pending.capacity() < kPendingRoom) g_pending.reserve(kPendingRoom);
+    g_pending.append(when).append("\t").append(kind).append("\t");
+    appendField(g_pending, name);
+    appendField(g_pending, level);
+    appendField(g_pending, item);
+    g_pending.append(number).append("\t");
+    appendField(g_pending, reason);
+    g_pending.back() = '\n';
     if (++g_pendingLines >= kBatchLines) flush();
 }
 

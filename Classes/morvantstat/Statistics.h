@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The game's usage events. The analytics component is outside the game, so every event
 // is recorded locally: one tab-separated line per event (time, kind, name, level, item,
@@ -34,8 +35,8 @@ public:
     static std::string getRecordPath();
 
 private:
-    static void record(const char* kind, const std::string& name, const std::string& level,
-                       const std::string& item, int count, const std::string& reason);
+    static void record(const char* kind, std::string_view name, std::string_view level,
+                       std::string_view item, int count, std::string_view reason);
     static std::string s_appId;
     static std::string s_channel;
     static std::string s_version;

@@ -7,6 +7,7 @@
 
 #include "Classes/morvantstat/MorvantStats.h"
 #include "Classes/morvantstat/Statistics.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/JniHelper.h"
@@ -44,6 +45,18 @@ TEST_F(PlatformInterfaceTest, NetTypesMapToOperatorCodes) {
         EXPECT_EQ(MorvantStats::getNetType(), c.code) << "type " << c.type;
         EXPECT_NE(findLog("net type = " + std::to_string(c.type)), -1);
     }
+}
+
+TEST_F(PlatformInterfaceTest, AVibrationOnEveryHitAllocatesNothingOnceWarm) {
+    int total = 0;
+    engine::JniHelper::setHandler("displayVibrate", [&](const std::vector<engine::JniArg>& a) {
+        total += std::get<int>(a.at(0));
+    });
+    PlatformInterface::displayVibrate(1);
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    for (int ms : {500, 20}) PlatformInterface::displayVibrate(ms);
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(total, 521);
 }
 
 TEST_F(PlatformInterfaceTest, VibrateAndExitGoToTheHostAndTheHostCanEndTheGame) {

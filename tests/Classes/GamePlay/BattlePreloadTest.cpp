@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Classes/GameConstants.h"
+#include "Classes/Sound.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/particles/EmitterConfigCache.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/TextureCache.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
 
@@ -40,6 +45,30 @@ TEST_F(BattlePreloadTest, WavesOfAPreloadedMapReadNothingOnTheirFirstAppearance)
 
     EXPECT_EQ(configs.count(), configsKnown);
     EXPECT_EQ(engine::TextureCache::shared().count(), texturesKnown);
+}
+
+// Pickups, power-ups, the plane's change, the countdown, the boss warning and the pause
+// buttons sound in the middle of a battle: after the preload, their first play loads
+// nothing (found or not, each name is known).
+TEST_F(BattlePreloadTest, TheBattlesShortSoundsPlayWithoutAFirstLoad) {
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    audio.end();  // the battle's start may have tried a real device
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!audio.isAvailable()) GTEST_SKIP() << "no audio device";
+    preloadBattle(nullptr);
+    for (const char* file :
+         {Sound::kCoinSound, Sound::kShieldItemSound, Sound::kTransformSound,
+          Sound::kTransformBackSound, Sound::kPowerUpSound, Sound::kButtonSound}) {
+        const std::uint64_t before = engine::allocationsOnThisThread();
+        Sound::playmp3(file);
+        EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u) << file;
+    }
+    for (const char* name : {Sound::kCountEffect, Sound::kWarningEffect}) {
+        const std::uint64_t before = engine::allocationsOnThisThread();
+        Sound::playEffect(name);
+        EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u) << name;
+    }
+    audio.end();
 }
 
 }  // namespace

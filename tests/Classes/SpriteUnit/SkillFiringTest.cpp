@@ -9,6 +9,7 @@
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GamePlay/MainGameLayer.h"
+#include "Classes/GamePlay/VolleyPool.h"
 #include "Classes/Sound.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
@@ -26,7 +27,39 @@ constexpr int kFramesPerSecond = 60;
 
 }  // namespace
 
-class SkillFiringTest : public BattleTest {};
+// What a volley did, frame by frame from its start until its controller and emitter had
+// ended, and what the frames and the start allocated.
+struct VolleyRecord {
+    std::vector<std::vector<Point>> bullets;
+    std::uint64_t allocations = 0;
+    SkillAIBase* controller = nullptr;
+    SkillEffectBase* emitter = nullptr;
+    std::uint32_t nextDraw = 0;  // of the gameplay stream, after the volley
+};
+
+class SkillFiringTest : public BattleTest {
+protected:
+    // `unit` fires `skill` once, on the gameplay stream seeded 4242, until the volley ends.
+    VolleyRecord volley(SpriteUnit* unit, FightSkill* skill) {
+        VolleyRecord run;
+        engine::Random::shared().seed(4242);
+        std::uint64_t mark = engine::allocationsOnThisThread();
+        run.controller = unit->startFightSkillAI(skill);
+        run.allocations += engine::allocationsOnThisThread() - mark;
+        for (int frame = 0; frame < 3 * kFramesPerSecond; ++frame) {
+            mark = engine::allocationsOnThisThread();
+            step();
+            run.allocations += engine::allocationsOnThisThread() - mark;
+            if (!run.emitter && run.controller->getSkillEffect()->count() > 0) {
+                run.emitter = run.controller->getSkillEffect()->at<SkillEffectBase>(0);
+            }
+            run.bullets.push_back(bulletPositions());
+            if (unit->getSkillAIBaseVec().empty() && emitters().empty()) break;
+        }
+        run.nextDraw = engine::Random::shared().nextU32();
+        return run;
+    }
+};
 
 TEST_F(SkillFiringTest, StartDelayHoldsFireForTwoSeconds) {
     Skill* skill = makeSkill("stream", 100);
@@ -321,16 +354,6 @@ TEST_F(SkillFiringTest, RidingBulletsNeedSomethingToRideOn) {
     rider->m_AttachNode = nullptr;
 }
 
-// What a volley did, frame by frame from its start until its controller and emitter had
-// ended, and what the frames and the start allocated.
-struct VolleyRecord {
-    std::vector<std::vector<Point>> bullets;
-    std::uint64_t allocations = 0;
-    SkillAIBase* controller = nullptr;
-    SkillEffectBase* emitter = nullptr;
-    std::uint32_t nextDraw = 0;  // of the gameplay stream, after the volley
-};
-
 // A volley after the first, once that has ended, takes the first's controller and emitter
 // back from the world's pool and fires exactly what the first did with new ones: the same
 // draws of the gameplay stream and the same bullets on every frame. Once warm (the second
@@ -341,25 +364,7 @@ TEST_F(SkillFiringTest, VolleysAfterTheFirstReuseItsControllerAndEmitterAndFireT
     Skill* skill = makeSkill("spread", 150);
     FightSkill* weapon = fight(skill);
     SpriteUnit* unit = shooter(GroupHero, {270, 300});
-    auto fire = [&](FightSkill* which) {
-        VolleyRecord run;
-        engine::Random::shared().seed(4242);
-        std::uint64_t mark = engine::allocationsOnThisThread();
-        run.controller = unit->startFightSkillAI(which);
-        run.allocations += engine::allocationsOnThisThread() - mark;
-        for (int frame = 0; frame < 3 * kFramesPerSecond; ++frame) {
-            mark = engine::allocationsOnThisThread();
-            step();
-            run.allocations += engine::allocationsOnThisThread() - mark;
-            if (!run.emitter && run.controller->getSkillEffect()->count() > 0) {
-                run.emitter = run.controller->getSkillEffect()->at<SkillEffectBase>(0);
-            }
-            run.bullets.push_back(bulletPositions());
-            if (unit->getSkillAIBaseVec().empty() && emitters().empty()) break;
-        }
-        run.nextDraw = engine::Random::shared().nextU32();
-        return run;
-    };
+    auto fire = [&](FightSkill* which) { return volley(unit, which); };
     const VolleyRecord first = fire(weapon);
     ASSERT_NE(first.emitter, nullptr);
     ASSERT_TRUE(unit->getSkillAIBaseVec().empty());
@@ -408,4 +413,34 @@ TEST_F(SkillFiringTest, VolleysAfterTheFirstReuseItsControllerAndEmitterAndFireT
         EXPECT_EQ(turn.emitter, first.emitter);
         EXPECT_EQ(turn.allocations, 0u);
     }
+}
+
+// A pool made ready ahead of the battle serves the battle's volleys with controllers and
+// emitters made beforehand and files looked up beforehand: they fire exactly what new ones
+// fire, and even the first volley of a skill allocates nothing.
+TEST_F(SkillFiringTest, AReadyPoolFiresAsNewOnesWithoutMakingAnythingInTheFight) {
+    FightSkill* weapon = fight(makeSkill("spread", 150));
+    FightSkill* other = fight(makeSkill("volley", 200));
+    SpriteUnit* unit = shooter(GroupHero, {270, 300});
+    auto fire = [&](FightSkill* which) { return volley(unit, which); };
+    // The reference, fired by new ones; held here, they are not handed out again.
+    const VolleyRecord made = fire(weapon);
+    engine::RefPtr<SkillAIBase> heldController(made.controller);
+    engine::RefPtr<SkillEffectBase> heldEmitter(made.emitter);
+
+    VolleyPool& pool = m_world->getVolleys();
+    pool.makeReadyFor({weapon->getSkill(), other->getSkill(), nullptr});
+    EXPECT_EQ(pool.idleControllers(), VolleyPool::kControllersReady);
+    EXPECT_EQ(pool.idleEmitters(), VolleyPool::kEmittersReady);
+
+    const VolleyRecord ready = fire(weapon);
+    EXPECT_NE(ready.controller, made.controller);
+    EXPECT_NE(ready.emitter, made.emitter);
+    EXPECT_EQ(ready.nextDraw, made.nextDraw);
+    EXPECT_EQ(ready.bullets, made.bullets);
+
+    const VolleyRecord first = fire(other);
+    EXPECT_NE(first.emitter, made.emitter);
+    EXPECT_EQ(first.allocations, 0u);
+    EXPECT_LE(pool.idleEmitters(), VolleyPool::kEmittersReady);
 }

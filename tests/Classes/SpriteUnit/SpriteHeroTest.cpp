@@ -8,6 +8,7 @@
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteItemNew.h"
 #include "engine/armature/Armature.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/platform/KeyValueStore.h"
@@ -134,6 +135,40 @@ TEST_F(SpriteHeroTest, PowerUpsRaiseTheLevelUpToFiveThenStartSuperMode) {
         }
         hero->removeFromCollisionWorld();
     }
+}
+
+TEST_F(SpriteHeroTest, PowerUpsOnceWarmAllocateNothingAndTheAttachNodeComesBackAsNew) {
+    SpriteHero* hero = addHero({270, 200});
+    hero->setCurrMainSkillLevel(1);
+    hero->exeSkillMain();
+    engine::Node* attach = hero->getAttachNode();
+    ASSERT_NE(attach, nullptr);
+    const std::size_t firstChildren = attach->getChildrenCount();
+    const int firstZ = attach->getZOrder();
+    // Up to 2 and back to 1 (as a revive does), then the same again, measured.
+    auto upAndBack = [&] {
+        hero->setCurrMainSkillLevel(2);
+        hero->upgradeSkillMain();
+        hero->stopSkillMain();
+        hero->setPosition({300, 240});
+        hero->onUpdatePosition({300, 240});
+        hero->setCurrMainSkillLevel(1);
+        hero->exeSkillMain();
+    };
+    upAndBack();
+    run(0.5f);
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    upAndBack();
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+
+    ASSERT_EQ(hero->getAttachNode(), attach);
+    EXPECT_EQ(attach->getParent(), hero->getParent());
+    EXPECT_EQ(attach->getChildrenCount(), firstChildren);
+    EXPECT_EQ(attach->getZOrder(), firstZ);
+    EXPECT_EQ(attach->getPosition(), hero->getPosition());
+    EXPECT_EQ(controllersOf(hero, hero->m_MainSkills[1]),
+              static_cast<int>(hero->m_MainSkills[1].size()));
+    EXPECT_EQ(controllersOf(hero, hero->m_MainSkills[2]), 0);
 }
 
 TEST_F(SpriteHeroTest, LevelsOutOfRangeFireTheNearestLevel) {

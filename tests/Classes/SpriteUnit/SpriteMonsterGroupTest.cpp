@@ -7,6 +7,7 @@
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
+#include "engine/core/Random.h"
 #include "engine/input/NotificationCenter.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
 
@@ -161,6 +162,54 @@ TEST_F(SpriteMonsterGroupTest, WaveStepsOnceWarmAllocateNothing) {
     run(1.5f);
     EXPECT_EQ(units(GroupMonster), 0u);
     EXPECT_EQ(w->getParent(), nullptr);
+}
+
+// The waves are made with the level: the first group's launch makes nothing, and a group
+// launched after an earlier wave has ended gets that wave back, set up as a new one, and
+// from the same draws its enemies fly exactly the flight of the first wave's.
+TEST_F(SpriteMonsterGroupTest, ALaterGroupTakesAnEndedWaveBackAndFliesAsANewOne) {
+    for (float at : {0.0f, 4.0f}) {
+        group(101, 2, at, {270, 900}, {{1, "path/wave8"}, {1, "path/leg"}});
+    }
+    GameMap* level = map();
+    m_layer->makeReadyFor(*level);
+    engine::Random::shared().seed(77);
+    GameMapControler* controller = GameMapControler::create(level, m_layer);
+    ASSERT_NE(controller, nullptr);
+    m_layer->addChild(controller);
+    struct Flight {
+        SpriteMonsterGroup* wave = nullptr;
+        std::uint64_t launchAllocations = 0;
+        std::vector<std::vector<engine::Point>> enemies;  // per frame from the launch
+    };
+    std::vector<Flight> flights;
+    for (int frame = 0; frame < 7 * 60; ++frame) {
+        const std::size_t before = waves();
+        const std::uint64_t mark = engine::allocationsOnThisThread();
+        step();
+        const std::uint64_t made = engine::allocationsOnThisThread() - mark;
+        if (waves() > before) {
+            engine::Array* all = m_layer->getMonsterGroups();
+            flights.push_back({all->at<SpriteMonsterGroup>(all->count() - 1), made, {}});
+        }
+        if (!flights.empty() && flights.back().wave->getParent()) {
+            std::vector<engine::Point> at;
+            for (SpriteMonster* enemy : members(flights.back().wave)) {
+                at.push_back(enemy->getPosition());
+            }
+            flights.back().enemies.push_back(at);
+        }
+        if (flights.size() == 1 && !flights[0].wave->getParent() && waves() == 0) {
+            engine::Random::shared().seed(77);  // nothing draws until the next launch
+        }
+    }
+    ASSERT_EQ(flights.size(), 2u);
+    EXPECT_EQ(flights[1].wave, flights[0].wave);
+    EXPECT_EQ(flights[0].launchAllocations, 0u);
+    EXPECT_EQ(flights[1].launchAllocations, 0u);
+    EXPECT_GT(flights[0].enemies.size(), 60u);
+    EXPECT_EQ(flights[1].enemies, flights[0].enemies);
+    EXPECT_EQ(units(GroupMonster), 0u);
 }
 
 TEST_F(SpriteMonsterGroupTest, ALaterBossStageEmitsNothingUntilTheTransformationEnds) {

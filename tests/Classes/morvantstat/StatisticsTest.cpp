@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -48,6 +49,31 @@ TEST(StatisticsTest, EventsAreRecordedInBatchesOfFiveAndFlushedAtTheEnd) {
     Statistics::onComplete(3);
     Statistics::beforeEnd();
     EXPECT_EQ(readRecords(path).size(), 6u);
+    Statistics::setRecordPath("");
+}
+
+// A shield or a bomb spent in the middle of a fight records its line without allocating
+// once the pending lines have their room; a tab or line break in a field still becomes a
+// space, and the fields keep their places.
+TEST(StatisticsTest, AnItemSpentInTheFightIsRecordedWithoutAllocating) {
+    std::string path = engine::testing::makeTempDir("stats") + "events.txt";
+    Statistics::setRecordPath(path);
+    Statistics::flush();
+    Statistics::onUseItem("护盾", 1, "", "第1关使用");
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    Statistics::onUseItem("必\t杀", 12, "", "第12关使用\n");
+    Statistics::onUseItem("护盾", -3, "type\r", "");
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    Statistics::flush();
+    const auto rows = readRecords(path);
+    ASSERT_EQ(rows.size(), 3u);
+    const std::vector<std::string> expected[] = {{"use", "", "", "必 杀", "12", "第12关使用 "},
+                                                 {"use", "type ", "", "护盾", "-3", ""}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(rows[i + 1].size(), 7u);
+        EXPECT_EQ(std::vector<std::string>(rows[i + 1].begin() + 1, rows[i + 1].end()),
+                  expected[i]);
+    }
     Statistics::setRecordPath("");
 }
 
