@@ -331,7 +331,7 @@ Hero* DataModel::initHeroById(int id, Hero* target) {
     Hero* source = g_GlobalAppData.getHeroById(id);
     if (!source || !target) return source;
     target->setObjectID(source->getObjectID());
-    target->setModelName(source->getModelName());
+    target->setModelName(source->modelName());
     target->setDataScale(source->getDataScale());
     target->setConfigLevel(source->getConfigLevel());
     target->setConfigLife(source->getConfigLife());
