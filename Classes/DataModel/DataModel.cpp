@@ -331,7 +331,7 @@ Hero* DataModel::initHeroById(int id, Hero* target) {
     Hero* source = g_GlobalAppData.getHeroById(id);
     if (!source || !target) return source;
     target->setObjectID(source->getObjectID());
-    target->setModelName(source->getModelName());
+    target->setModelName(source->modelName());
     target->setDataScale(source->getDataScale());
     target->setConfigLevel(source->getConfigLevel());
     target->setConfigLife(source->getConfigLife());
@@ -375,9 +375,11 @@ void DataModel::initMonsterById(int id, Monster* target) {
     target->setDestroyEffect(source->getDestroyEffect());
     target->setNormalAction(source->getNormalAction());
     target->setTransformAction(source->getTransformAction());
+    target->m_Skills.reserve(target->m_Skills.size() + source->m_Skills.size());
     for (FightSkill* skill : source->m_Skills) {
         target->m_Skills.push_back(new FightSkill(skill->getSkill(), skill->getSkillDelayTime()));
     }
+    target->m_ActionSteps.reserve(target->m_ActionSteps.size() + source->m_ActionSteps.size());
     for (UnitAction* step : source->m_ActionSteps) {
         target->m_ActionSteps.push_back(
             new UnitAction(step->getActionName(), step->getActionDelayTime()));

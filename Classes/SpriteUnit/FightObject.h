@@ -42,6 +42,8 @@ public:
     ZX_SYNTHESIZE(int, ModelKind)
     ZX_SYNTHESIZE(int, MoveAct)
     ZX_SYNTHESIZE_PASS_BY_REF(std::string, ModelName)
+    // ModelName without the getter's copy (a spawn copies it from the definition).
+    const std::string& modelName() const { return m_ModelName; }
     ZX_SYNTHESIZE(int, ConfigLevel)
     ZX_SYNTHESIZE(float, ConfigLife)
     ZX_SYNTHESIZE_PASS_BY_REF(std::string, DestroyEffect)

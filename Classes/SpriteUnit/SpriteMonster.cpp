@@ -87,8 +87,10 @@ void SpriteMonster::onEnter() {
 }
 
 void SpriteMonster::exeSkills() {
-    const std::vector<FightSkill*> skills = m_Skills;
-    for (FightSkill* skill : skills) {
+    // By index, not over a copy: a spawn should not copy its list, and nothing started
+    // here can make the list move under the loop unnoticed.
+    for (std::size_t i = 0; i < m_Skills.size(); ++i) {
+        FightSkill* skill = m_Skills[i];
         stopFightSkillAI(skill);
         startFightSkillAI(skill);
     }

@@ -77,7 +77,6 @@ void SpriteUnit::initCommon() {
     setCollisionWorld(nullptr);
     setCurrMovementAI(nullptr);
     m_SkillAIBaseVec.clear();
-    if (!m_DefaultSkill) m_DefaultSkill = newDefaultSkill();
 }
 
 bool SpriteUnit::init() {
@@ -93,12 +92,23 @@ bool SpriteUnit::init(const char* file) {
     initCommon();
     calCollisionShape();
     updateInitElement();
-    m_DebugLabel = engine::LabelTTF::create("", "", 30);
-    if (m_DebugLabel) {
-        addChild(m_DebugLabel);
-        m_DebugLabel->setVisible(false);
-    }
     return true;
+}
+
+engine::LabelTTF* SpriteUnit::getDebugLabel() {
+    if (!m_DebugLabel) {
+        m_DebugLabel = engine::LabelTTF::create("", "", 30);
+        if (m_DebugLabel) {
+            addChild(m_DebugLabel);
+            m_DebugLabel->setVisible(false);
+        }
+    }
+    return m_DebugLabel;
+}
+
+FightSkill* SpriteUnit::getDefaultSkill() {
+    if (!m_DefaultSkill) m_DefaultSkill = newDefaultSkill();
+    return m_DefaultSkill;
 }
 
 void SpriteUnit::setCurrMovementAI(MovementAIBase* movement) {
@@ -128,13 +138,13 @@ void SpriteUnit::onExit() {
 // --- weapons ---
 
 void SpriteUnit::startFire() {
-    addSkill(m_DefaultSkill);
+    addSkill(getDefaultSkill());
     m_IsFire = true;
     if (isRunning()) startFireIndeed();
 }
 
 void SpriteUnit::startFireIndeed() {
-    startFightSkillAI(m_DefaultSkill);
+    startFightSkillAI(getDefaultSkill());
 }
 
 SkillAIBase* SpriteUnit::startFightSkillAI(FightSkill* skill) {

@@ -70,12 +70,14 @@ public:
     virtual void removeSkillAI(FightSkill* skill);
     virtual void startFireIndeed();
 
-    // Hidden read-out of the last banking angle (child; made by init(file) only).
-    ZX_SYNTHESIZE(engine::LabelTTF*, DebugLabel)
+    // Read-out of the last banking angle, hidden until shown (a child, made on the first
+    // ask: most units never show it, and a spawn should not pay for it).
+    engine::LabelTTF* getDebugLabel();
     ZX_SYNTHESIZE(bool, IsFire)
     ZX_SYNTHESIZE(bool, IsStartFire)
     ZX_SYNTHESIZE_PASS_BY_REF(engine::Point, LastPos)
-    ZX_SYNTHESIZE(FightSkill*, DefaultSkill)
+    // The catalogue's first skill, made on the first ask (only startFire fires it).
+    FightSkill* getDefaultSkill();
 
 public:
     virtual MovementAIBase* getCurrMovementAI() const { return m_CurrMovementAI; }
@@ -124,6 +126,8 @@ public:
 
 protected:
     MovementAIBase* m_CurrMovementAI = nullptr;  // retained
+    engine::LabelTTF* m_DebugLabel = nullptr;    // child, once made
+    FightSkill* m_DefaultSkill = nullptr;        // owned, once made
     std::vector<SkillAIBase*> m_SkillAIBaseVec;
 
 private:

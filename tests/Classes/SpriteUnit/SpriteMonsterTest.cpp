@@ -8,7 +8,9 @@
 #include "Classes/SpriteUnit/SpriteMonster.h"
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
 #include "engine/armature/Armature.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
+#include "engine/text/LabelTTF.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
 
 namespace {
@@ -135,6 +137,24 @@ TEST_F(SpriteMonsterTest, EveryDropEntryOfTheWaveFallsWhereTheEnemyDied) {
     // The wave has a step left: the other enemy flies on.
     EXPECT_EQ(w->getMonsters()->count(), 1u);
     EXPECT_EQ(units(GroupMonster), 1u);
+}
+
+TEST_F(SpriteMonsterTest, ASpawnMakesTheEnemyAndItsOwnRecordsOnly) {
+    // (definition, allocations of a warm create: the object, then one record per skill and
+    // animation step and one list for each kind present)
+    const std::pair<int, std::uint64_t> spawns[] = {{101, 1}, {103, 1 + 1 + 1}, {102, 1 + 3 + 1}};
+    for (const auto& [id, expected] : spawns) {
+        ASSERT_NE(SpriteMonster::create(id), nullptr);  // first use: pictures, bodies
+        step();
+        const std::uint64_t before = engine::allocationsOnThisThread();
+        engine::RefPtr<SpriteMonster> unit(SpriteMonster::create(id));
+        EXPECT_EQ(engine::allocationsOnThisThread() - before, expected) << "enemy " << id;
+        // The hidden debug read-out is made only when asked for, still hidden.
+        EXPECT_EQ(unit->getChildrenCount(), 0u) << "enemy " << id;
+        ASSERT_NE(unit->getDebugLabel(), nullptr);
+        EXPECT_FALSE(unit->getDebugLabel()->isVisible());
+        EXPECT_EQ(unit->getDebugLabel()->getParent(), unit.get());
+    }
 }
 
 }  // namespace
