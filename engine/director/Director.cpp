@@ -21,6 +21,11 @@ namespace {
 // A busy battle frame draws a few hundred quads in a few dozen commands.
 constexpr std::size_t kQuadsKept = 1024;
 constexpr std::size_t kCommandsKept = 256;
+// Work asked for at a frame's end in one frame (a save or two, a scene's clean-up).
+constexpr std::size_t kFrameEndTasksKept = 8;
+// The statistics corner sits below a screen's top bar (a battle's pause button and
+// counters take the top ~90).
+constexpr float kStatsTopMargin = 100;
 }  // namespace
 
 Director& Director::shared() {
@@ -31,6 +36,8 @@ Director& Director::shared() {
 
 Director::Director() : m_renderer(std::make_unique<NullRenderer>()) {
     m_drawList.reserve(kQuadsKept, kCommandsKept);
+    m_frameEndTasks.reserve(kFrameEndTasksKept);
+    m_runningFrameEndTasks.reserve(kFrameEndTasksKept);
     // Input that arrived since the last frame is delivered before anything else runs.
     addFrameStartHook([] { TouchDispatcher::shared().dispatchQueued(); });
     addFrameStartHook([] { KeypadDispatcher::shared().dispatchQueued(); });
@@ -140,10 +147,6 @@ void Director::setDisplayStats(bool on) {
     if (!on) safeRelease(m_statsLabel);
 }
 
-namespace {
-constexpr float kStatsTopMargin = 100;
-}  // namespace
-
 void Director::drawStats() {
     if (!m_statsLabel) {
         m_statsLabel = LabelTTF::create("", "", 14);
@@ -155,7 +158,6 @@ void Director::drawStats() {
     if (m_stats.frames() % 30 == 1 || m_statsLabel->getString().empty()) {
         m_statsLabel->setString(m_stats.overlayText());
     }
-    // Below a screen's top bar (a battle's pause button and counters sit in the top ~90).
     m_statsLabel->setPosition(4, getWinSize().height - kStatsTopMargin);
     m_statsLabel->visit(m_drawList, AffineTransform::identity(), 255, colors::white);
 }
