@@ -5,15 +5,11 @@
 # seconds' allocations: they count the battle's frames from its start (the result screen's
 # after it), not the loading screen's. Their settled frames and their unsteady ones make
 # up every frame after the first 300, and the result screen is never settled.
+include(${CMAKE_CURRENT_LIST_DIR}/FreshRun.cmake)
 set(lines "")
 set(stats "")
 foreach(run 1 2)
-  file(REMOVE_RECURSE ${WORK}/${run})
-  file(MAKE_DIRECTORY ${WORK}/${run})
-  string(REPLACE "%WORK%" "${WORK}/${run}" args "${ARGS}")
-  string(REPLACE "|" ";" args "${args}")
-  execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
+  run_in_fresh_folder(${WORK}/${run})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "run ${run}: exit status ${rc}\nstdout:\n${out}\nstderr:\n${err}")
   endif()

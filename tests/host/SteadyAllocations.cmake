@@ -2,12 +2,8 @@
 # folder) with --stats and checks that its settled frames made no heap allocation at all:
 # `settled_frames_allocating=0` on the STATS line. Prints the line either way, so a run
 # shows how far the battle is from it.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-string(REPLACE "%WORK%" "${WORK}" args "${ARGS}")
-string(REPLACE "|" ";" args "${args}")
-execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                ERROR_VARIABLE err)
+include(${CMAKE_CURRENT_LIST_DIR}/FreshRun.cmake)
+run_in_fresh_folder(${WORK})
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit status ${rc}\nstdout:\n${out}\nstderr:\n${err}")
 endif()
