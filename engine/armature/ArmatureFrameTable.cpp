@@ -13,11 +13,6 @@ namespace engine {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string metadataText(const PlistValue& atlas, const char* key) {
     const PlistValue* meta = atlas.find("metadata");
     const PlistValue* v = meta ? meta->find(key) : nullptr;
@@ -34,7 +29,7 @@ ArmatureFrameTable::Sheet ArmatureFrameTable::findSheet(const std::string& expor
     if (!listed.empty() && files.isFileExist(exportFolder + listed)) {
         return {exportFolder + listed, ""};
     }
-    const std::string folder = folderOf(atlasPath);
+    const std::string folder = FileUtils::folderOf(atlasPath);
     const std::string base = atlasPath.substr(folder.size());
     const std::pair<std::string, const char*> candidates[] = {
         {metadataText(atlas, "textureFileName"), "its metadata textureFileName"},
@@ -100,7 +95,7 @@ void ArmatureFrameTable::loadAtlases(const ExportJsonData& data) {
             if (!sheet.fallback.empty()) {
                 log("armature: %s: atlas %s: %s; %s %s \"%s\"", data.file.c_str(), path.c_str(),
                     listing.c_str(), kFallbackSheetNote, sheet.fallback.c_str(),
-                    sheet.path.substr(folderOf(path).size()).c_str());
+                    sheet.path.substr(FileUtils::folderOf(path).size()).c_str());
             }
             Texture2D* texture =
                 sheet.path.empty() ? nullptr : TextureCache::shared().addImage(sheet.path);

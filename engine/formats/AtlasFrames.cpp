@@ -110,6 +110,10 @@ bool AtlasFrames::read(const PlistValue& atlas, AtlasFrames& out, std::string& e
             }
             out.format = static_cast<int>(n);
         }
+        if (const PlistValue* t = meta->find("textureFileName");
+            t && t->type == PlistValue::Type::String) {
+            out.textureFileName = t->text;
+        }
     }
     for (const auto& [name, entry] : frames->entries) {
         AtlasFrame frame;

@@ -29,6 +29,7 @@ struct AtlasFrame {
 // negative and fractional numbers allowed); plain numbers may be written as strings.
 struct AtlasFrames {
     int format = 0;
+    std::string textureFileName;     // the sheet `metadata.textureFileName` names; "" if none
     std::vector<AtlasFrame> frames;  // in file order
     // One "name: why" for each entry that could not be read and is left out.
     std::vector<std::string> skipped;

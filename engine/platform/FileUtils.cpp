@@ -96,6 +96,11 @@ void FileUtils::purgeCachedPaths() const {
     m_cache.clear();
 }
 
+std::string FileUtils::folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 std::string FileUtils::userFolder(const char* xdgVariable, const char* belowHome) {
     // Relative values of the XDG variables are invalid by the XDG rules and must be ignored.
     const char* xdg = std::getenv(xdgVariable);

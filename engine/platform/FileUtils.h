@@ -41,6 +41,8 @@ public:
     // "XDG_CONFIG_HOME") names, else `belowHome` (for example ".config") in the home
     // directory, else below the temporary directory; ending in '/', not created.
     static std::string userFolder(const char* xdgVariable, const char* belowHome);
+    // The folder part of `path`, ending in '/'; "" for a bare file name.
+    static std::string folderOf(const std::string& path);
 
     // The first existing file for `name` along the search paths; an absolute name that
     // exists is returned as is. Returns `name` unchanged when nothing is found (callers

@@ -10,15 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-}  // namespace
-
 SpriteFrameCache& SpriteFrameCache::shared() {
     static SpriteFrameCache* cache = new SpriteFrameCache();
     return *cache;
@@ -100,16 +91,10 @@ int SpriteFrameCache::load(const std::string& plist, Texture2D* texture,
         log("sprite frames \"%s\": %s", plist.c_str(), error.c_str());
         return 0;
     }
-    std::string sheet;
-    if (const PlistValue* meta = root.find("metadata")) {
-        if (const PlistValue* t = meta->find("textureFileName");
-            t && t->type == PlistValue::Type::String) {
-            sheet = t->text;
-        }
-    }
+    const std::string& sheet = atlas.textureFileName;
     if (!texture) {
         std::string file = textureFile;
-        if (file.empty() && !sheet.empty()) file = folderOf(path) + sheet;
+        if (file.empty() && !sheet.empty()) file = FileUtils::folderOf(path) + sheet;
         if (file.empty()) {
             const auto dot = path.find_last_of('.');
             file = (dot == std::string::npos || dot < path.find_last_of('/') + 1

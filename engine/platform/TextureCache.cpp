@@ -86,17 +86,8 @@ int TextureCache::addAtlas(const std::string& plist) {
         log("atlas \"%s\": %s", plist.c_str(), error.c_str());
         return 0;
     }
-    std::string sheetName;
-    if (const PlistValue* meta = root.find("metadata")) {
-        if (const PlistValue* t = meta->find("textureFileName");
-            t && t->type == PlistValue::Type::String) {
-            sheetName = t->text;
-        }
-    }
-    const std::string path = files.fullPathForFilename(plist);
-    const std::size_t slash = path.find_last_of('/');
-    const std::string sheet =
-        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + sheetName;
+    const std::string& sheetName = atlas.textureFileName;
+    const std::string sheet = FileUtils::folderOf(files.fullPathForFilename(plist)) + sheetName;
     if (sheetName.empty() || !files.isFileExist(sheet)) {
         log("atlas \"%s\": its sheet \"%s\" is missing", plist.c_str(), sheetName.c_str());
         return 0;

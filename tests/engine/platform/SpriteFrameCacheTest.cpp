@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "tests/engine/platform/PaintedImages.h"
 #include "tests/engine/render/GlFixture.h"
 #include "tests/support/EngineFixture.h"
 
@@ -23,15 +24,6 @@ constexpr Color4B kGreen{0, 255, 0, 255};
 constexpr Color4B kBlue{0, 0, 255, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
 
-void fill(Image& img, int x0, int y0, int w, int h, const Color4B& c) {
-    for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x) {
-            std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    }
-}
-
 // A 64×32 sheet. At (4, 2), 10 wide and 20 tall: a 20×10 picture whose upright quadrants
 // are red, green (top) and blue, white (bottom), stored turned 90° clockwise. At (32, 0)
 // an upright 16×16 green square.
@@ -40,11 +32,11 @@ void writeSheet(const std::string& path) {
     img.width = 64;
     img.height = 32;
     img.pixels.assign(64 * 32 * 4, 0);
-    fill(img, 4, 2, 5, 10, kBlue);
-    fill(img, 9, 2, 5, 10, kRed);
-    fill(img, 4, 12, 5, 10, kWhite);
-    fill(img, 9, 12, 5, 10, kGreen);
-    fill(img, 32, 0, 16, 16, kGreen);
+    paintRect(img, 4, 2, 5, 10, kBlue);
+    paintRect(img, 9, 2, 5, 10, kRed);
+    paintRect(img, 4, 12, 5, 10, kWhite);
+    paintRect(img, 9, 12, 5, 10, kGreen);
+    paintRect(img, 32, 0, 16, 16, kGreen);
     ASSERT_TRUE(img.savePng(path));
 }
 

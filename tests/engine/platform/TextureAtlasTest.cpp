@@ -12,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
+#include "tests/engine/platform/PaintedImages.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SceneTest.h"
 
@@ -22,23 +23,6 @@ constexpr Color4B kRed{255, 0, 0, 255};
 constexpr Color4B kGreen{0, 255, 0, 255};
 constexpr Color4B kYellow{255, 255, 0, 255};
 constexpr Color4B kMagenta{255, 0, 255, 255};
-
-Image solid(int w, int h, const Color4B& c) {
-    Image img;
-    img.width = w;
-    img.height = h;
-    for (int i = 0; i < w * h; ++i) img.pixels.insert(img.pixels.end(), {c.r, c.g, c.b, c.a});
-    return img;
-}
-
-void paint(Image& img, int x0, int y0, int w, int h, const Color4B& c) {
-    for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x) {
-            std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    }
-}
 
 bool allOf(const Image& img, const Color4B& c) {
     for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
@@ -77,13 +61,13 @@ protected:
         FileUtils::shared().setSearchPaths({dir});
         ensureFolder("pack");
         ensureFolder("pics");
-        Image sheet = solid(32, 16, kMagenta);
-        paint(sheet, 2, 2, 8, 8, kRed);
-        paint(sheet, 14, 2, 4, 4, kGreen);
-        paint(sheet, 24, 10, 4, 4, Color4B{0, 0, 0, 0});
+        Image sheet = solidImage(32, 16, kMagenta);
+        paintRect(sheet, 2, 2, 8, 8, kRed);
+        paintRect(sheet, 14, 2, 4, 4, kGreen);
+        paintRect(sheet, 24, 10, 4, 4, Color4B{0, 0, 0, 0});
         ASSERT_TRUE(sheet.savePng(dir + "pack/sheet.png"));
         for (const char* own : {"pics/a.png", "pics/b.png", "pics/c.png"}) {
-            ASSERT_TRUE(solid(8, 8, kYellow).savePng(dir + own));
+            ASSERT_TRUE(solidImage(8, 8, kYellow).savePng(dir + own));
         }
         setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
