@@ -363,7 +363,7 @@ void DataModel::initMonsterById(int id, Monster* target) {
     target->setModelKind(source->getModelKind());
     target->setDataScale(source->getDataScale());
     target->setMoveAct(source->getMoveAct());
-    target->setModelName(source->getModelName());
+    target->setModelName(source->modelName());
     target->setConfigLevel(source->getConfigLevel());
     target->setConfigLife(source->getConfigLife());
     target->setScore(source->getScore());
@@ -375,14 +375,32 @@ void DataModel::initMonsterById(int id, Monster* target) {
     target->setDestroyEffect(source->getDestroyEffect());
     target->setNormalAction(source->getNormalAction());
     target->setTransformAction(source->getTransformAction());
-    target->m_Skills.reserve(target->m_Skills.size() + source->m_Skills.size());
-    for (FightSkill* skill : source->m_Skills) {
-        target->m_Skills.push_back(new FightSkill(skill->getSkill(), skill->getSkillDelayTime()));
+    // A target holding as many records as the definition is an enemy of it taken back by
+    // its pool: they are set again in place instead of made anew.
+    if (target->m_Skills.size() == source->m_Skills.size()) {
+        for (std::size_t i = 0; i < source->m_Skills.size(); ++i) {
+            target->m_Skills[i]->setSkill(source->m_Skills[i]->getSkill());
+            target->m_Skills[i]->setSkillDelayTime(source->m_Skills[i]->getSkillDelayTime());
+        }
+    } else {
+        target->m_Skills.reserve(target->m_Skills.size() + source->m_Skills.size());
+        for (FightSkill* skill : source->m_Skills) {
+            target->m_Skills.push_back(
+                new FightSkill(skill->getSkill(), skill->getSkillDelayTime()));
+        }
     }
-    target->m_ActionSteps.reserve(target->m_ActionSteps.size() + source->m_ActionSteps.size());
-    for (UnitAction* step : source->m_ActionSteps) {
-        target->m_ActionSteps.push_back(
-            new UnitAction(step->getActionName(), step->getActionDelayTime()));
+    if (target->m_ActionSteps.size() == source->m_ActionSteps.size()) {
+        for (std::size_t i = 0; i < source->m_ActionSteps.size(); ++i) {
+            target->m_ActionSteps[i]->setActionName(source->m_ActionSteps[i]->getActionName());
+            target->m_ActionSteps[i]->setActionDelayTime(
+                source->m_ActionSteps[i]->getActionDelayTime());
+        }
+    } else {
+        target->m_ActionSteps.reserve(target->m_ActionSteps.size() + source->m_ActionSteps.size());
+        for (UnitAction* step : source->m_ActionSteps) {
+            target->m_ActionSteps.push_back(
+                new UnitAction(step->getActionName(), step->getActionDelayTime()));
+        }
     }
     target->setDestroySound(source->getDestroySound());
 }

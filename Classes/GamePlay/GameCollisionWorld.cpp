@@ -90,6 +90,7 @@ void GameCollisionWorld::makeReadyFor(GameMap& map) {
         }
     }
     m_volleys->makeReadyFor(g_GlobalAppData.getSkillList());
+    m_enemies->makeReadyFor(map);
 }
 
 // --- registries ---

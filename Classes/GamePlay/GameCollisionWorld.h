@@ -11,6 +11,7 @@
 #include "Classes/GamePlay/tCollisionParticle.h"
 #include "Classes/SpriteUnit/DropItemFactory.h"
 #include "Classes/SpriteUnit/MovementAIPool.h"
+#include "Classes/SpriteUnit/SpriteMonsterPool.h"
 #include "Classes/SpriteUnit/UnitGroup.h"
 #include "Classes/Synthesize.h"
 
@@ -108,7 +109,8 @@ public:
     // Before the fight of `map`: makes ready the list of its waves, the pickups it drops,
     // the hit effects of the catalogue's weapons (kHitEffectsReady of each), the
     // destruction effects of its enemies with their layers (kKillEffectsReady of each) and
-    // the volleys of the catalogue's weapons (VolleyPool::makeReadyFor).
+    // the volleys of the catalogue's weapons (VolleyPool::makeReadyFor) and the waves'
+    // enemies (SpriteMonsterPool::makeReadyFor).
     void makeReadyFor(GameMap& map);
     static constexpr std::size_t kHitEffectsReady = 16;
     static constexpr std::size_t kKillEffectsReady = 2;
@@ -117,6 +119,8 @@ public:
     VolleyPool& getVolleys() { return *m_volleys; }
     // The enemies' flight paths in this world, reused from one step to the next.
     MovementAIPool& getPaths() { return m_paths; }
+    // The waves' enemies (not bosses) and what they carry, reused once gone.
+    SpriteMonsterPool& getEnemies() { return *m_enemies; }
 
 private:
     static constexpr int kGroupCount = 3;
@@ -138,6 +142,8 @@ private:
     // Shared so that what it handed out can tell, as the world goes, that it has gone.
     std::shared_ptr<VolleyPool> m_volleys = std::make_shared<VolleyPool>();
     MovementAIPool m_paths;
+    // Shared for the same reason: an enemy let go of after the world finds it gone.
+    std::shared_ptr<SpriteMonsterPool> m_enemies = std::make_shared<SpriteMonsterPool>();
     // Borrowed: every node pointing here, registered or not.
     std::unordered_set<CollisionNode*> m_linked;
     // Lines of m_linked kept for the next nodes: units come and go all battle long.

@@ -17,6 +17,7 @@
 #include "Classes/SpriteUnit/DropItemFactory.h"
 #include "Classes/SpriteUnit/MovementAIBase.h"
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
+#include "Classes/SpriteUnit/SpriteMonsterPool.h"
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -62,7 +63,7 @@ bool SpriteMonster::init(int monsterId) {
         const std::string& file = bodyNamesOf(model).file;
         auto& armatures = engine::ArmatureDataManager::shared();
         if (!armatures.isFileRegistered(file)) armatures.addArmatureFileInfo(file);
-    } else if (!SpriteUnit::init(model.c_str())) {
+    } else if (!SpriteUnit::init(model)) {
         ROOKLOG("monster %d: no picture %s", monsterId, model.c_str());
         return false;
     }
@@ -77,6 +78,56 @@ bool SpriteMonster::init(int monsterId) {
         }
     }
     return true;
+}
+
+void SpriteMonster::prepareForPool(std::weak_ptr<SpriteMonsterPool> pool, int monsterId) {
+    m_pool = std::move(pool);
+    m_pooledId = monsterId;
+    // Its weapons' controllers, the body and the aura.
+    reserveChildren(m_Skills.size() + 2);
+    m_SkillAIBaseVec.reserve(m_Skills.size());
+    m_endingControllers.reserve(m_Skills.size());
+}
+
+bool SpriteMonster::keepOnLastRelease() {
+    std::shared_ptr<SpriteMonsterPool> pool = m_pool.lock();
+    // Records handed over by stopAllSkillKeepingRecords do not go back in their place.
+    if (!pool || isRunning() || !m_retiredSkills.empty()) return false;
+    // The destructors' work, in their order: ~SpriteMonster, ~SpriteUnit, ~CollisionNode,
+    // ~Sprite and ~Node.
+    if (m_CurrMovementAI && m_CurrMovementAI->getMoveDelegate() == this) {
+        m_CurrMovementAI->setMoveDelegate(nullptr);
+    }
+    letGoOfWeaponsAndPath(m_endingControllers);
+    setCollisionWorld(nullptr);
+    SpriteMonsterPool::letGoAsDestroyed(*this);
+    if (!resetForReuse()) return false;
+    pool->takeBack(this, m_pooledId);
+    return true;
+}
+
+bool SpriteMonster::resetForReuse() {
+    if (!engine::Node::resetForReuse()) return false;
+    m_flipX = m_flipY = false;
+    m_blend = {};
+    m_Particle = 0;
+    // What the record constructors give and the definition does not set.
+    m_IsBoss = false;
+    m_CurrLevel = 0;
+    m_UnBeatable = false;
+    m_Collisonable = true;
+    m_Targetable = true;
+    m_Magnetable = true;
+    m_UnitGroup = GroupMonster;
+    m_AttackDamage = 1.0f;
+    m_Name.clear();
+    m_Story.clear();
+    m_Desc.clear();
+    m_Blood = 0;
+    m_MovementAIVec = PathQueue();
+    resetUnitForReuse();
+    m_specialEffect = nullptr;
+    return init(m_pooledId);
 }
 
 void SpriteMonster::onEnter() {

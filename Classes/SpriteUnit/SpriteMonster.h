@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class Armature;
 class FightSkill;
 class Movement;
 class SpriteMonsterGroup;
+class SpriteMonsterPool;
 
 // An enemy, group 1, contact damage 1. Drawn as its picture (ModelKind 0) or as a
 // skeletal animation over a blank picture (ModelKind 1) that plays its timed animation
@@ -31,6 +33,8 @@ class SpriteMonster : public SpriteUnit, public Monster {
 public:
     // Played by every kill, beside the enemy's own death sound.
     static constexpr const char* kKillSound = "explosion1";
+    // Definitions from here on are bosses (SpriteBoss).
+    static constexpr int kFirstBossId = 4000;
 
     // Prefer create(); construction alone leaves the object uninitialised.
     SpriteMonster() = default;
@@ -87,11 +91,27 @@ public:
     // stopAllSkill that keeps ownership of the records it takes out.
     void stopAllSkillKeepingRecords();
 
+    // For its pool: back to what create(definition) makes, once out of any tree with no
+    // children and nothing running. The records of the definition are set again in place.
+    bool resetForReuse() override;
+
 protected:
     // Removes the AttachNode the wave gave the enemy.
     void dropAttachNode();
+    // A pooled enemy's last reference went: taken apart as its destructors would, at this
+    // moment, then made as new for its pool (false: deleted as before).
+    bool keepOnLastRelease() override;
 
 private:
+    friend class SpriteMonsterPool;
+    // Made by `pool` for definition `monsterId`: it goes back there when done, and has
+    // room for the children and controllers of its weapons from the start.
+    void prepareForPool(std::weak_ptr<SpriteMonsterPool> pool, int monsterId);
+
     std::vector<FightSkill*> m_retiredSkills;  // owned
     engine::Node* m_specialEffect = nullptr;
+    std::weak_ptr<SpriteMonsterPool> m_pool;
+    int m_pooledId = 0;
+    // Scratch room for the weapons ended when it is let go of.
+    std::vector<SkillAIBase*> m_endingControllers;
 };

@@ -18,6 +18,9 @@
 
 namespace {
 
+// Room in the enemy list of a wave from the start: more than any wave of the game has.
+constexpr std::size_t kEnemiesKept = 16;
+
 bool isLaterBossStage(int id) {
     return id >= 4100 && id <= 4199;
 }
@@ -62,7 +65,8 @@ private:
 
 }  // namespace
 
-SpriteMonsterGroup::SpriteMonsterGroup() : m_monsters(engine::Array::create()) {
+SpriteMonsterGroup::SpriteMonsterGroup()
+    : m_monsters(engine::Array::createWithCapacity(kEnemiesKept)) {
     m_monsters->retain();
 }
 
@@ -167,7 +171,13 @@ void SpriteMonsterGroup::updateParticle(engine::Particle& p, const engine::Point
 void SpriteMonsterGroup::spawnOn(engine::Particle& p, const engine::Point& world) {
     ++m_CreateNum;
     const int id = m_GroupConfig->getMonsterID();
-    SpriteMonster* enemy = id < 4000 ? SpriteMonster::create(id) : SpriteBoss::create(id);
+    SpriteMonster* enemy = nullptr;
+    if (id >= SpriteMonster::kFirstBossId) {
+        enemy = SpriteBoss::create(id);
+    } else {
+        enemy = m_CollisionWorld ? m_CollisionWorld->getEnemies().obtain(id)
+                                 : SpriteMonster::create(id);
+    }
     if (isLaterBossStage(id)) engine::NotificationCenter::shared().postNotification(kBossNewCreate);
     if (!enemy) {
         ROOKLOG("wave of monster %d: the enemy cannot be made", id);
@@ -188,7 +198,7 @@ void SpriteMonsterGroup::spawnOn(engine::Particle& p, const engine::Point& world
     if (m_CollisionWorld) {
         m_CollisionWorld->addChild(enemy, 0);
         m_CollisionWorld->addChildCollisionNode(enemy);
-        engine::Sprite* attach = engine::Sprite::create();
+        engine::Sprite* attach = m_CollisionWorld->getEnemies().obtainCarrier();
         attach->setPosition(getPosition());
         m_CollisionWorld->addChild(attach, kWaveAttachZOrder);
         enemy->m_AttachNode = attach;

@@ -43,9 +43,13 @@ SpriteUnit* SpriteUnit::create(const char* file) {
 }
 
 SpriteUnit::~SpriteUnit() {
+    std::vector<SkillAIBase*> controllers;
+    letGoOfWeaponsAndPath(controllers);
+}
+
+void SpriteUnit::letGoOfWeaponsAndPath(std::vector<SkillAIBase*>& controllers) {
     // Ends the weapons like stopAllSkill, but the skill list stays with FightObject, which
     // owns (and deletes) its records; only the default skill is ours.
-    std::vector<SkillAIBase*> controllers;
     controllers.swap(m_SkillAIBaseVec);
     for (SkillAIBase* controller : controllers) {
         controller->setOwner(nullptr);
@@ -55,6 +59,7 @@ SpriteUnit::~SpriteUnit() {
     for (engine::Node* child : getChildren()) {
         if (auto* controller = dynamic_cast<SkillAIBase*>(child)) controller->setOwner(nullptr);
     }
+    controllers.clear();
     m_SkillAIBaseVec.clear();
     if (m_DefaultSkill) {
         removeFightSkill(m_DefaultSkill);
@@ -68,6 +73,13 @@ SpriteUnit::~SpriteUnit() {
     }
     // A registered unit cannot be dying (its registry holds it), so leaving the world is
     // only forgetting it, which CollisionNode does.
+}
+
+void SpriteUnit::resetUnitForReuse() {
+    // init(file) sets the rest again.
+    m_LastPos = {};
+    m_DebugRectSpr = nullptr;
+    m_DebugLabel = nullptr;  // gone with the children
 }
 
 void SpriteUnit::initCommon() {
@@ -88,7 +100,11 @@ bool SpriteUnit::init() {
 }
 
 bool SpriteUnit::init(const char* file) {
-    if (!file || !initWithFile(file)) return false;
+    return file && init(std::string(file));
+}
+
+bool SpriteUnit::init(const std::string& file) {
+    if (!initWithFile(file)) return false;
     initCommon();
     calCollisionShape();
     updateInitElement();

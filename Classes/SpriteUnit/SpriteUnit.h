@@ -49,6 +49,8 @@ public:
     // Shows the picture `file` (fails when it cannot be loaded), takes the collision
     // radius from its size and starts at full life.
     virtual bool init(const char* file);
+    // The same for a name held as a string (a pooled unit made again copies nothing).
+    bool init(const std::string& file);
     // Unregisters from the world and leaves the parent (with cleanup).
     virtual void removeFromCollisionWorld();
     // CollisionRadius := the smaller of the content width and height.
@@ -125,6 +127,14 @@ public:
     engine::Node* m_AttachNode = nullptr;
 
 protected:
+    // What the destructor does to the unit's weapons, default skill and path: for a unit
+    // kept for reuse, at the moment it would have been destroyed. `controllers` is scratch
+    // room, left empty.
+    void letGoOfWeaponsAndPath(std::vector<SkillAIBase*>& controllers);
+    // The unit's own fields that init(file) does not set back to a new unit's (for a unit
+    // let go of and out of any tree).
+    void resetUnitForReuse();
+
     MovementAIBase* m_CurrMovementAI = nullptr;  // retained
     engine::LabelTTF* m_DebugLabel = nullptr;    // child, once made
     FightSkill* m_DefaultSkill = nullptr;        // owned, once made

@@ -62,6 +62,9 @@ void Array::removeAllObjects() {
     std::vector<Ref*> old;
     old.swap(m_items);
     for (Ref* r : old) r->release();
+    // The room goes back for the next objects, unless the releases filled the array anew.
+    old.clear();
+    if (m_items.empty()) m_items.swap(old);
 }
 
 }  // namespace engine

@@ -37,6 +37,7 @@ public:
     void removeObject(Ref* object);
     void removeObjectAtIndex(std::size_t index);
     void removeLastObject();
+    // Releases every object, first to last, with the array already empty; keeps the room.
     void removeAllObjects();
 
     // Iteration over a snapshot is the caller's business: the array itself must not be

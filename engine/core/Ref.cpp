@@ -22,7 +22,10 @@ void Ref::retain() {
 
 void Ref::release() {
     assert(m_refCount > 0 && "release on a released object");
-    if (--m_refCount == 0) delete this;
+    if (--m_refCount > 0) return;
+    m_refCount = 1;
+    if (keepOnLastRelease()) return;
+    delete this;
 }
 
 Ref* Ref::autorelease() {

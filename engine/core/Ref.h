@@ -16,7 +16,8 @@ public:
     virtual ~Ref();
 
     void retain();
-    // Drops one reference; deletes the object when the count reaches 0.
+    // Drops one reference; when it was the last, deletes the object, unless its kind keeps
+    // it (keepOnLastRelease).
     void release();
     // Hands one reference to the autorelease pool, which releases it when drained
     // (at the end of the frame). Returns this for chaining.
@@ -28,6 +29,11 @@ public:
 
 protected:
     Ref();
+    // Called as the last reference goes, with the count put back to 1 so that retains and
+    // releases made meanwhile stay balanced. True keeps the object alive with that one
+    // reference, which then belongs to whoever keeps it (a pool handing the object out
+    // again); false, the default, deletes it.
+    virtual bool keepOnLastRelease() { return false; }
 
 private:
     unsigned int m_refCount = 1;

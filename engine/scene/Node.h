@@ -57,6 +57,8 @@ public:
     // The first child with `tag` in child order, or null. Borrowed.
     Node* getChildByTag(int tag) const;
     const std::vector<Node*>& getChildren() const { return m_children; }
+    // Room for `count` children, made now (for nodes made ahead of a busy moment).
+    void reserveChildren(std::size_t count) { m_children.reserve(count); }
     std::size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
 

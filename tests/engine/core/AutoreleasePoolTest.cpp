@@ -124,6 +124,45 @@ TEST(Containers, RetainWhatTheyHoldAndReleaseOnRemovalOrDeath) {
     AutoreleasePool::shared().drain();
 }
 
+// Kept by its keeper on its last release while `keep` says so, counting the times.
+class KeptProbe : public Probe {
+public:
+    using Probe::Probe;
+    bool keep = true;
+    int kept = 0;
+
+protected:
+    bool keepOnLastRelease() override {
+        if (!keep) return false;
+        ++kept;
+        // Its own retains and releases in here must balance, not end it a second time.
+        retain();
+        release();
+        return true;
+    }
+};
+
+TEST(Containers, AnObjectKeptOnItsLastReleaseLivesOnWithOneReference) {
+    std::vector<std::string> journal;
+    auto* p = new KeptProbe(journal, "kept");
+    Array* array = Array::create();
+    array->retain();
+    array->addObject(p);
+    p->release();  // the array's reference is the only one
+    array->addObject(Probe::create(journal, "plain"));
+    AutoreleasePool::shared().drain();
+    const std::size_t room = array->capacity();
+    array->removeAllObjects();  // releases both, the array already empty
+    EXPECT_EQ(p->kept, 1);
+    EXPECT_EQ(p->retainCount(), 1u);
+    EXPECT_EQ(journal, std::vector<std::string>{"plain"});
+    EXPECT_EQ(array->capacity(), room);  // its room stays for the next objects
+    p->keep = false;
+    p->release();
+    EXPECT_EQ(journal, (std::vector<std::string>{"plain", "kept"}));
+    array->release();
+}
+
 class FrameLifetime : public engine::testing::SceneTest {};
 
 // Counts live instances, so a test can see what a frame's drain freed.

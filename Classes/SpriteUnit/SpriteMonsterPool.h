@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Sprite;
+}
+class GameMap;
+class SpriteMonster;
+
+// The enemies of a battle world, kept for the next spawn of their definition: a spawn
+// otherwise makes the object, its skill and animation records and their lists, its
+// children list and controller list, and the empty sprite its wave gives it to carry
+// riding bullets.
+//
+// An enemy (or carried sprite) from the pool goes back to it when its last reference goes,
+// instead of being deleted. It is first taken apart exactly as its destructor would have
+// done it, at the same moment (its weapons end, its children are let go in order, its
+// timers and actions stop), then put back to what a new one is: `obtain` hands it out
+// from the next frame on in exactly the state SpriteMonster::create gives. Bosses are not
+// pooled. Whatever the pool still keeps when it goes is deleted with it; what is in use
+// then is deleted as before when its last reference goes.
+class SpriteMonsterPool : public std::enable_shared_from_this<SpriteMonsterPool> {
+public:
+    SpriteMonsterPool() = default;
+    SpriteMonsterPool(const SpriteMonsterPool&) = delete;
+    SpriteMonsterPool& operator=(const SpriteMonsterPool&) = delete;
+    ~SpriteMonsterPool();
+
+    // An enemy of definition `monsterId` (autoreleased), as SpriteMonster::create makes
+    // it, or null when the definition or its picture is missing.
+    SpriteMonster* obtain(int monsterId);
+    // An empty sprite at the origin (autoreleased), as engine::Sprite::create makes it.
+    engine::Sprite* obtainCarrier();
+    // Before the fight of `map`: for each enemy definition of its waves, as many made
+    // ahead as the map may have alive at once (kEnemiesReady at most), and a carried
+    // sprite for each of them. Made ahead like new ones: the fight takes them as it would
+    // have made them.
+    void makeReadyFor(GameMap& map);
+    static constexpr std::size_t kEnemiesReady = 24;
+
+    // Kept now, not in use (for tests and statistics).
+    std::size_t idleCount(int monsterId) const;
+    std::size_t idleCarriers() const { return m_carriers.size(); }
+
+private:
+    friend class SpriteMonster;
+    friend class PooledCarrier;
+    struct Idle {
+        engine::Sprite* node;
+        std::uint64_t readyFrom;  // the frame it may be handed out on
+    };
+    struct Kind {
+        int monsterId;
+        std::vector<Idle> idle;
+    };
+    Kind& kindOf(int monsterId);
+    SpriteMonster* make(int monsterId);
+    engine::Sprite* makeCarrier();
+    // Its last reference went; it is as new again, and held by the pool.
+    void takeBack(SpriteMonster* enemy, int monsterId);
+    void takeBack(engine::Sprite* carrier);
+    // What the destructors of a node and a sprite do to it (timers, actions, children let
+    // go in order, user object, picture), keeping its children list's storage.
+    static void letGoAsDestroyed(engine::Sprite& node);
+    static engine::Sprite* takeReady(std::vector<Idle>& idle);
+
+    std::vector<Kind> m_kinds;
+    std::vector<Idle> m_carriers;
+};
