@@ -83,10 +83,12 @@ bool SpriteMonster::init(int monsterId) {
 void SpriteMonster::prepareForPool(std::weak_ptr<SpriteMonsterPool> pool, int monsterId) {
     m_pool = std::move(pool);
     m_pooledId = monsterId;
-    // Its weapons' controllers, the body and the aura.
+    // Its weapons' controllers, the body and the aura; the body itself.
     reserveChildren(m_Skills.size() + 2);
     m_SkillAIBaseVec.reserve(m_Skills.size());
     m_endingControllers.reserve(m_Skills.size());
+    if (getModelKind() == 1)
+        m_keptBody = engine::Armature::create(bodyNamesOf(m_ModelName).armature);
 }
 
 bool SpriteMonster::keepOnLastRelease() {
@@ -101,6 +103,10 @@ bool SpriteMonster::keepOnLastRelease() {
     letGoOfWeaponsAndPath(m_endingControllers);
     setCollisionWorld(nullptr);
     SpriteMonsterPool::letGoAsDestroyed(*this);
+    // The body would have gone with the children: it is made as new at the same moment.
+    if (m_keptBody && (m_keptBody->retainCount() != 1 || !m_keptBody->resetForReuse())) {
+        m_keptBody = nullptr;
+    }
     if (!resetForReuse()) return false;
     pool->takeBack(this, m_pooledId);
     return true;
@@ -159,7 +165,7 @@ void SpriteMonster::stopAllSkillKeepingRecords() {
 void SpriteMonster::loadRes() {
     m_ActionStep = 0;
     if (m_Armature) m_Armature->removeFromParentAndCleanup(true);
-    m_Armature = engine::Armature::create(bodyNamesOf(m_ModelName).armature);
+    m_Armature = takeBody();
     const engine::Size& size = getContentSize();
     m_Armature->setPosition(size.width / 2, size.height / 2);
     m_Armature->setScale(getDataScale());
@@ -174,6 +180,16 @@ void SpriteMonster::loadRes() {
         scheduleOnce(engine::schedule_selector(&SpriteMonster::exeAction),
                      m_ActionSteps.front()->getActionDelayTime());
     }
+}
+
+engine::Armature* SpriteMonster::takeBody() {
+    // Held by nothing else (a body given up by a second loadRes is made as new here).
+    if (m_keptBody && m_keptBody->retainCount() == 1 && m_keptBody->resetForReuse()) {
+        return m_keptBody.get();
+    }
+    engine::Armature* body = engine::Armature::create(bodyNamesOf(m_ModelName).armature);
+    if (!m_pool.expired()) m_keptBody = body;
+    return body;
 }
 
 void SpriteMonster::exeAction() {

@@ -6,11 +6,8 @@
 
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
+#include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
-
-namespace engine {
-class Armature;
-}
 class FightSkill;
 class Movement;
 class SpriteMonsterGroup;
@@ -110,8 +107,13 @@ private:
 
     std::vector<FightSkill*> m_retiredSkills;  // owned
     engine::Node* m_specialEffect = nullptr;
+    // The skeletal body for the next loadRes: null or, from one life to the next of a
+    // pooled enemy, its body as new.
+    engine::Armature* takeBody();
+
     std::weak_ptr<SpriteMonsterPool> m_pool;
     int m_pooledId = 0;
+    engine::RefPtr<engine::Armature> m_keptBody;  // a pooled enemy's, kept
     // Scratch room for the weapons ended when it is let go of.
     std::vector<SkillAIBase*> m_endingControllers;
 };

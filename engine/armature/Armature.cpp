@@ -65,18 +65,35 @@ bool Armature::initWithData(std::shared_ptr<const ExportJsonData> file, int inde
     m_name = m_data->name;
     m_ancestry = std::move(ancestry);
     m_bones.resize(m_data->bones.size());
+    setUpBones();
+    m_drawOrder.reserve(m_bones.size());
+    m_animation.prepare(m_bones.size());
+    return true;
+}
+
+void Armature::setUpBones() {
     for (std::size_t i = 0; i < m_bones.size(); ++i) {
         Bone& b = m_bones[i];
+        std::vector<Node*> nodes = std::move(b.displayNodes);  // its storage stays
+        b = Bone{};
         b.data = &m_data->bones[i];
         b.local = b.data->setup;
         b.z = b.data->z;
+        b.displayNodes = std::move(nodes);
         b.displayNodes.assign(b.data->displays.size(), nullptr);
     }
     for (std::size_t i = 0; i < m_bones.size(); ++i)
         setBoneDisplay(i, m_bones[i].data->displayIndex);
     updateTransforms();
-    m_drawOrder.reserve(m_bones.size());
-    m_animation.prepare(m_bones.size());
+}
+
+bool Armature::resetForReuse() {
+    if (!m_data || m_nested || !m_holders.empty() || !Node::resetForReuse()) return false;
+    m_ancestry.clear();
+    setUpBones();
+    m_drawOrder.clear();
+    m_drawOrderDirty = true;
+    m_animation.reset();
     return true;
 }
 

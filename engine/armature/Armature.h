@@ -44,6 +44,10 @@ public:
     // an unknown bone). Borrowed; the armature retains it.
     Node* getBoneDisplayNode(const std::string& bone) const;
 
+    // For pools: the node (Node::resetForReuse), the bones and the animation back to what
+    // create gives, keeping their storage. Refused (false) also for an empty armature and
+    // for one holding nested armatures or emitters (they are children).
+    bool resetForReuse() override;
     void onEnter() override;
     void update(float dt) override;
     // Draws the bones' displays by z; children the game added draw around it as usual.
@@ -56,6 +60,8 @@ private:
     Armature();
     bool initWithData(std::shared_ptr<const ExportJsonData> file, int index,
                       std::vector<std::string> ancestry);
+    // The bones in their setup pose, showing their setup displays.
+    void setUpBones();
     // Moves the animation (and the nested armatures shown) on; events stay queued.
     void advance(float dt);
     void dispatchEvents();

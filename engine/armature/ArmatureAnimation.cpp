@@ -57,6 +57,25 @@ void ArmatureAnimation::prepare(std::size_t bones) {
     m_inDispatch.reserve(kEventsKept);
 }
 
+void ArmatureAnimation::reset() {
+    m_movement = nullptr;
+    m_timelineOf.clear();
+    m_loop = m_playing = m_paused = m_complete = m_firstUpdate = false;
+    m_playhead = m_frame = 0;
+    m_speedScale = 1;
+    m_blendFrames = m_blendElapsed = 0;
+    m_blendFrom.clear();
+    m_blendTo.clear();
+    m_queue.clear();
+    m_inDispatch.clear();
+    m_dispatching = false;
+    m_movementTarget = nullptr;
+    m_movementSelector = nullptr;
+    m_frameTarget = nullptr;
+    m_frameSelector = nullptr;
+    m_frameEventsEnabled = true;
+}
+
 const ArmatureData* ArmatureAnimation::data() const {
     return m_armature.getArmatureData();
 }

@@ -95,6 +95,9 @@ public:
     // Sizes the per-bone lists and the event lists for an armature of `bones` bones, so
     // playing, blending and queueing a frame's events allocate nothing. Armature only.
     void prepare(std::size_t bones);
+    // Back to what construction gives (nothing played, no callbacks, nothing queued),
+    // keeping the lists' storage. Armature only.
+    void reset();
 
 private:
     // The names point into the armature's data, which outlives its animation, so queueing

@@ -96,7 +96,8 @@ std::string frameOf(SpriteMonster* e, engine::Point origin, bool bullets = true)
     for (engine::Node* child : e->getChildren()) {
         text += engine::format(" [z %d]", child->getZOrder());
         if (auto* body = dynamic_cast<engine::Armature*>(child)) {
-            text += " " + body->getAnimation()->getCurrentMovementID();
+            text += engine::format(" %s@%.2f", body->getAnimation()->getCurrentMovementID().c_str(),
+                                   body->getAnimation()->getCurrentFrame());
         }
     }
     for (SkillAIBase* controller : e->getSkillAIBaseVec()) {
@@ -172,8 +173,8 @@ TEST_F(SpriteMonsterPoolTest, AnEnemyBackFromThePoolIsANewOneAndFliesLikeIt) {
         mark = engine::allocationsOnThisThread();
         spawn(reused.get(), start);
         reused->exeMovementAI(&leg);
-        // The skeletal body is made anew, the rest taken back.
-        EXPECT_EQ(engine::allocationsOnThisThread() - mark, id == 102 ? 8u : 0u);
+        // Its skeletal body too is the first one's, made as new.
+        EXPECT_EQ(engine::allocationsOnThisThread() - mark, 0u);
         engine::RefPtr<SpriteMonster> made(SpriteMonster::create(id));
         EXPECT_EQ(describe(made.get()), fresh);
         spawn(made.get(), start);

@@ -212,5 +212,61 @@ TEST_F(ArmatureEventsTest, CallbacksMayPlayOrRemoveTheArmature) {
     step(1);
 }
 
+// The bones' live state and the animation's, as text.
+std::string stateOf(Armature* a) {
+    const ArmatureAnimation* animation = a->getAnimation();
+    std::string text = "movement '" + animation->getCurrentMovementID() + "' playing " +
+                       std::to_string(animation->isPlaying()) + " paused " +
+                       std::to_string(animation->isPaused()) + " complete " +
+                       std::to_string(animation->isComplete()) + " frame " +
+                       std::to_string(animation->getCurrentFrame()) + " speed " +
+                       std::to_string(animation->getSpeedScale()) + " frame events " +
+                       std::to_string(animation->isFrameEventsEnabled()) + " bones";
+    for (const Bone& b : a->getBones()) {
+        const AffineTransform& m = b.world;
+        text += " [" + std::to_string(b.displayIndex) + " z " + std::to_string(b.z) + " " +
+                std::to_string(m.a) + " " + std::to_string(m.b) + " " + std::to_string(m.tx) + " " +
+                std::to_string(m.ty) + " alpha " + std::to_string(b.color.a) + "]";
+    }
+    return text;
+}
+
+TEST_F(ArmatureEventsTest, AnArmatureResetForReuseIsANewOneAndPlaysLikeIt) {
+    Armature* used = playing("loop4", 2);
+    frames(3);
+    used->getAnimation()->setFrameEventsEnabled(false);
+    used->getAnimation()->play("once4");
+    frames(1);
+    RefPtr<Armature> kept(used);
+    used->removeFromParentAndCleanup(true);
+    const std::uint64_t mark = allocationsOnThisThread();
+    ASSERT_TRUE(used->resetForReuse());
+    EXPECT_EQ(allocationsOnThisThread() - mark, 0u);
+    RefPtr<Armature> made(Armature::create("events"));
+    EXPECT_EQ(stateOf(used), stateOf(made.get()));
+    // Without callbacks: nothing reaches the recorder any more.
+    scene()->addChild(used);
+    used->getAnimation()->play("loop4");
+    frames(2);
+    EXPECT_TRUE(m_recorder->take().empty());
+    used->removeFromParentAndCleanup(true);
+    ASSERT_TRUE(used->resetForReuse());
+    // Side by side from here: the same poses and events, frame by frame.
+    RefPtr<engine::testing::EventRecorder> other = engine::testing::EventRecorder::make();
+    m_recorder->listen(used);
+    other->listen(made.get());
+    scene()->addChild(used);
+    scene()->addChild(made.get());
+    used->getAnimation()->play("loop4");
+    made->getAnimation()->play("loop4");
+    for (int frame = 0; frame < 10; ++frame) {
+        step(1);
+        ASSERT_EQ(stateOf(used), stateOf(made.get())) << "frame " << frame;
+        ASSERT_EQ(m_recorder->take(), other->take()) << "frame " << frame;
+    }
+    // One in a tree is refused.
+    EXPECT_FALSE(used->resetForReuse());
+}
+
 }  // namespace
 }  // namespace engine
