@@ -104,13 +104,12 @@ private:
     // Made by `pool` for definition `monsterId`: it goes back there when done, and has
     // room for the children and controllers of its weapons from the start.
     void prepareForPool(std::weak_ptr<SpriteMonsterPool> pool, int monsterId);
+    // The skeletal body for loadRes: a pooled enemy's own, as new, from one life to the
+    // next; otherwise a new one.
+    engine::Armature* takeBody();
 
     std::vector<FightSkill*> m_retiredSkills;  // owned
     engine::Node* m_specialEffect = nullptr;
-    // The skeletal body for the next loadRes: null or, from one life to the next of a
-    // pooled enemy, its body as new.
-    engine::Armature* takeBody();
-
     std::weak_ptr<SpriteMonsterPool> m_pool;
     int m_pooledId = 0;
     engine::RefPtr<engine::Armature> m_keptBody;  // a pooled enemy's, kept

@@ -37,13 +37,13 @@ protected:
 };
 
 void SpriteMonsterPool::letGoAsDestroyed(engine::Sprite& node) {
+    node.setTexture(nullptr);
     engine::Director& director = engine::Director::shared();
     director.getScheduler().unscheduleAllForTarget(&node);
     director.getActionManager().removeAllActionsFromTarget(&node);
     // One by one from the front: the order ~Node lets them go in, and the list keeps its room.
     while (!node.getChildren().empty()) node.removeChild(node.getChildren().front(), false);
     node.setUserObject(nullptr);
-    node.setTexture(nullptr);
 }
 
 SpriteMonsterPool::~SpriteMonsterPool() {

@@ -63,8 +63,8 @@ private:
     // Its last reference went; it is as new again, and held by the pool.
     void takeBack(SpriteMonster* enemy, int monsterId);
     void takeBack(engine::Sprite* carrier);
-    // What the destructors of a node and a sprite do to it (timers, actions, children let
-    // go in order, user object, picture), keeping its children list's storage.
+    // What the destructors of a sprite and a node do to it (picture, timers, actions,
+    // children let go in order, user object), keeping its children list's storage.
     static void letGoAsDestroyed(engine::Sprite& node);
     static engine::Sprite* takeReady(std::vector<Idle>& idle);
 

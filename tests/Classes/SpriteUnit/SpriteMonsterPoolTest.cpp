@@ -114,6 +114,16 @@ std::string frameOf(SpriteMonster* e, engine::Point origin, bool bullets = true)
     return text;
 }
 
+std::string describeCarrier(engine::Sprite* s) {
+    return engine::format(
+        "at (%.2f, %.2f) anchor %.2f %.2f size %.1f %.1f turn %.2f scale %.2f "
+        "shown %d opacity %d picture %p children %zu actions %zu tag %d",
+        s->getPositionX(), s->getPositionY(), s->getAnchorPoint().x, s->getAnchorPoint().y,
+        s->getContentSize().width, s->getContentSize().height, s->getRotation(), s->getScale(),
+        s->isVisible(), s->getOpacity(), static_cast<void*>(s->getTexture()), s->getChildrenCount(),
+        s->numberOfRunningActions(), s->getTag());
+}
+
 class SpriteMonsterPoolTest : public BattleFixtureTablesTest {
 protected:
     SpriteMonsterPool& pool() { return m_layer->getEnemies(); }
@@ -147,6 +157,8 @@ TEST_F(SpriteMonsterPoolTest, AnEnemyBackFromThePoolIsANewOneAndFliesLikeIt) {
         leg.setStartAngle(-90);
         first->exeMovementAI(&leg);
         run(1.5f);
+        auto* carrier = static_cast<engine::Sprite*>(first->m_AttachNode);
+        carrier->setPosition(first->getPosition());
         // A life worth remembering: hurt, made unbeatable, moved, banked, then shot down.
         first->BeAttacked(1);
         first->setUnBeatable(true);
@@ -173,8 +185,10 @@ TEST_F(SpriteMonsterPoolTest, AnEnemyBackFromThePoolIsANewOneAndFliesLikeIt) {
         mark = engine::allocationsOnThisThread();
         spawn(reused.get(), start);
         reused->exeMovementAI(&leg);
-        // Its skeletal body too is the first one's, made as new.
+        // Its skeletal body is the first one's and its carried sprite one taken back, both
+        // made as new.
         EXPECT_EQ(engine::allocationsOnThisThread() - mark, 0u);
+        EXPECT_EQ(describeCarrier(carrier), describeCarrier(engine::Sprite::create()));
         engine::RefPtr<SpriteMonster> made(SpriteMonster::create(id));
         EXPECT_EQ(describe(made.get()), fresh);
         spawn(made.get(), start);
