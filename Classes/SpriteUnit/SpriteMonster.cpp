@@ -102,11 +102,17 @@ bool SpriteMonster::keepOnLastRelease() {
     }
     letGoOfWeaponsAndPath(m_endingControllers);
     setCollisionWorld(nullptr);
+    // Its pool's aura is held through the children's release; the pool takes this reference.
+    auto* aura =
+        m_auraName.empty() ? nullptr : static_cast<engine::ParticleEmitter*>(m_specialEffect);
+    if (aura) aura->retain();
     SpriteMonsterPool::letGoAsDestroyed(*this);
-    // The body would have gone with the children: it is made as new at the same moment.
+    // The body and the aura would have gone with the children: they are made as new at the
+    // same moment.
     if (m_keptBody && (m_keptBody->retainCount() != 1 || !m_keptBody->resetForReuse())) {
         m_keptBody = nullptr;
     }
+    if (aura) pool->takeBackAura(aura, m_auraName);
     if (!resetForReuse()) return false;
     pool->takeBack(this, m_pooledId);
     return true;
@@ -133,6 +139,7 @@ bool SpriteMonster::resetForReuse() {
     m_MovementAIVec = PathQueue();
     resetUnitForReuse();
     m_specialEffect = nullptr;
+    m_auraName.clear();
     return init(m_pooledId);
 }
 
@@ -357,8 +364,12 @@ void SpriteMonster::OnDropItems() {
 
 void SpriteMonster::addSpecial(const std::string& name) {
     if (name.empty()) return;
-    engine::ParticleEmitter* aura = engine::ParticleEmitter::create(name + ".plist");
+    // A pooled enemy's comes from its pool and goes back there with it.
+    std::shared_ptr<SpriteMonsterPool> pool = m_pool.lock();
+    engine::ParticleEmitter* aura =
+        pool ? pool->obtainAura(name) : engine::ParticleEmitter::create(name + ".plist");
     if (!aura) return;
+    if (pool) m_auraName = name;
     const engine::Size& size = getContentSize();
     aura->setPosition(size.width / 2, size.height / 2);
     addChild(aura);

@@ -113,6 +113,8 @@ private:
     std::weak_ptr<SpriteMonsterPool> m_pool;
     int m_pooledId = 0;
     engine::RefPtr<engine::Armature> m_keptBody;  // a pooled enemy's, kept
+    // The aura's name, while it has one from its pool (it goes back there with it).
+    std::string m_auraName;
     // Scratch room for the weapons ended when it is let go of.
     std::vector<SkillAIBase*> m_endingControllers;
 };

@@ -6,6 +6,7 @@
 #include "Classes/DataModel/GameMap.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
 #include "engine/director/Director.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -58,6 +59,9 @@ SpriteMonsterPool::~SpriteMonsterPool() {
         static_cast<PooledCarrier*>(idle.node)->m_pool.reset();
         idle.node->release();
     }
+    for (Aura& aura : m_auras) {
+        for (Idle& idle : aura.idle) idle.node->release();
+    }
 }
 
 SpriteMonsterPool::Kind& SpriteMonsterPool::kindOf(int monsterId) {
@@ -69,14 +73,23 @@ SpriteMonsterPool::Kind& SpriteMonsterPool::kindOf(int monsterId) {
     return m_kinds.back();
 }
 
-engine::Sprite* SpriteMonsterPool::takeReady(std::vector<Idle>& idle) {
+SpriteMonsterPool::Aura& SpriteMonsterPool::auraOf(const std::string& name) {
+    for (Aura& aura : m_auras) {
+        if (aura.name == name) return aura;
+    }
+    m_auras.push_back({name, name + ".plist", {}});
+    m_auras.back().idle.reserve(kEnemiesReady);
+    return m_auras.back();
+}
+
+engine::Node* SpriteMonsterPool::takeReady(std::vector<Idle>& idle) {
     const std::uint64_t now = thisFrame();
     // The first ready one in the order they came back.
     auto it = std::find_if(idle.begin(), idle.end(), [now](const Idle& i) {
         return i.readyFrom <= now && i.node->retainCount() == 1;
     });
     if (it == idle.end()) return nullptr;
-    engine::Sprite* node = it->node;
+    engine::Node* node = it->node;
     idle.erase(it);
     return node;
 }
@@ -100,17 +113,38 @@ engine::Sprite* SpriteMonsterPool::makeCarrier() {
 
 SpriteMonster* SpriteMonsterPool::obtain(int monsterId) {
     Kind& kind = kindOf(monsterId);
-    engine::Sprite* node = takeReady(kind.idle);
+    engine::Node* node = takeReady(kind.idle);
     auto* enemy = node ? static_cast<SpriteMonster*>(node) : make(monsterId);
     if (enemy) enemy->autorelease();
     return enemy;
 }
 
 engine::Sprite* SpriteMonsterPool::obtainCarrier() {
-    engine::Sprite* carrier = takeReady(m_carriers);
+    auto* carrier = static_cast<engine::Sprite*>(takeReady(m_carriers));
     if (!carrier) carrier = makeCarrier();
     carrier->autorelease();
     return carrier;
+}
+
+engine::ParticleEmitter* SpriteMonsterPool::obtainAura(const std::string& name) {
+    Aura& aura = auraOf(name);
+    auto* emitter = static_cast<engine::ParticleEmitter*>(takeReady(aura.idle));
+    // Set up from its file again, as a new one is.
+    if (emitter && !emitter->initWithFile(aura.file)) {
+        emitter->release();
+        emitter = nullptr;
+    }
+    if (!emitter) return engine::ParticleEmitter::create(aura.file);
+    emitter->autorelease();
+    return emitter;
+}
+
+void SpriteMonsterPool::takeBackAura(engine::ParticleEmitter* aura, const std::string& name) {
+    if (aura->retainCount() != 1 || !aura->resetForReuse()) {
+        aura->release();
+        return;
+    }
+    auraOf(name).idle.push_back({aura, thisFrame() + 1});
 }
 
 void SpriteMonsterPool::makeReadyFor(GameMap& map) {
@@ -137,6 +171,25 @@ void SpriteMonsterPool::makeReadyFor(GameMap& map) {
     }
     m_carriers.reserve(std::max(carriers, m_carriers.capacity()));
     while (m_carriers.size() < carriers) m_carriers.push_back({makeCarrier(), 0});
+    std::vector<std::pair<std::string, std::size_t>> auras;
+    for (const FightObjectGroup* wave : map.getFightGroups()) {
+        if (!wave || wave->getMonsterID() >= SpriteMonster::kFirstBossId) continue;
+        const std::string name = wave->getSpecial();
+        if (name.empty()) continue;
+        auto it = std::find_if(auras.begin(), auras.end(),
+                               [&name](const auto& a) { return a.first == name; });
+        if (it == auras.end()) it = auras.insert(auras.end(), {name, 0});
+        it->second += static_cast<std::size_t>(std::max(wave->getMonsterNum(), 0));
+    }
+    for (const auto& [name, count] : auras) {
+        Aura& aura = auraOf(name);
+        while (aura.idle.size() < std::min(count, kEnemiesReady)) {
+            engine::ParticleEmitter* emitter = engine::ParticleEmitter::create(aura.file);
+            if (!emitter) break;
+            emitter->retain();
+            aura.idle.push_back({emitter, 0});
+        }
+    }
 }
 
 std::size_t SpriteMonsterPool::idleCount(int monsterId) const {

@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
+class Node;
+class ParticleEmitter;
 class Sprite;
-}
+}  // namespace engine
 class GameMap;
 class SpriteMonster;
 
@@ -35,10 +38,13 @@ public:
     SpriteMonster* obtain(int monsterId);
     // An empty sprite at the origin (autoreleased), as engine::Sprite::create makes it.
     engine::Sprite* obtainCarrier();
+    // The aura effect `name` of a wave's enemy (autoreleased), as ParticleEmitter::create
+    // makes it from "<name>.plist", or null when that file cannot be read.
+    engine::ParticleEmitter* obtainAura(const std::string& name);
     // Before the fight of `map`: for each enemy definition of its waves, as many made
-    // ahead as the map may have alive at once (kEnemiesReady at most), and a carried
-    // sprite for each of them. Made ahead like new ones: the fight takes them as it would
-    // have made them.
+    // ahead as the map may have alive at once (kEnemiesReady at most), a carried sprite for
+    // each of them, and likewise the auras of the waves that have one. Made ahead like new ones:
+    // the fight takes them as it would have made them.
     void makeReadyFor(GameMap& map);
     static constexpr std::size_t kEnemiesReady = 24;
 
@@ -50,24 +56,34 @@ private:
     friend class SpriteMonster;
     friend class PooledCarrier;
     struct Idle {
-        engine::Sprite* node;
+        engine::Node* node;
         std::uint64_t readyFrom;  // the frame it may be handed out on
     };
     struct Kind {
         int monsterId;
         std::vector<Idle> idle;
     };
+    struct Aura {
+        std::string name;
+        std::string file;
+        std::vector<Idle> idle;
+    };
     Kind& kindOf(int monsterId);
+    Aura& auraOf(const std::string& name);
     SpriteMonster* make(int monsterId);
     engine::Sprite* makeCarrier();
     // Its last reference went; it is as new again, and held by the pool.
     void takeBack(SpriteMonster* enemy, int monsterId);
     void takeBack(engine::Sprite* carrier);
+    // An enemy's aura, let go of with it: kept (as new) when nothing else holds it; the
+    // reference passes to the pool either way.
+    void takeBackAura(engine::ParticleEmitter* aura, const std::string& name);
     // What the destructors of a sprite and a node do to it (picture, timers, actions,
     // children let go in order, user object), keeping its children list's storage.
     static void letGoAsDestroyed(engine::Sprite& node);
-    static engine::Sprite* takeReady(std::vector<Idle>& idle);
+    static engine::Node* takeReady(std::vector<Idle>& idle);
 
     std::vector<Kind> m_kinds;
     std::vector<Idle> m_carriers;
+    std::vector<Aura> m_auras;
 };

@@ -95,6 +95,9 @@ std::string frameOf(SpriteMonster* e, engine::Point origin, bool bullets = true)
                        e->getTextureRect().size.height, e->getCurrLife());
     for (engine::Node* child : e->getChildren()) {
         text += engine::format(" [z %d]", child->getZOrder());
+        if (auto* aura = dynamic_cast<engine::ParticleEmitter*>(child)) {
+            text += engine::format(" aura %zu", aura->getParticleCount());
+        }
         if (auto* body = dynamic_cast<engine::Armature*>(child)) {
             text += engine::format(" %s@%.2f", body->getAnimation()->getCurrentMovementID().c_str(),
                                    body->getAnimation()->getCurrentFrame());
@@ -128,8 +131,10 @@ class SpriteMonsterPoolTest : public BattleFixtureTablesTest {
 protected:
     SpriteMonsterPool& pool() { return m_layer->getEnemies(); }
 
-    // In the world at `pos` as a wave puts its enemies there, with a carried sprite.
+    // In the world at `pos` as a wave puts its enemies there, with an aura (any particle
+    // file) and a carried sprite.
     void spawn(SpriteMonster* enemy, engine::Point pos) {
+        enemy->addSpecial("path/wave8");
         enemy->setCollisionWorld(m_layer);
         enemy->setLastPos(pos);
         enemy->setPosition(pos);
@@ -211,9 +216,11 @@ TEST_F(SpriteMonsterPoolTest, AnEnemyBackFromThePoolIsANewOneAndFliesLikeIt) {
 }
 
 TEST_F(SpriteMonsterPoolTest, AWaveMadeAheadSpawnsWithoutAllocatingAndFliesAsTheFirst) {
-    // Two waves of two firing enemies, the second once the first has gone.
+    // Two waves of two firing enemies with an aura (any particle file), the second once the
+    // first has gone.
     for (float at : {0.0f, 5.0f}) {
-        group(103, 2, at, {270, 900}, {{1, "path/wave8"}, {1.5f, "path/leg"}});
+        group(103, 2, at, {270, 900}, {{1, "path/wave8"}, {1.5f, "path/leg"}})
+            ->setSpecial("path/leg");
     }
     GameMap* level = map();
     m_layer->makeReadyFor(*level);
