@@ -11,6 +11,7 @@
 #include "Classes/SpriteUnit/SpriteMonsterGroup.h"
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/time/ActionComposites.h"
 #include "engine/time/ActionInstants.h"
@@ -35,16 +36,36 @@ bool SpriteBoss::init(int monsterId) {
     setIsBoss(true);
     m_IsFirstFailed = false;
     m_IsTransform = false;
-    if (isFirstStage(monsterId)) {
-        auto& centre = engine::NotificationCenter::shared();
-        centre.postNotification(kBossEnter);
-        centre.addObserver(this, engine::callfuncO_selector(&SpriteBoss::onNewStageCreated),
-                           kBossNewCreate);
-        m_observing = true;
-    } else {
-        setCurrLife(getConfigLife() * 0.5f);
-    }
+    if (!isFirstStage(monsterId)) setCurrLife(getConfigLife() * 0.5f);
     return true;
+}
+
+void SpriteBoss::enterBattle() {
+    if (!isFirstStage(getObjectID()) || m_observing) return;
+    auto& centre = engine::NotificationCenter::shared();
+    centre.postNotification(kBossEnter);
+    centre.addObserver(this, engine::callfuncO_selector(&SpriteBoss::onNewStageCreated),
+                       kBossNewCreate);
+    m_observing = true;
+}
+
+void SpriteBoss::makeReadyForFight() {
+    makeBodyReady();
+    engine::ArmatureDataManager::shared().addArmatureFileInfo(kWreckArmatureFile);
+    for (auto& wreck : m_wrecks) {
+        if (!wreck) wreck = engine::Armature::create(kWreckArmature);
+    }
+}
+
+void SpriteBoss::placeWreck(engine::Node* parent, const engine::Point& pos, const char* movement) {
+    engine::RefPtr<engine::Armature>& ready = m_wrecks[parent == this ? 0 : 1];
+    if (!ready || ready->getParent()) {
+        CREATE_SPINE(parent, kWreckArmatureFile, kWreckArmature, pos, movement);
+        return;
+    }
+    ready->setPosition(pos);
+    parent->addChild(ready.get());
+    ready->getAnimation()->play(movement);
 }
 
 void SpriteBoss::onNewStageCreated(engine::Ref*) {
@@ -88,8 +109,7 @@ void SpriteBoss::FirstDead() {
 void SpriteBoss::onDestroyEffect() {
     PlatformInterface::displayVibrate(kVibrateMs);
     const engine::Size& size = getContentSize();
-    CREATE_SPINE(this, kWreckArmatureFile, kWreckArmature,
-                 engine::Point(size.width / 2, size.height * 0.6f), "kill_0");
+    placeWreck(this, engine::Point(size.width / 2, size.height * 0.6f), "kill_0");
     if (getCurrLife() > 0) {
         scheduleOnce(engine::schedule_selector(&SpriteBoss::MoveToTransform), kTransformDelay);
         Sound::playmp3(kFirstStageSound);
@@ -152,7 +172,7 @@ void SpriteBoss::removeFromCollisionWorld() {
     world->removeChildCollisionNode(this);
     dropAttachNode();
     if (getCurrLife() <= 0) {
-        CREATE_SPINE(world, kWreckArmatureFile, kWreckArmature, getPosition(), "kill_1");
+        placeWreck(world, getPosition(), "kill_1");
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(kWreckTime), engine::RemoveSelf::create()}));
     } else {

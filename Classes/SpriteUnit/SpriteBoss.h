@@ -34,6 +34,12 @@ public:
     ~SpriteBoss() override;
 
     bool init(int monsterId) override;
+    // It joins the battle (its wave spawns it): a first stage announces itself
+    // ("boss_enter") and waits for its next stage from now on.
+    void enterBattle();
+    // Made before the fight (see SpriteMonsterPool::obtainBoss): its body and both of its
+    // wrecks now, so that neither its arrival nor its deaths make them mid-fight.
+    void makeReadyForFight();
     // The stage death at half life.
     virtual void FirstDead();
     virtual void MoveToTransform(float dt);
@@ -56,6 +62,11 @@ public:
 
 private:
     void onNewStageCreated(engine::Ref* notification);
+    // The wreck playing `movement` at `pos` in `parent`: one made ready, or a new one.
+    void placeWreck(engine::Node* parent, const engine::Point& pos, const char* movement);
+
+    // Made ready: [0] on itself at its stage's end, [1] in the world where it dies.
+    engine::RefPtr<engine::Armature> m_wrecks[2];
 
     bool m_IsFirstFailed = false;
     bool m_IsTransform = false;

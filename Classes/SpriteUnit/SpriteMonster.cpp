@@ -87,7 +87,11 @@ void SpriteMonster::prepareForPool(std::weak_ptr<SpriteMonsterPool> pool, int mo
     reserveChildren(m_Skills.size() + 2);
     m_SkillAIBaseVec.reserve(m_Skills.size());
     m_endingControllers.reserve(m_Skills.size());
-    if (getModelKind() == 1)
+    makeBodyReady();
+}
+
+void SpriteMonster::makeBodyReady() {
+    if (getModelKind() == 1 && !m_keptBody)
         m_keptBody = engine::Armature::create(bodyNamesOf(m_ModelName).armature);
 }
 

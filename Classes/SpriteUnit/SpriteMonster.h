@@ -98,6 +98,8 @@ protected:
     // A pooled enemy's last reference went: taken apart as its destructors would, at this
     // moment, then made as new for its pool (false: deleted as before).
     bool keepOnLastRelease() override;
+    // A skeletal enemy made ahead of its wave gets its body now (loadRes takes it then).
+    void makeBodyReady();
 
 private:
     friend class SpriteMonsterPool;
@@ -112,7 +114,7 @@ private:
     engine::Node* m_specialEffect = nullptr;
     std::weak_ptr<SpriteMonsterPool> m_pool;
     int m_pooledId = 0;
-    engine::RefPtr<engine::Armature> m_keptBody;  // a pooled enemy's, kept
+    engine::RefPtr<engine::Armature> m_keptBody;  // made ahead, or a pooled enemy's, kept
     // The aura's name, while it has one from its pool (it goes back there with it).
     std::string m_auraName;
     // Scratch room for the weapons ended when it is let go of.

@@ -173,7 +173,10 @@ void SpriteMonsterGroup::spawnOn(engine::Particle& p, const engine::Point& world
     const int id = m_GroupConfig->getMonsterID();
     SpriteMonster* enemy = nullptr;
     if (id >= SpriteMonster::kFirstBossId) {
-        enemy = SpriteBoss::create(id);
+        SpriteBoss* boss = m_CollisionWorld ? m_CollisionWorld->getEnemies().obtainBoss(id)
+                                            : SpriteBoss::create(id);
+        if (boss) boss->enterBattle();
+        enemy = boss;
     } else {
         enemy = m_CollisionWorld ? m_CollisionWorld->getEnemies().obtain(id)
                                  : SpriteMonster::create(id);

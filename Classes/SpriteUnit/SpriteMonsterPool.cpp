@@ -4,6 +4,7 @@
 
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/GameMap.h"
+#include "Classes/SpriteUnit/SpriteBoss.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
 #include "engine/director/Director.h"
 #include "engine/particles/ParticleEmitter.h"
@@ -62,6 +63,7 @@ SpriteMonsterPool::~SpriteMonsterPool() {
     for (Aura& aura : m_auras) {
         for (Idle& idle : aura.idle) idle.node->release();
     }
+    for (SpriteBoss* boss : m_bosses) boss->release();
 }
 
 SpriteMonsterPool::Kind& SpriteMonsterPool::kindOf(int monsterId) {
@@ -139,6 +141,16 @@ engine::ParticleEmitter* SpriteMonsterPool::obtainAura(const std::string& name) 
     return emitter;
 }
 
+SpriteBoss* SpriteMonsterPool::obtainBoss(int monsterId) {
+    auto it = std::find_if(m_bosses.begin(), m_bosses.end(),
+                           [monsterId](SpriteBoss* b) { return b->getObjectID() == monsterId; });
+    if (it == m_bosses.end()) return SpriteBoss::create(monsterId);
+    SpriteBoss* boss = *it;
+    m_bosses.erase(it);
+    boss->autorelease();
+    return boss;
+}
+
 void SpriteMonsterPool::takeBackAura(engine::ParticleEmitter* aura, const std::string& name) {
     if (aura->retainCount() != 1 || !aura->resetForReuse()) {
         aura->release();
@@ -151,6 +163,17 @@ void SpriteMonsterPool::makeReadyFor(GameMap& map) {
     // Every wave of a definition alive at once is the most the map can have of it.
     std::vector<std::pair<int, std::size_t>> most;
     for (const FightObjectGroup* wave : map.getFightGroups()) {
+        if (wave && wave->getMonsterID() >= SpriteMonster::kFirstBossId) {
+            for (int i = 0; i < wave->getMonsterNum(); ++i) {
+                auto* boss = new SpriteBoss();
+                if (!boss->init(wave->getMonsterID())) {
+                    delete boss;
+                    break;
+                }
+                boss->makeReadyForFight();
+                m_bosses.push_back(boss);
+            }
+        }
         if (!wave || wave->getMonsterID() >= SpriteMonster::kFirstBossId) continue;
         const int id = wave->getMonsterID();
         auto it =

@@ -12,6 +12,7 @@ class ParticleEmitter;
 class Sprite;
 }  // namespace engine
 class GameMap;
+class SpriteBoss;
 class SpriteMonster;
 
 // The enemies of a battle world, kept for the next spawn of their definition: a spawn
@@ -41,10 +42,14 @@ public:
     // The aura effect `name` of a wave's enemy (autoreleased), as ParticleEmitter::create
     // makes it from "<name>.plist", or null when that file cannot be read.
     engine::ParticleEmitter* obtainAura(const std::string& name);
+    // The boss `monsterId` (autoreleased) as SpriteBoss::create makes it: the one made
+    // ahead for the map's wave when there is one (with its body and wrecks), else a new one.
+    // Bosses are not taken back: each stage is made once a battle.
+    SpriteBoss* obtainBoss(int monsterId);
     // Before the fight of `map`: for each enemy definition of its waves, as many made
     // ahead as the map may have alive at once (kEnemiesReady at most), a carried sprite for
     // each of them, and likewise the auras of the waves that have one. Made ahead like new ones:
-    // the fight takes them as it would have made them.
+    // the fight takes them as it would have made them. Each of its bosses is made ahead too.
     void makeReadyFor(GameMap& map);
     static constexpr std::size_t kEnemiesReady = 24;
 
@@ -86,4 +91,5 @@ private:
     std::vector<Kind> m_kinds;
     std::vector<Idle> m_carriers;
     std::vector<Aura> m_auras;
+    std::vector<SpriteBoss*> m_bosses;  // made ahead, one reference each
 };

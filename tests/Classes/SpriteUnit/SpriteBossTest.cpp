@@ -5,6 +5,7 @@
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/GameMapControler.h"
 #include "Classes/SpriteUnit/SpriteBoss.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
 #include "engine/input/NotificationCenter.h"
 #include "tests/Classes/GamePlay/Battle2Fixture.h"
@@ -46,6 +47,8 @@ protected:
     }
 };
 
+class SpriteBossFlowTest : public SpriteBossTest, public ::testing::WithParamInterface<bool> {};
+
 TEST_F(SpriteBossTest, AFirstStageEndsAtHalfLifeAndCannotBeHurtFurther) {
     SpriteBoss* first = SpriteBoss::create(4000);
     ASSERT_NE(first, nullptr);
@@ -66,11 +69,15 @@ TEST_F(SpriteBossTest, AFirstStageEndsAtHalfLifeAndCannotBeHurtFurther) {
     EXPECT_EQ(g_GlobalAppData.getCurrKillNum(), 0);
 }
 
-TEST_F(SpriteBossTest, TheSecondStageTakesOverAtHalfLifeAndDiesForReal) {
+// The same whether the level made its bosses ahead (as a battle does) or the waves make them.
+TEST_P(SpriteBossFlowTest, TheSecondStageTakesOverAtHalfLifeAndDiesForReal) {
     BossListener listener;
     group(4000, 1, 0, {270, 900}, {{60, "path/wave8"}});
     group(4100, 1, 100, {200, 700}, {{60, "path/wave8"}});
-    GameMapControler* controller = GameMapControler::create(map(), m_layer);
+    GameMap* level = map();
+    if (GetParam()) m_layer->makeReadyFor(*level);
+    EXPECT_EQ(listener.counts[kBossEnter], 0);
+    GameMapControler* controller = GameMapControler::create(level, m_layer);
     m_layer->addChild(controller);
     m_layer->setCurrGameMapControler(controller);
     run(0.5f);
@@ -110,6 +117,41 @@ TEST_F(SpriteBossTest, TheSecondStageTakesOverAtHalfLifeAndDiesForReal) {
     run(3.1f);
     EXPECT_EQ(second->getParent(), nullptr);
     EXPECT_EQ(listener.counts[kBossEndAllMove], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MadeAheadOrNot, SpriteBossFlowTest, ::testing::Bool());
+
+// A boss made with the level is handed to its wave without making anything, as a new one
+// is, and announces itself only when it joins the battle.
+TEST_F(SpriteBossTest, ABossMadeWithTheLevelIsTakenWithoutMakingAnything) {
+    BossListener listener;
+    group(4001, 1, 0, {270, 900}, {{60, "path/wave8"}});
+    group(4100, 1, 100, {200, 700}, {{60, "path/wave8"}});
+    m_layer->makeReadyFor(*map());
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    engine::RefPtr<SpriteBoss> first(m_layer->getEnemies().obtainBoss(4001));
+    engine::RefPtr<SpriteBoss> second(m_layer->getEnemies().obtainBoss(4100));
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    ASSERT_NE(first.get(), nullptr);
+    ASSERT_NE(second.get(), nullptr);
+    EXPECT_EQ(listener.counts[kBossEnter], 0);
+    for (const auto& [made, id] : {std::pair{first.get(), 4001}, std::pair{second.get(), 4100}}) {
+        SCOPED_TRACE(id);
+        engine::RefPtr<SpriteBoss> fresh(SpriteBoss::create(id));
+        EXPECT_EQ(made->getObjectID(), id);
+        EXPECT_TRUE(made->getIsBoss());
+        EXPECT_FLOAT_EQ(made->getCurrLife(), fresh->getCurrLife());
+        EXPECT_EQ(made->getChildrenCount(), fresh->getChildrenCount());
+        EXPECT_EQ(made->getParent(), nullptr);
+    }
+    first->enterBattle();
+    first->enterBattle();
+    second->enterBattle();
+    EXPECT_EQ(listener.counts[kBossEnter], 1);  // a first stage's, once
+    // A second ask is a new one: the level made one of each.
+    engine::RefPtr<SpriteBoss> another(m_layer->getEnemies().obtainBoss(4001));
+    ASSERT_NE(another.get(), nullptr);
+    EXPECT_NE(another.get(), first.get());
 }
 
 TEST_F(SpriteBossTest, ABodyWithoutItsTransformationStillHandsOverToTheNextStage) {
