@@ -59,6 +59,20 @@ constexpr float kBannerOpenSeconds = 0.08f;
 constexpr float kBannerOpenFromHeight = 0.2f;
 constexpr float kBannerTextSeconds = 0.18f;
 constexpr float kBannerTextFromScale = 1.8f;
+// Made with the HUD: level-ups close together show a banner each, and a burst of
+// power-ups in the busiest battles shows five at once.
+constexpr std::size_t kBannersKept = 6;
+// A sparkle lives up to 1.4 s and one comes every 1.2 s, and a new rampage starts one at
+// once: the battle's effect pool keeps three of them ready.
+constexpr std::size_t kSparklesKept = 3;
+// Room for the children that come and go in a battle (banners, sparkles, the boss
+// warning) beside the HUD's own.
+constexpr std::size_t kChildrenComingAndGoing = 12;
+
+const std::string& sparkleName() {
+    static const std::string name = kRampageSparkle;
+    return name;
+}
 
 // An animation over the same rectangle of each picture.
 engine::Animation* framesOf(std::initializer_list<const char*> files, const engine::Rect& rect,
@@ -225,6 +239,10 @@ bool UserOperationLayer::init() {
     addPictureOrBlank(m_bossBar, "game/bossIcon.png", {0, 0.5f * barSize.height});
 
     drawWarningStripe();
+    rampageRun(rampageSeconds());
+    m_banners.reserve(kBannersKept);
+    for (std::size_t i = 0; i < kBannersKept; ++i) makeBanner();
+    reserveChildren(getChildrenCount() + kChildrenComingAndGoing);
 
     setZOrder(kOwnZOrder);
     schedule(engine::schedule_selector(&UserOperationLayer::updateGameInfo));
@@ -260,6 +278,14 @@ void UserOperationLayer::drawWarningStripe() {
         pieces.emplace_back(sprite);
     }
     m_warningStripe->end();
+}
+
+void UserOperationLayer::onEnter() {
+    engine::Layer::onEnter();
+    // The sparkles are made now, not at the first rampage of the fight.
+    if (auto* world = dynamic_cast<GameCollisionWorld*>(getParent())) {
+        world->getHitEffects().reserve(sparkleName(), kSparklesKept);
+    }
 }
 
 void UserOperationLayer::onExit() {
@@ -355,17 +381,28 @@ void UserOperationLayer::setBossBlood(float ratio) {
     }
 }
 
+float UserOperationLayer::rampageSeconds() {
+    return static_cast<float>(g_GlobalAppData.getLevelData(ShuZhiBaoji)) + kBaseRampageSeconds;
+}
+
+engine::Action* UserOperationLayer::rampageRun(float seconds) {
+    if (!m_rampageRun || seconds != m_rampageSeconds) {
+        m_rampageSeconds = seconds;
+        // Called through a function, not with the layer as its target: a kept action that
+        // retained the layer would keep it alive.
+        m_rampageRun = engine::Sequence::create(
+            {engine::ProgressFromTo::create(seconds, kRampageStart, kRampageEnd),
+             engine::Hide::create(), engine::CallFunc::create([this] { onBaoZouEnd(); })});
+    }
+    return m_rampageRun.get();
+}
+
 void UserOperationLayer::onBaoZou(engine::Ref*) {
-    const float seconds =
-        static_cast<float>(g_GlobalAppData.getLevelData(ShuZhiBaoji)) + kBaseRampageSeconds;
     m_rampageBar->setVisible(true);
     m_rampageBar->stopAllActions();
     m_rampageBar->setPercentage(kRampageStart);
-    m_rampageBar->runAction(engine::Sequence::create(
-        {engine::ProgressFromTo::create(seconds, kRampageStart, kRampageEnd),
-         engine::Hide::create(),
-         engine::CallFunc::create(this,
-                                  engine::callfunc_selector(&UserOperationLayer::onBaoZouEnd))}));
+    // Rampages come again and again in a battle: the bar runs the same actions each time.
+    m_rampageBar->runAction(rampageRun(rampageSeconds()));
     onBaoZouEnd();
     schedule(engine::schedule_selector(&UserOperationLayer::playBaoZouParticle), kSparkleInterval);
     playBaoZouParticle(0);
@@ -378,10 +415,10 @@ void UserOperationLayer::onBaoZouEnd() {
 void UserOperationLayer::playBaoZouParticle(float) {
     // In a battle the sparkles come from its effect pool, as the hits' do: one every
     // 1.2 s of a rampage, each a new emitter otherwise.
-    static const std::string kSparkle = kRampageSparkle;
     auto* world = dynamic_cast<GameCollisionWorld*>(getParent());
-    engine::ParticleEmitter* sparkle = world ? world->getHitEffects().obtain(kSparkle)
-                                             : engine::ParticleEmitter::create(kSparkle + ".plist");
+    engine::ParticleEmitter* sparkle =
+        world ? world->getHitEffects().obtain(sparkleName())
+              : engine::ParticleEmitter::create(sparkleName() + ".plist");
     if (!sparkle) return;
     sparkle->setPosition(
         {kGaugePosition.x, kGaugePosition.y + m_fireGauge->getContentSize().height / 2});
@@ -394,16 +431,23 @@ UserOperationLayer::Banner* UserOperationLayer::idleBanner() {
     for (Banner& banner : m_banners) {
         if (!banner.lightning->getParent()) return &banner;
     }
+    return makeBanner();
+}
+
+UserOperationLayer::Banner* UserOperationLayer::makeBanner() {
     Banner banner;
     banner.lightning = CREATE_SP(nullptr, "game/shandian_1.png", kBannerPosition, 1.0f);
     if (!banner.lightning) return nullptr;
     banner.picture = banner.lightning->getTexture();
     banner.text = engine::Sprite::create();
-    engine::Animation* flash =
-        framesOf({"game/shandian_2.png", "game/shandian_3.png"}, {0, 0, kDesignWidth, 234}, 0.1f);
-    banner.flash =
-        engine::Sequence::create({engine::Repeat::create(engine::Animate::create(flash), 4),
-                                  engine::RemoveSelf::create(false)});
+    banner.lightning->reserveChildren(1);
+    if (!m_bannerFlash) {
+        m_bannerFlash = framesOf({"game/shandian_2.png", "game/shandian_3.png"},
+                                 {0, 0, kDesignWidth, 234}, 0.1f);
+    }
+    banner.flash = engine::Sequence::create(
+        {engine::Repeat::create(engine::Animate::create(m_bannerFlash.get()), 4),
+         engine::RemoveSelf::create(false)});
     banner.open =
         engine::EaseExponentialOut::create(engine::ScaleTo::create(kBannerOpenSeconds, 1.0f, 1.0f));
     banner.land = engine::EaseBackOut::create(engine::ScaleTo::create(kBannerTextSeconds, 1.0f));
