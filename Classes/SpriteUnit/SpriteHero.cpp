@@ -98,7 +98,6 @@ bool SpriteHero::init(int heroId) {
         setTexture(blank);
     }
     buildShield();
-    buildShieldBubble();
 
     const std::string armatureFile = getTransArmatureFile();
     if (!armatureFile.empty()) {
@@ -168,6 +167,7 @@ void SpriteHero::buildShield() {
 }
 
 void SpriteHero::buildShieldBubble() {
+    if (m_shieldBubble) return;
     engine::ArmatureDataManager::shared().addArmatureFileInfo(kShieldArmatureFile);
     m_shieldBubble = engine::Armature::create("dun");
     shieldBubbleEnd(kShieldHitTime);
@@ -183,6 +183,7 @@ engine::Action* SpriteHero::shieldBubbleEnd(float seconds) {
 }
 
 void SpriteHero::showShieldBubble(float seconds) {
+    buildShieldBubble();
     engine::Armature* bubble = m_shieldBubble.get();
     // A bubble still showing (a new hit in the frame the last one ends) starts over.
     if (bubble->getParent()) bubble->removeFromParentAndCleanup(true);
@@ -196,6 +197,9 @@ void SpriteHero::showShieldBubble(float seconds) {
 
 void SpriteHero::onEnter() {
     SpriteUnit::onEnter();
+    // Made as the plane enters a battle (the hangar's plane never spends a shield), so a
+    // shield spent in the fight makes nothing.
+    if (m_CollisionWorld) buildShieldBubble();
     if (m_CollisionWorld && m_IsStartFire) {
         exeSkillMain();
         exeSkillAuxiliary();

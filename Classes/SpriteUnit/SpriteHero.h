@@ -29,7 +29,8 @@ class FightSkill;
 // Owns BombSkill until the plane leaves the scene. Armature and ShieldSprite are
 // children, and so is the short shield's bubble while it shows. The FightSkill records of
 // the skill lists belong to the Hero record. What the plane shows and runs now and then in a
-// fight (the bubble, its weapons' controllers, its timers) is made or given room with it.
+// fight (the bubble, its weapons' controllers, its timers) is made or given room before the
+// fight, as the plane is made or enters the battle.
 class SpriteHero : public SpriteUnit, public Hero {
 public:
     static constexpr int kMaxMainLevel = Hero::kLevelCount - 1;
@@ -131,7 +132,8 @@ public:
     void setCanSuper(bool on) { m_CanSuper = on; }
     engine::Sprite* getShieldSprite() const { return m_ShieldSprite; }
     engine::Node* getAttachNode() const { return m_AttachNode; }
-    // The short shield's bubble, made with the plane; a child while it shows.
+    // The short shield's bubble, made as the plane enters a battle (null before); a child
+    // while it shows.
     engine::Armature* getShieldBubble() const { return m_shieldBubble.get(); }
     // The fire levels actually used as indices.
     int mainLevelIndex() const;
@@ -146,6 +148,7 @@ private:
     bool playMovement(const std::string& movement);
     void spendShield();
     void buildShield();
+    // Makes the bubble and its end once.
     void buildShieldBubble();
     // The bubble on the plane for `seconds`, playing from its start.
     void showShieldBubble(float seconds);
