@@ -239,6 +239,7 @@ bool UserOperationLayer::init() {
     addPictureOrBlank(m_bossBar, "game/bossIcon.png", {0, 0.5f * barSize.height});
 
     drawWarningStripe();
+    makeBossWarning();
     rampageRun(rampageSeconds());
     m_banners.reserve(kBannersKept);
     for (std::size_t i = 0; i < kBannersKept; ++i) makeBanner();
@@ -488,28 +489,54 @@ void UserOperationLayer::onBossEnter(engine::Ref*) {
     Sound::playMp3Music(Sound::kBossMusic);
 }
 
-void UserOperationLayer::playBossEnter() {
-    engine::Sprite* warning = CREATE_SP(this, "game/bossEnterBg.png", kBannerPosition, 1.0f);
-    Sound::playEffect(Sound::kWarningEffect);
-    if (!warning) return;
-    const engine::Size size = warning->getContentSize();
-    auto stripe = [&](const engine::Point& at, const engine::Point& anchor, float travel) {
+void UserOperationLayer::makeBossWarning() {
+    BossWarning& w = m_bossWarning;
+    w.panel = CREATE_SP(nullptr, "game/bossEnterBg.png", kBannerPosition, 1.0f);
+    if (!w.panel) return;
+    const engine::Size size = w.panel->getContentSize();
+    const engine::Point anchors[] = {{0, 0.5f}, {1, 0.5f}};
+    w.stripeStarts[0] = {0, 0.88f * size.height};
+    w.stripeStarts[1] = {kDesignWidth, 0.15f * size.height};
+    const float travels[] = {-kStripeTravel, kStripeTravel};
+    for (std::size_t i = 0; i < w.stripes.size(); ++i) {
         engine::Sprite* sprite = engine::Sprite::createWithTexture(m_warningStripe->getTexture());
         sprite->setFlipY(true);
-        sprite->setAnchorPoint(anchor);
-        sprite->setPosition(at);
-        warning->addChild(sprite);
-        sprite->runAction(engine::MoveBy::create(2.0f, {travel, 0}));
-    };
-    stripe({0, 0.88f * size.height}, {0, 0.5f}, -kStripeTravel);
-    stripe({kDesignWidth, 0.15f * size.height}, {1, 0.5f}, kStripeTravel);
-    if (engine::Sprite* title = CREATE_SP(warning, "game/bossEnter_2.png",
-                                          {0.5f * size.width, 0.5f * size.height}, 1.0f)) {
+        sprite->setAnchorPoint(anchors[i]);
+        sprite->setPosition(w.stripeStarts[i]);
+        w.panel->addChild(sprite);
+        w.stripes[i] = sprite;
+        w.slides[i] = engine::MoveBy::create(2.0f, {travels[i], 0});
+    }
+    w.title = CREATE_SP(w.panel.get(), "game/bossEnter_2.png",
+                        {0.5f * size.width, 0.5f * size.height}, 1.0f);
+    if (w.title) {
+        w.titlePicture = w.title->getTexture();
         engine::Animation* blink =
             framesOf({"game/bossEnter_2.png", "game/bossEnter_3.png"}, {0, 0, 268, 52}, 0.3f);
-        title->runAction(engine::RepeatForever::create(engine::Animate::create(blink)));
+        w.blink = engine::RepeatForever::create(engine::Animate::create(blink));
     }
-    warning->runAction(
+    w.fade =
         engine::Sequence::create({engine::DelayTime::create(1.8f), engine::FadeOut::create(0.2f),
-                                  engine::RemoveSelf::create()}));
+                                  engine::RemoveSelf::create()});
+}
+
+void UserOperationLayer::playBossEnter() {
+    Sound::playEffect(Sound::kWarningEffect);
+    BossWarning& w = m_bossWarning;
+    engine::Sprite* panel = w.panel.get();
+    if (!panel) return;
+    // A boss comes once or twice a battle: the warning made with the HUD is shown again as
+    // it was made, its stripes back at their starts and its title on its first picture.
+    if (panel->getParent()) panel->removeFromParentAndCleanup(true);
+    panel->setOpacity(255);
+    addChild(panel);
+    for (std::size_t i = 0; i < w.stripes.size(); ++i) {
+        w.stripes[i]->setPosition(w.stripeStarts[i]);
+        w.stripes[i]->runAction(w.slides[i].get());
+    }
+    if (w.title) {
+        w.title->setTexture(w.titlePicture.get());
+        w.title->runAction(w.blink.get());
+    }
+    panel->runAction(w.fade.get());
 }

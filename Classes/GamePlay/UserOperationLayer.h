@@ -99,8 +99,23 @@ private:
         engine::RefPtr<engine::Action> land;   // the text, from larger to full size
     };
 
+    // The boss warning: a panel with two sliding stripes and a blinking title, fading out
+    // after two seconds.
+    struct BossWarning {
+        engine::RefPtr<engine::Sprite> panel;
+        std::array<engine::RefPtr<engine::Sprite>, 2> stripes;
+        std::array<engine::Point, 2> stripeStarts;
+        std::array<engine::RefPtr<engine::Action>, 2> slides;
+        engine::RefPtr<engine::Sprite> title;
+        engine::RefPtr<engine::Texture2D> titlePicture;
+        engine::RefPtr<engine::Action> blink;
+        engine::RefPtr<engine::Action> fade;  // then it leaves the layer
+    };
+
     void observeBaoZou();
     void drawWarningStripe();
+    // Made with the HUD, after the stripe; nothing shows when its panel is missing.
+    void makeBossWarning();
     // The rampage's length: the super-mode upgrade level plus six seconds.
     static float rampageSeconds();
     // The rampage bar's run over `seconds` (from 95 % to 70 %, then hidden), kept and made
@@ -136,6 +151,7 @@ private:
     // missing), looked up once so a level change allocates nothing.
     std::array<engine::RefPtr<engine::Texture2D>, 5> m_gaugePictures;
     std::vector<Banner> m_banners;
+    BossWarning m_bossWarning;
     engine::RefPtr<engine::Animation> m_bannerFlash;  // the flickers, shared by the banners
     engine::RefPtr<engine::Action> m_rampageRun;
     float m_rampageSeconds = 0;

@@ -137,13 +137,34 @@ TEST_F(UserOperationLayerTest, TheBossBarEmptiesFrontFirstThenBack) {
     EXPECT_FLOAT_EQ(m_hud->getBackBlood()->getPercentage(), 0);
 }
 
+// The warning is made with the HUD: each boss's entrance shows it as new, allocating
+// nothing, its stripes sliding from their starts, and it goes by itself after two seconds.
 TEST_F(UserOperationLayerTest, ABossEntranceShowsTheBarAndTheWarning) {
     EXPECT_FALSE(m_hud->getBossBar()->isVisible());
     const std::size_t before = m_hud->getChildren().size();
     engine::NotificationCenter::shared().postNotification(kBossEnter);
     EXPECT_TRUE(m_hud->getBossBar()->isVisible());
-    EXPECT_EQ(m_hud->getChildren().size(), before + 1);
-    // The warning goes by itself after two seconds.
+    ASSERT_EQ(m_hud->getChildren().size(), before + 1);
+    engine::Node* warning = m_hud->getChildren().back();
+    ASSERT_EQ(warning->getChildren().size(), 3u);  // two stripes and the title
+    const engine::Point stripeStart = warning->getChildren().front()->getPosition();
+    auto* title = dynamic_cast<engine::Sprite*>(warning->getChildren().back());
+    ASSERT_NE(title, nullptr);
+    engine::Texture2D* titlePicture = title->getTexture();
+    run(1.0f);
+    EXPECT_NE(warning->getChildren().front()->getPosition(), stripeStart);
+    EXPECT_NE(title->getTexture(), titlePicture) << "the title blinks";
+    run(1.2f);
+    EXPECT_EQ(m_hud->getChildren().size(), before);
+
+    const std::uint64_t allocations = engine::allocationsOnThisThread();
+    m_hud->playBossEnter();
+    EXPECT_EQ(engine::allocationsOnThisThread() - allocations, 0u);
+    ASSERT_EQ(m_hud->getChildren().size(), before + 1);
+    EXPECT_EQ(m_hud->getChildren().back(), warning);
+    EXPECT_EQ(warning->getOpacity(), 255);
+    EXPECT_EQ(warning->getChildren().front()->getPosition(), stripeStart);
+    EXPECT_EQ(title->getTexture(), titlePicture);
     run(2.2f);
     EXPECT_EQ(m_hud->getChildren().size(), before);
 }
