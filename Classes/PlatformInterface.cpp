@@ -51,15 +51,20 @@ void PlatformInterface::setAppIdentity(const char* appId, const char* channel,
     engine::log("strVersion = %s", orEmpty(version).c_str());
 }
 
+namespace {
+// Every hit on the plane or a boss shakes the phone: the call's names and argument list
+// are made when the program starts, not at the first hit of a fight (main thread only,
+// like every call here).
+const std::string kVibrateClass = PlatformInterface::kEngineActivityClass;
+const std::string kVibrateMethod = "displayVibrate";
+const std::string kVibrateSignature = "(I)V";
+std::vector<engine::JniArg> g_vibrateArgs(1);
+}  // namespace
+
 void PlatformInterface::displayVibrate(int value) {
-    // Every hit on the plane or a boss shakes the phone: the call's names and argument list
-    // are made once (main thread only, like every call here).
-    static const std::string className = kEngineActivityClass;
-    static const std::string method = "displayVibrate";
-    static const std::string signature = "(I)V";
-    static std::vector<engine::JniArg> args(1);
-    args[0] = value;
-    engine::JniHelper::callStaticVoidMethod(className, method, signature, args);
+    g_vibrateArgs[0] = value;
+    engine::JniHelper::callStaticVoidMethod(kVibrateClass, kVibrateMethod, kVibrateSignature,
+                                            g_vibrateArgs);
 }
 
 void PlatformInterface::reset() {

@@ -59,6 +59,20 @@ constexpr float kBannerOpenSeconds = 0.08f;
 constexpr float kBannerOpenFromHeight = 0.2f;
 constexpr float kBannerTextSeconds = 0.18f;
 constexpr float kBannerTextFromScale = 1.8f;
+// Made with the HUD: level-ups close together show a banner each, and a burst of
+// power-ups in the busiest battles shows five at once.
+constexpr std::size_t kBannersKept = 6;
+// A sparkle lives up to 1.4 s and one comes every 1.2 s, and a new rampage starts one at
+// once: the battle's effect pool keeps three of them ready.
+constexpr std::size_t kSparklesKept = 3;
+// Room for the children that come and go in a battle (banners, sparkles, the boss
+// warning) beside the HUD's own.
+constexpr std::size_t kChildrenComingAndGoing = 12;
+
+const std::string& sparkleName() {
+    static const std::string name = kRampageSparkle;
+    return name;
+}
 
 // An animation over the same rectangle of each picture.
 engine::Animation* framesOf(std::initializer_list<const char*> files, const engine::Rect& rect,
@@ -225,6 +239,11 @@ bool UserOperationLayer::init() {
     addPictureOrBlank(m_bossBar, "game/bossIcon.png", {0, 0.5f * barSize.height});
 
     drawWarningStripe();
+    makeBossWarning();
+    rampageRun(rampageSeconds());
+    m_banners.reserve(kBannersKept);
+    for (std::size_t i = 0; i < kBannersKept; ++i) makeBanner();
+    reserveChildren(getChildrenCount() + kChildrenComingAndGoing);
 
     setZOrder(kOwnZOrder);
     schedule(engine::schedule_selector(&UserOperationLayer::updateGameInfo));
@@ -260,6 +279,14 @@ void UserOperationLayer::drawWarningStripe() {
         pieces.emplace_back(sprite);
     }
     m_warningStripe->end();
+}
+
+void UserOperationLayer::onEnter() {
+    engine::Layer::onEnter();
+    // The sparkles are made now, not at the first rampage of the fight.
+    if (auto* world = dynamic_cast<GameCollisionWorld*>(getParent())) {
+        world->getHitEffects().reserve(sparkleName(), kSparklesKept);
+    }
 }
 
 void UserOperationLayer::onExit() {
@@ -355,17 +382,28 @@ void UserOperationLayer::setBossBlood(float ratio) {
     }
 }
 
+float UserOperationLayer::rampageSeconds() {
+    return static_cast<float>(g_GlobalAppData.getLevelData(ShuZhiBaoji)) + kBaseRampageSeconds;
+}
+
+engine::Action* UserOperationLayer::rampageRun(float seconds) {
+    if (!m_rampageRun || seconds != m_rampageSeconds) {
+        m_rampageSeconds = seconds;
+        // Called through a function, not with the layer as its target: a kept action that
+        // retained the layer would keep it alive.
+        m_rampageRun = engine::Sequence::create(
+            {engine::ProgressFromTo::create(seconds, kRampageStart, kRampageEnd),
+             engine::Hide::create(), engine::CallFunc::create([this] { onBaoZouEnd(); })});
+    }
+    return m_rampageRun.get();
+}
+
 void UserOperationLayer::onBaoZou(engine::Ref*) {
-    const float seconds =
-        static_cast<float>(g_GlobalAppData.getLevelData(ShuZhiBaoji)) + kBaseRampageSeconds;
     m_rampageBar->setVisible(true);
     m_rampageBar->stopAllActions();
     m_rampageBar->setPercentage(kRampageStart);
-    m_rampageBar->runAction(engine::Sequence::create(
-        {engine::ProgressFromTo::create(seconds, kRampageStart, kRampageEnd),
-         engine::Hide::create(),
-         engine::CallFunc::create(this,
-                                  engine::callfunc_selector(&UserOperationLayer::onBaoZouEnd))}));
+    // Rampages come again and again in a battle: the bar runs the same actions each time.
+    m_rampageBar->runAction(rampageRun(rampageSeconds()));
     onBaoZouEnd();
     schedule(engine::schedule_selector(&UserOperationLayer::playBaoZouParticle), kSparkleInterval);
     playBaoZouParticle(0);
@@ -378,10 +416,10 @@ void UserOperationLayer::onBaoZouEnd() {
 void UserOperationLayer::playBaoZouParticle(float) {
     // In a battle the sparkles come from its effect pool, as the hits' do: one every
     // 1.2 s of a rampage, each a new emitter otherwise.
-    static const std::string kSparkle = kRampageSparkle;
     auto* world = dynamic_cast<GameCollisionWorld*>(getParent());
-    engine::ParticleEmitter* sparkle = world ? world->getHitEffects().obtain(kSparkle)
-                                             : engine::ParticleEmitter::create(kSparkle + ".plist");
+    engine::ParticleEmitter* sparkle =
+        world ? world->getHitEffects().obtain(sparkleName())
+              : engine::ParticleEmitter::create(sparkleName() + ".plist");
     if (!sparkle) return;
     sparkle->setPosition(
         {kGaugePosition.x, kGaugePosition.y + m_fireGauge->getContentSize().height / 2});
@@ -394,16 +432,23 @@ UserOperationLayer::Banner* UserOperationLayer::idleBanner() {
     for (Banner& banner : m_banners) {
         if (!banner.lightning->getParent()) return &banner;
     }
+    return makeBanner();
+}
+
+UserOperationLayer::Banner* UserOperationLayer::makeBanner() {
     Banner banner;
     banner.lightning = CREATE_SP(nullptr, "game/shandian_1.png", kBannerPosition, 1.0f);
     if (!banner.lightning) return nullptr;
     banner.picture = banner.lightning->getTexture();
     banner.text = engine::Sprite::create();
-    engine::Animation* flash =
-        framesOf({"game/shandian_2.png", "game/shandian_3.png"}, {0, 0, kDesignWidth, 234}, 0.1f);
-    banner.flash =
-        engine::Sequence::create({engine::Repeat::create(engine::Animate::create(flash), 4),
-                                  engine::RemoveSelf::create(false)});
+    banner.lightning->reserveChildren(1);
+    if (!m_bannerFlash) {
+        m_bannerFlash = framesOf({"game/shandian_2.png", "game/shandian_3.png"},
+                                 {0, 0, kDesignWidth, 234}, 0.1f);
+    }
+    banner.flash = engine::Sequence::create(
+        {engine::Repeat::create(engine::Animate::create(m_bannerFlash.get()), 4),
+         engine::RemoveSelf::create(false)});
     banner.open =
         engine::EaseExponentialOut::create(engine::ScaleTo::create(kBannerOpenSeconds, 1.0f, 1.0f));
     banner.land = engine::EaseBackOut::create(engine::ScaleTo::create(kBannerTextSeconds, 1.0f));
@@ -444,28 +489,54 @@ void UserOperationLayer::onBossEnter(engine::Ref*) {
     Sound::playMp3Music(Sound::kBossMusic);
 }
 
-void UserOperationLayer::playBossEnter() {
-    engine::Sprite* warning = CREATE_SP(this, "game/bossEnterBg.png", kBannerPosition, 1.0f);
-    Sound::playEffect(Sound::kWarningEffect);
-    if (!warning) return;
-    const engine::Size size = warning->getContentSize();
-    auto stripe = [&](const engine::Point& at, const engine::Point& anchor, float travel) {
+void UserOperationLayer::makeBossWarning() {
+    BossWarning& w = m_bossWarning;
+    w.panel = CREATE_SP(nullptr, "game/bossEnterBg.png", kBannerPosition, 1.0f);
+    if (!w.panel) return;
+    const engine::Size size = w.panel->getContentSize();
+    const engine::Point anchors[] = {{0, 0.5f}, {1, 0.5f}};
+    w.stripeStarts[0] = {0, 0.88f * size.height};
+    w.stripeStarts[1] = {kDesignWidth, 0.15f * size.height};
+    const float travels[] = {-kStripeTravel, kStripeTravel};
+    for (std::size_t i = 0; i < w.stripes.size(); ++i) {
         engine::Sprite* sprite = engine::Sprite::createWithTexture(m_warningStripe->getTexture());
         sprite->setFlipY(true);
-        sprite->setAnchorPoint(anchor);
-        sprite->setPosition(at);
-        warning->addChild(sprite);
-        sprite->runAction(engine::MoveBy::create(2.0f, {travel, 0}));
-    };
-    stripe({0, 0.88f * size.height}, {0, 0.5f}, -kStripeTravel);
-    stripe({kDesignWidth, 0.15f * size.height}, {1, 0.5f}, kStripeTravel);
-    if (engine::Sprite* title = CREATE_SP(warning, "game/bossEnter_2.png",
-                                          {0.5f * size.width, 0.5f * size.height}, 1.0f)) {
+        sprite->setAnchorPoint(anchors[i]);
+        sprite->setPosition(w.stripeStarts[i]);
+        w.panel->addChild(sprite);
+        w.stripes[i] = sprite;
+        w.slides[i] = engine::MoveBy::create(2.0f, {travels[i], 0});
+    }
+    w.title = CREATE_SP(w.panel.get(), "game/bossEnter_2.png",
+                        {0.5f * size.width, 0.5f * size.height}, 1.0f);
+    if (w.title) {
+        w.titlePicture = w.title->getTexture();
         engine::Animation* blink =
             framesOf({"game/bossEnter_2.png", "game/bossEnter_3.png"}, {0, 0, 268, 52}, 0.3f);
-        title->runAction(engine::RepeatForever::create(engine::Animate::create(blink)));
+        w.blink = engine::RepeatForever::create(engine::Animate::create(blink));
     }
-    warning->runAction(
+    w.fade =
         engine::Sequence::create({engine::DelayTime::create(1.8f), engine::FadeOut::create(0.2f),
-                                  engine::RemoveSelf::create()}));
+                                  engine::RemoveSelf::create()});
+}
+
+void UserOperationLayer::playBossEnter() {
+    Sound::playEffect(Sound::kWarningEffect);
+    BossWarning& w = m_bossWarning;
+    engine::Sprite* panel = w.panel.get();
+    if (!panel) return;
+    // A boss comes once or twice a battle: the warning made with the HUD is shown again as
+    // it was made, its stripes back at their starts and its title on its first picture.
+    if (panel->getParent()) panel->removeFromParentAndCleanup(true);
+    panel->setOpacity(255);
+    addChild(panel);
+    for (std::size_t i = 0; i < w.stripes.size(); ++i) {
+        w.stripes[i]->setPosition(w.stripeStarts[i]);
+        w.stripes[i]->runAction(w.slides[i].get());
+    }
+    if (w.title) {
+        w.title->setTexture(w.titlePicture.get());
+        w.title->runAction(w.blink.get());
+    }
+    panel->runAction(w.fade.get());
 }

@@ -13,6 +13,7 @@ namespace engine {
 class LabelBMFont;
 class LabelTTF;
 class MenuItem;
+class Animation;
 class ProgressTimer;
 class RenderTexture;
 class Sprite;
@@ -27,7 +28,8 @@ class SkillButton;
 //
 // It listens to "baozou" (rampage), "additem" (level-up banner) and "boss_enter"; it
 // stops listening when it leaves the scene. While the battle is paused "baozou" is
-// ignored.
+// ignored. What it shows now and then in a fight (the rampage bar's run, two level-up
+// banners) is made with it and used again, so a fight's frames allocate nothing for it.
 class UserOperationLayer : public engine::Layer {
     // Created hidden; nothing shows them.
     ZX_SYNTHESIZE(engine::LabelTTF*, MeterLabel)
@@ -47,6 +49,8 @@ public:
     static UserOperationLayer* create();
     ~UserOperationLayer() override;
     bool init() override;
+    // Also readies the rampage's sparkles in the battle's effect pool.
+    void onEnter() override;
     void onExit() override;
 
     // Also enables or disables the pause button.
@@ -95,11 +99,33 @@ private:
         engine::RefPtr<engine::Action> land;   // the text, from larger to full size
     };
 
+    // The boss warning: a panel with two sliding stripes and a blinking title, fading out
+    // after two seconds.
+    struct BossWarning {
+        engine::RefPtr<engine::Sprite> panel;
+        std::array<engine::RefPtr<engine::Sprite>, 2> stripes;
+        std::array<engine::Point, 2> stripeStarts;
+        std::array<engine::RefPtr<engine::Action>, 2> slides;
+        engine::RefPtr<engine::Sprite> title;
+        engine::RefPtr<engine::Texture2D> titlePicture;
+        engine::RefPtr<engine::Action> blink;
+        engine::RefPtr<engine::Action> fade;  // then it leaves the layer
+    };
+
     void observeBaoZou();
     void drawWarningStripe();
+    // Made with the HUD, after the stripe; nothing shows when its panel is missing.
+    void makeBossWarning();
+    // The rampage's length: the super-mode upgrade level plus six seconds.
+    static float rampageSeconds();
+    // The rampage bar's run over `seconds` (from 95 % to 70 %, then hidden), kept and made
+    // again only when the length changes.
+    engine::Action* rampageRun(float seconds);
     // A banner that is not showing, made when every one is; null when its picture is
     // missing.
     Banner* idleBanner();
+    // A new banner, kept in m_banners; null when its picture is missing.
+    Banner* makeBanner();
 
     engine::MenuItem* m_pauseItem = nullptr;
     engine::MenuItem* m_shieldItem = nullptr;
@@ -125,4 +151,8 @@ private:
     // missing), looked up once so a level change allocates nothing.
     std::array<engine::RefPtr<engine::Texture2D>, 5> m_gaugePictures;
     std::vector<Banner> m_banners;
+    BossWarning m_bossWarning;
+    engine::RefPtr<engine::Animation> m_bannerFlash;  // the flickers, shared by the banners
+    engine::RefPtr<engine::Action> m_rampageRun;
+    float m_rampageSeconds = 0;
 };

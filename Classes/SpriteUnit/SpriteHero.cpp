@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Classes/CreateFunctions.h"
 #include "Classes/DataModel/DataModel.h"
 #include "Classes/DataModel/FightSkill.h"
 #include "Classes/GameConstants.h"
@@ -23,6 +22,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/String.h"
+#include "engine/director/Director.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/platform/TextureCache.h"
@@ -31,12 +31,15 @@
 #include "engine/time/ActionInstants.h"
 #include "engine/time/ActionIntervals.h"
 #include "engine/time/Animation.h"
+#include "engine/time/Scheduler.h"
 
 namespace {
 
 constexpr float kShotSoundInterval = 0.12f;
 constexpr float kShortShieldLimit = 5.0f;
 constexpr float kHighlightTime = 5.0f;
+// More than the plane's timers at once, with those ended in a tick not yet cleared.
+constexpr std::size_t kTimersKept = 16;
 
 bool isCompletion(engine::MovementEventType type) {
     return type == engine::MovementEventType::Complete ||
@@ -110,7 +113,23 @@ bool SpriteHero::init(int heroId) {
     }
 
     m_BombSkill = new FightSkill(g_GlobalAppData.getSkillById("skill_super"), 0);
+    reserveFightRoom();
     return true;
+}
+
+void SpriteHero::reserveFightRoom() {
+    // Weapons change all through a fight (power-ups, super mode, the bomb): the controller
+    // list and the children have room for the most that can run at once from the start.
+    std::size_t mostMain = 0;
+    std::size_t mostAuxiliary = 0;
+    for (const auto& level : m_MainSkills) mostMain = std::max(mostMain, level.size());
+    for (const auto& level : m_AuxiliarySkills) {
+        mostAuxiliary = std::max(mostAuxiliary, level.size());
+    }
+    const std::size_t controllers = mostMain + mostAuxiliary + m_SuperSkills.size() + 1;
+    m_SkillAIBaseVec.reserve(controllers);
+    // Beside them: the short shield's bubble and the highlight.
+    reserveChildren(getChildrenCount() + controllers + 2);
 }
 
 void SpriteHero::buildShield() {
@@ -147,8 +166,40 @@ void SpriteHero::buildShield() {
     m_ShieldSprite->addChild(glow);
 }
 
+void SpriteHero::buildShieldBubble() {
+    if (m_shieldBubble) return;
+    engine::ArmatureDataManager::shared().addArmatureFileInfo(kShieldArmatureFile);
+    m_shieldBubble = engine::Armature::create("dun");
+    shieldBubbleEnd(kShieldHitTime);
+}
+
+engine::Action* SpriteHero::shieldBubbleEnd(float seconds) {
+    if (!m_shieldBubbleEnd || seconds != m_shieldBubbleSeconds) {
+        m_shieldBubbleSeconds = seconds;
+        m_shieldBubbleEnd = engine::Sequence::create(
+            {engine::DelayTime::create(seconds), engine::RemoveSelf::create()});
+    }
+    return m_shieldBubbleEnd.get();
+}
+
+void SpriteHero::showShieldBubble(float seconds) {
+    buildShieldBubble();
+    engine::Armature* bubble = m_shieldBubble.get();
+    // A bubble still showing (a new hit in the frame the last one ends) starts over.
+    if (bubble->getParent()) bubble->removeFromParentAndCleanup(true);
+    const engine::Size& size = getContentSize();
+    bubble->setPosition(size.width / 2, size.height / 2);
+    addChild(bubble);
+    // From its first frame, as a new bubble would: no blend from where the last one was.
+    bubble->getAnimation()->playByIndex(0, 0);
+    bubble->runAction(shieldBubbleEnd(seconds));
+}
+
 void SpriteHero::onEnter() {
     SpriteUnit::onEnter();
+    // Made as the plane enters a battle (the hangar's plane never spends a shield), so a
+    // shield spent in the fight makes nothing.
+    if (m_CollisionWorld) buildShieldBubble();
     if (m_CollisionWorld && m_IsStartFire) {
         exeSkillMain();
         exeSkillAuxiliary();
@@ -203,6 +254,9 @@ void SpriteHero::exeSkillMain() {
     }
     startSkills(m_MainSkills[mainLevelIndex()]);
     schedule(engine::schedule_selector(&SpriteHero::playShotSound), kShotSoundInterval);
+    // The plane's timers (shots, weapons back after super mode, the shield's end, the
+    // bomb's...) come and go all through a fight: room for them from its first shot on.
+    engine::Director::shared().getScheduler().reserveTimers(this, kTimersKept);
     ensureAttachNode();
 }
 
@@ -420,16 +474,7 @@ void SpriteHero::setUnbeatableForTime(float t) {
     if (m_ShieldSprite) m_ShieldSprite->setVisible(true);
     unschedule(engine::schedule_selector(&SpriteHero::cancelUnbeatable));
     scheduleOnce(engine::schedule_selector(&SpriteHero::cancelUnbeatable), t);
-    if (t < kShortShieldLimit) {
-        const engine::Size& size = getContentSize();
-        engine::Armature* dun =
-            CREATE_SPINE(this, kShieldArmatureFile, "dun",
-                         engine::Point(size.width / 2, size.height / 2), nullptr);
-        if (dun) {
-            dun->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(t), engine::RemoveSelf::create()}));
-        }
-    }
+    if (t < kShortShieldLimit) showShieldBubble(t);
 }
 
 void SpriteHero::cancelUnbeatable() {

@@ -10,6 +10,7 @@
 #include "engine/core/String.h"
 
 namespace engine {
+class Action;
 class Armature;
 class Sprite;
 }  // namespace engine
@@ -26,7 +27,10 @@ class FightSkill;
 // level in range, so a stored level of 7 fires level 5 and -1 fires level 0.
 //
 // Owns BombSkill until the plane leaves the scene. Armature and ShieldSprite are
-// children. The FightSkill records of the skill lists belong to the Hero record.
+// children, and so is the short shield's bubble while it shows. The FightSkill records of
+// the skill lists belong to the Hero record. What the plane shows and runs now and then in a
+// fight (the bubble, its weapons' controllers, its timers) is made or given room before the
+// fight, as the plane is made or enters the battle.
 class SpriteHero : public SpriteUnit, public Hero {
 public:
     static constexpr int kMaxMainLevel = Hero::kLevelCount - 1;
@@ -128,6 +132,9 @@ public:
     void setCanSuper(bool on) { m_CanSuper = on; }
     engine::Sprite* getShieldSprite() const { return m_ShieldSprite; }
     engine::Node* getAttachNode() const { return m_AttachNode; }
+    // The short shield's bubble, made as the plane enters a battle (null before); a child
+    // while it shows.
+    engine::Armature* getShieldBubble() const { return m_shieldBubble.get(); }
     // The fire levels actually used as indices.
     int mainLevelIndex() const;
     int auxiliaryLevelIndex() const;
@@ -141,6 +148,13 @@ private:
     bool playMovement(const std::string& movement);
     void spendShield();
     void buildShield();
+    // Makes the bubble and its end once.
+    void buildShieldBubble();
+    // The bubble on the plane for `seconds`, playing from its start.
+    void showShieldBubble(float seconds);
+    // What takes the bubble off after `seconds`: kept, made again only for a new length.
+    engine::Action* shieldBubbleEnd(float seconds);
+    void reserveFightRoom();
     // The armature movement for a bank suffix (null: the model's own).
     const std::string& bankMovement(const char* suffix);
 
@@ -151,9 +165,11 @@ private:
     bool m_NeedPlayShutSound = true;
     float m_baoJiPeriod = 0;  // seconds between showBaoJi's super modes; 0 while none runs
     engine::Sprite* m_ShieldSprite = nullptr;
-    engine::Node* m_ShieldEffect = nullptr;            // the short-shield animation, a child
     engine::RefPtr<engine::Sprite> m_spareAttachNode;  // AttachNode, kept while it is off
-    engine::RefPtr<engine::String> m_furyBannerName;   // the power-up banners' pictures
+    engine::RefPtr<engine::Armature> m_shieldBubble;
+    engine::RefPtr<engine::Action> m_shieldBubbleEnd;
+    float m_shieldBubbleSeconds = 0;
+    engine::RefPtr<engine::String> m_furyBannerName;  // the power-up banners' pictures
     engine::RefPtr<engine::String> m_levelUpBannerName;
     std::string m_BankModel;  // the model m_BankMovements are of
     std::array<std::string, 1 + kBankSuffixes.size()> m_BankMovements;

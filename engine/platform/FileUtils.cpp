@@ -115,6 +115,12 @@ std::string FileUtils::userFolder(const char* xdgVariable, const char* belowHome
 }
 
 std::string FileUtils::getWritablePath() {
+    std::string path;
+    getWritablePath(path);
+    return path;
+}
+
+void FileUtils::getWritablePath(std::string& path) {
     std::lock_guard<std::mutex> lock(m_writableMutex);
     if (m_writablePath.empty()) m_writablePath = userFolder("XDG_DATA_HOME", ".local/share");
     if (!m_writableReady) {
@@ -127,7 +133,7 @@ std::string FileUtils::getWritablePath() {
                         m_writablePath.c_str(), ec.message().c_str());
         }
     }
-    return m_writablePath;
+    path.assign(m_writablePath);
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

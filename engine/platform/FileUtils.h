@@ -36,6 +36,8 @@ public:
     // first use. Defaults to the platform's per-user data directory for "zephyrix"
     // ($XDG_DATA_HOME/zephyrix, else ~/.local/share/zephyrix).
     std::string getWritablePath();
+    // The same into `path`, which allocates nothing when `path` has the room.
+    void getWritablePath(std::string& path);
     void setWritablePath(const std::string& dir);
     // The per-user folder for "zephyrix" that the XDG variable `xdgVariable` (for example
     // "XDG_CONFIG_HOME") names, else `belowHome` (for example ".config") in the home

@@ -57,7 +57,8 @@ public:
     // The first child with `tag` in child order, or null. Borrowed.
     Node* getChildByTag(int tag) const;
     const std::vector<Node*>& getChildren() const { return m_children; }
-    // Room for `count` children, made now (for nodes made ahead of a busy moment).
+    // Room for `count` children in all, for a node whose children come and go in play:
+    // adding one up to that many then allocates nothing.
     void reserveChildren(std::size_t count) { m_children.reserve(count); }
     std::size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }

@@ -95,6 +95,10 @@ void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target) {
     if (!m_ticking) compact();
 }
 
+void Scheduler::reserveTimers(Ref* target, std::size_t count) {
+    if (TargetEntry* e = findEntry(target)) e->timers.reserve(count);
+}
+
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
     const TargetEntry* e = findEntry(target);
     if (!e) return false;

@@ -52,6 +52,9 @@ public:
                           float delay, bool paused);
     void unscheduleSelector(SEL_SCHEDULE selector, Ref* target);
     bool isScheduled(SEL_SCHEDULE selector, Ref* target) const;
+    // Room for `count` timers of `target`, for one with more than a few that come and go
+    // in play; nothing unless it has something scheduled already.
+    void reserveTimers(Ref* target, std::size_t count);
 
     // Per-frame update: `callback(dt)` once per tick. One per target; scheduling again
     // replaces it.

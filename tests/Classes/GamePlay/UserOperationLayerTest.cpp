@@ -137,30 +137,50 @@ TEST_F(UserOperationLayerTest, TheBossBarEmptiesFrontFirstThenBack) {
     EXPECT_FLOAT_EQ(m_hud->getBackBlood()->getPercentage(), 0);
 }
 
+// The warning is made with the HUD: each boss's entrance shows it as new, allocating
+// nothing, its stripes sliding from their starts, and it goes by itself after two seconds.
 TEST_F(UserOperationLayerTest, ABossEntranceShowsTheBarAndTheWarning) {
     EXPECT_FALSE(m_hud->getBossBar()->isVisible());
     const std::size_t before = m_hud->getChildren().size();
     engine::NotificationCenter::shared().postNotification(kBossEnter);
     EXPECT_TRUE(m_hud->getBossBar()->isVisible());
-    EXPECT_EQ(m_hud->getChildren().size(), before + 1);
-    // The warning goes by itself after two seconds.
+    ASSERT_EQ(m_hud->getChildren().size(), before + 1);
+    engine::Node* warning = m_hud->getChildren().back();
+    ASSERT_EQ(warning->getChildren().size(), 3u);  // two stripes and the title
+    const engine::Point stripeStart = warning->getChildren().front()->getPosition();
+    auto* title = dynamic_cast<engine::Sprite*>(warning->getChildren().back());
+    ASSERT_NE(title, nullptr);
+    engine::Texture2D* titlePicture = title->getTexture();
+    run(1.0f);
+    EXPECT_NE(warning->getChildren().front()->getPosition(), stripeStart);
+    EXPECT_NE(title->getTexture(), titlePicture) << "the title blinks";
+    run(1.2f);
+    EXPECT_EQ(m_hud->getChildren().size(), before);
+
+    const std::uint64_t allocations = engine::allocationsOnThisThread();
+    m_hud->playBossEnter();
+    EXPECT_EQ(engine::allocationsOnThisThread() - allocations, 0u);
+    ASSERT_EQ(m_hud->getChildren().size(), before + 1);
+    EXPECT_EQ(m_hud->getChildren().back(), warning);
+    EXPECT_EQ(warning->getOpacity(), 255);
+    EXPECT_EQ(warning->getChildren().front()->getPosition(), stripeStart);
+    EXPECT_EQ(title->getTexture(), titlePicture);
     run(2.2f);
     EXPECT_EQ(m_hud->getChildren().size(), before);
 }
 
 // A banner opens from a streak, its text lands from larger, it flickers and goes; the
-// next level-up shows it again as it was, without allocating, and so does one without a
-// text picture.
+// banners are made with the HUD, so the first level-up of a fight allocates nothing, and
+// the next shows the banner again as it was, and so does one without a text picture.
 TEST_F(UserOperationLayerTest, TheLevelUpBannerFlashesAndGoes) {
     const std::size_t before = m_hud->getChildren().size();
     engine::RefPtr<engine::String> picture = engine::String::create("game/lable_addLevel.png");
+    engine::TextureCache::shared().addImage(picture->getString());  // the battle preloads it
     engine::Node* first = nullptr;
     for (int round = 0; round < 2; ++round) {
         const std::uint64_t allocations = engine::allocationsOnThisThread();
         m_hud->playEffect(picture.get());
-        if (round == 1) {
-            EXPECT_EQ(engine::allocationsOnThisThread() - allocations, 0u);
-        }
+        EXPECT_EQ(engine::allocationsOnThisThread() - allocations, 0u) << round;
         ASSERT_EQ(m_hud->getChildren().size(), before + 1) << round;
         engine::Node* flash = m_hud->getChildren().back();
         if (round == 0) first = flash;
@@ -184,9 +204,12 @@ TEST_F(UserOperationLayerTest, TheLevelUpBannerFlashesAndGoes) {
     m_hud->playEffect(nullptr);
     ASSERT_EQ(m_hud->getChildren().size(), before + 1);
     EXPECT_TRUE(m_hud->getChildren().back()->getChildren().empty());
-    // Two level-ups in a row show two banners.
+    // Two level-ups in a row show two banners, the second one made with the HUD too.
+    const std::uint64_t allocations = engine::allocationsOnThisThread();
     m_hud->playEffect(picture.get());
+    EXPECT_EQ(engine::allocationsOnThisThread() - allocations, 0u);
     EXPECT_EQ(m_hud->getChildren().size(), before + 2);
+    EXPECT_NE(m_hud->getChildren().back(), m_hud->getChildren()[before]);
     run(1.1f);
     EXPECT_EQ(m_hud->getChildren().size(), before);
 }
@@ -205,6 +228,34 @@ TEST_F(UserOperationLayerTest, ARampageIsIgnoredWhilePausedAndRestartsWhenRepeat
     // Six seconds at upgrade level 0, then the bar goes.
     run(6.1f);
     EXPECT_FALSE(m_hud->getRampageBar()->isVisible());
+}
+
+// Every rampage, the battle's first one too, runs the bar's kept actions and takes its
+// sparkles from the effect pool readied when the HUD entered the battle: starting one
+// allocates nothing, and the bar fills, runs down and hides as a new run's would, the
+// sparkles stopping with it. The kept run does not keep the HUD alive.
+TEST_F(UserOperationLayerTest, EveryRampageRunsTheKeptBarWithoutAllocating) {
+    engine::ProgressTimer* bar = m_hud->getRampageBar();
+    const std::size_t children = m_hud->getChildren().size();
+    for (int round = 0; round < 2; ++round) {
+        const std::uint64_t before = engine::allocationsOnThisThread();
+        engine::NotificationCenter::shared().postNotification(kBaoZou);
+        EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u) << round;
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_FLOAT_EQ(bar->getPercentage(), 95);
+        EXPECT_EQ(m_hud->getChildren().size(), children + 1) << "the first sparkle";
+        run(3);
+        EXPECT_NEAR(bar->getPercentage(), 82.5f, 0.5f) << round;
+        EXPECT_TRUE(bar->isVisible());
+        run(3.1f);
+        EXPECT_FALSE(bar->isVisible()) << round;
+        EXPECT_FLOAT_EQ(bar->getPercentage(), 70);
+        run(1.5f);
+        EXPECT_EQ(m_hud->getChildren().size(), children) << "no sparkle after the bar";
+    }
+    engine::RefPtr<UserOperationLayer> hud(m_hud);
+    m_hud->removeFromParentAndCleanup(true);
+    EXPECT_EQ(hud->retainCount(), 1u);
 }
 
 // Once warm, the HUD's frames allocate nothing: numbers that change every frame (and

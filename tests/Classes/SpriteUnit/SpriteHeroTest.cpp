@@ -1,12 +1,14 @@
 #include <functional>
 
 #include "Classes/GameConstants.h"
+#include "Classes/GamePlay/VolleyPool.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SaveKeys.h"
 #include "Classes/SpriteUnit/SkillAIBase.h"
 #include "Classes/SpriteUnit/SkillEffectBase.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteItemNew.h"
+#include "Classes/morvantstat/Statistics.h"
 #include "engine/armature/Armature.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Array.h"
@@ -99,6 +101,78 @@ TEST_F(SpriteHeroTest, ShieldAbsorbsTheHitAndTurnsEnemyBulletsIntoCoins) {
     hero->BeAttacked(1);
     EXPECT_TRUE(m_layer->getIsPlayerDead());
     EXPECT_EQ(m_layer->getPlaySpriteUnit(), nullptr);
+}
+
+// The short shield's bubble is made with the plane: a shield spent in the fight (the first
+// one too) shows it without allocating, on the plane for the shield's three seconds, and
+// each time it plays from its start, posed as a bubble made at that moment is.
+TEST_F(SpriteHeroTest, ASpentShieldShowsTheKeptBubbleWithoutAllocating) {
+    g_GlobalAppData.setSheild(2);
+    Statistics::onBegan(1);  // as the battle does when it starts
+    SpriteHero* hero = addHero({270, 200});
+    run(0.1f);
+    engine::Armature* bubble = hero->getShieldBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getParent(), nullptr);
+    const engine::Size& size = hero->getContentSize();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::uint64_t before = engine::allocationsOnThisThread();
+        hero->BeAttacked(1);
+        EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+        ASSERT_EQ(bubble->getParent(), hero);
+        EXPECT_EQ(hero->getChildren().back(), bubble);
+        EXPECT_EQ(bubble->getPosition(), engine::Point(size.width / 2, size.height / 2));
+        EXPECT_EQ(bubble->getAnimation()->getCurrentMovementID(), "shield");
+        EXPECT_EQ(bubble->getAnimation()->getCurrentFrame(), 0);
+
+        engine::Armature* fresh = engine::Armature::create("dun");
+        hero->addChild(fresh);
+        fresh->getAnimation()->playByIndex(0);
+        run(1.3f);
+        ASSERT_EQ(bubble->getBones().size(), fresh->getBones().size());
+        for (std::size_t i = 0; i < fresh->getBones().size(); ++i) {
+            EXPECT_EQ(bubble->getBones()[i].world, fresh->getBones()[i].world) << i;
+            EXPECT_EQ(bubble->getBones()[i].displayIndex, fresh->getBones()[i].displayIndex);
+        }
+        fresh->removeFromParentAndCleanup(true);
+        run(1.6f);
+        EXPECT_EQ(bubble->getParent(), hero);
+        run(0.2f);
+        EXPECT_EQ(bubble->getParent(), nullptr);
+        EXPECT_FALSE(hero->getUnBeatable());
+    }
+}
+
+// A plane's weapons change all through a fight. Once the battle's volley pool is warm, a
+// new plane (a revive makes one) goes to the top fire level and into super mode without
+// allocating: its controller list and its children have room from the start.
+TEST_F(SpriteHeroTest, ANewPlaneChangesItsWeaponsWithoutAllocatingOnceThePoolIsWarm) {
+    auto topAndSuper = [](SpriteHero* hero) {
+        hero->setCurrMainSkillLevel(5);
+        hero->exeSkillMain();
+        hero->exeSkillAuxiliary();
+        hero->exeSkillSuper();
+        // As its body's change ends.
+        hero->onSuperTransformFinish(hero->getArmature(), engine::MovementEventType::Complete, "");
+    };
+    m_layer->getVolleys().makeReadyFor(g_GlobalAppData.getSkillList());  // as a battle does
+    SpriteHero* first = addHero({270, 200});
+    topAndSuper(first);
+    run(0.5f);
+    first->removeFromCollisionWorld();
+    run(0.1f);
+    SpriteHero* hero = addHero({270, 200});
+    hero->onReborn();  // as the level's start and a revive do
+    run(0.1f);
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    topAndSuper(hero);
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_TRUE(hero->getIsSuperMode());
+    ASSERT_FALSE(hero->m_SuperSkills.empty());
+    EXPECT_EQ(controllersOf(hero, hero->m_SuperSkills),
+              static_cast<int>(hero->m_SuperSkills.size()));
+    EXPECT_EQ(controllersOf(hero, hero->m_MainSkills[5]), 0);
 }
 
 TEST_F(SpriteHeroTest, TutorialLayerMakesHitsAndBombsFree) {

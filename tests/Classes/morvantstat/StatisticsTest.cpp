@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/AllocationCounter.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -75,6 +77,35 @@ TEST(StatisticsTest, AnItemSpentInTheFightIsRecordedWithoutAllocating) {
                   expected[i]);
     }
     Statistics::setRecordPath("");
+}
+
+// A batch can fill up in the middle of a fight: its fifth line writes the five to the
+// writable directory's file, as in the game, without allocating, and every line is in
+// the file at once. A file that cannot be written is logged and the game goes on.
+TEST(StatisticsTest, ABatchFilledInTheFightIsWrittenWithoutAllocating) {
+    engine::FileUtils& files = engine::FileUtils::shared();
+    const std::string oldWritable = files.getWritablePath();
+    const std::string dir = engine::testing::makeTempDir("stats");
+    files.setWritablePath(dir);
+    Statistics::setRecordPath("");
+    Statistics::flush();
+    Statistics::onBegan(4);
+    Statistics::flush();
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    for (int i = 0; i < 5; ++i) Statistics::onUseItem("护盾", 1, "", "第4关使用");
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    const auto rows = readRecords(dir + "events.txt");
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0][1], "begin");
+    EXPECT_EQ(rows[5][4], "护盾");
+
+    engine::testing::LogCapture log;
+    Statistics::setRecordPath(dir + "no such folder/events.txt");
+    Statistics::onEvent("lost");
+    Statistics::flush();
+    EXPECT_TRUE(log.mentions("1 events not written to " + dir + "no such folder/events.txt"));
+    Statistics::setRecordPath("");
+    files.setWritablePath(oldWritable);
 }
 
 }  // namespace
