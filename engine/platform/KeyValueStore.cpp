@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -42,7 +44,9 @@ std::string localTime(std::time_t time) {
 }  // namespace
 
 struct KeyValueStore::Impl {
-    explicit Impl(std::string filePath) : path(std::move(filePath)) {}
+    explicit Impl(std::string filePath) : path(std::move(filePath)), copyNames(path) {
+        spareEntries.reserve(kSpareEntries);
+    }
     ~Impl() { close(); }
 
     bool open();
@@ -58,22 +62,30 @@ struct KeyValueStore::Impl {
     bool flush();
     int writePending();
 
-    const StoredValue* lookup(const std::string& key) const;
+    const StoredValue* lookup(std::string_view key) const;
     void warnUnreadable(const std::string& key, const StoredValue& found, const char* wanted);
-    void set(const std::string& key, std::optional<StoredValue> value);
+    void set(std::string_view key, std::optional<StoredValue> value);
+    void keepPendingEntries();
+
+    // A flush keeps this many of its pending entries (and their keys' room) for the next
+    // changes, so that saving the same few keys again in play allocates nothing.
+    static constexpr std::size_t kSpareEntries = 32;
+    static constexpr std::size_t kKeyRoom = 48;
 
     std::string path;
+    store_file::LastGoodCopyNames copyNames;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     bool readOnly = false;
     OpenStatus status = OpenStatus::InMemory;
     std::time_t restoredTime = 0;
-    std::map<std::string, StoredValue> committed;
+    std::map<std::string, StoredValue, std::less<>> committed;
     // nullopt marks a key removed since the last flush.
-    std::map<std::string, std::optional<StoredValue>> pending;
+    std::map<std::string, std::optional<StoredValue>, std::less<>> pending;
+    std::vector<decltype(pending)::node_type> spareEntries;
     // Keys whose value could not be read as the type asked for.
-    std::set<std::string> unreadable;
+    std::set<std::string, std::less<>> unreadable;
     // Open `Batch`es; flushes wait while there are any.
     int batchDepth = 0;
 };
@@ -273,12 +285,22 @@ bool KeyValueStore::Impl::flush() {
             committed.erase(key);
         }
     }
-    pending.clear();
-    store_file::saveLastGoodCopy(db, path);
+    keepPendingEntries();
+    store_file::saveLastGoodCopy(db, copyNames);
     return true;
 }
 
-const StoredValue* KeyValueStore::Impl::lookup(const std::string& key) const {
+void KeyValueStore::Impl::keepPendingEntries() {
+    while (!pending.empty()) {
+        if (spareEntries.size() == kSpareEntries) {
+            pending.clear();
+            return;
+        }
+        spareEntries.push_back(pending.extract(pending.begin()));
+    }
+}
+
+const StoredValue* KeyValueStore::Impl::lookup(std::string_view key) const {
     if (auto it = pending.find(key); it != pending.end())
         return it->second ? &*it->second : nullptr;
     auto it = committed.find(key);
@@ -294,14 +316,28 @@ void KeyValueStore::Impl::warnUnreadable(const std::string& key, const StoredVal
         key.c_str(), found.describe().c_str(), wanted);
 }
 
-void KeyValueStore::Impl::set(const std::string& key, std::optional<StoredValue> value) {
-    if (unreadable.erase(key) > 0) {
+void KeyValueStore::Impl::set(std::string_view key, std::optional<StoredValue> value) {
+    if (auto found = unreadable.find(key); found != unreadable.end()) {
+        unreadable.erase(found);
         if (const StoredValue* old = lookup(key)) {
-            engine::log("KeyValueStore: \"%s\" is written over; it held %s", key.c_str(),
-                        old->describe().c_str());
+            engine::log("KeyValueStore: \"%.*s\" is written over; it held %s",
+                        static_cast<int>(key.size()), key.data(), old->describe().c_str());
         }
     }
-    pending[key] = std::move(value);
+    if (auto it = pending.find(key); it != pending.end()) {
+        it->second = std::move(value);
+    } else if (!spareEntries.empty()) {
+        auto entry = std::move(spareEntries.back());
+        spareEntries.pop_back();
+        entry.key() = key;
+        entry.mapped() = std::move(value);
+        pending.insert(std::move(entry));
+    } else {
+        std::string roomy;
+        roomy.reserve(std::max(key.size(), kKeyRoom));
+        roomy = key;
+        pending.emplace(std::move(roomy), std::move(value));
+    }
 }
 
 namespace {
@@ -372,19 +408,19 @@ bool KeyValueStore::hasKey(const std::string& key) {
     return m_impl->lookup(key) != nullptr;
 }
 
-void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+void KeyValueStore::setBoolForKey(std::string_view key, bool value) {
     m_impl->set(key, StoredValue::flag(value));
 }
 
-void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+void KeyValueStore::setIntegerForKey(std::string_view key, int value) {
     m_impl->set(key, StoredValue::integer(value));
 }
 
-void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+void KeyValueStore::setStringForKey(std::string_view key, const std::string& value) {
     m_impl->set(key, StoredValue::text(value));
 }
 
-void KeyValueStore::removeKey(const std::string& key) {
+void KeyValueStore::removeKey(std::string_view key) {
     m_impl->set(key, std::nullopt);
 }
 

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -58,10 +59,10 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& fallback = "");
     bool hasKey(const std::string& key);
 
-    void setBoolForKey(const std::string& key, bool value);
-    void setIntegerForKey(const std::string& key, int value);
-    void setStringForKey(const std::string& key, const std::string& value);
-    void removeKey(const std::string& key);
+    void setBoolForKey(std::string_view key, bool value);
+    void setIntegerForKey(std::string_view key, int value);
+    void setStringForKey(std::string_view key, const std::string& value);
+    void removeKey(std::string_view key);
 
     // Commits every pending write in one transaction. Returns false (and logs) when the
     // file cannot be written; the pending writes are kept for the next flush. Inside a

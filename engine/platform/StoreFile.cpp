@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
 #include <set>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Format.h"
@@ -62,11 +66,37 @@ std::vector<std::string> queryColumn(sqlite3* db, const char* sql, int column, i
     return rows;
 }
 
+// Whether `sql`'s rows hold exactly `expected` in `column`, in order. Reads them in place,
+// so a sound store is checked without building its lists (a copy is checked in play).
+bool columnIs(sqlite3* db, const char* sql, int column, std::initializer_list<const char*> expected,
+              int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    auto next = expected.begin();
+    bool same = true;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        same = same && next != expected.end() && std::strcmp(value ? value : "", *next) == 0;
+        if (next != expected.end())
+            ++next;
+        else
+            same = false;
+        rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_finalize(stmt);
+    return same && next == expected.end();
+}
+
 // The file's own layout: just the table "kv" (key, type, value) and its key index.
 // Returns an empty string when it matches, otherwise what is found instead.
 std::string schemaMismatch(sqlite3* db, bool marked, int& rc) {
-    std::vector<std::string> objects = queryColumn(
-        db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex_kv_%'", 0, rc);
+    constexpr const char* kObjects =
+        "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex_kv_%'";
+    if (columnIs(db, kObjects, 0, {"kv"}, rc) &&
+        columnIs(db, "PRAGMA table_info(kv)", 1, {"key", "type", "value"}, rc))
+        return {};
+    std::vector<std::string> objects = queryColumn(db, kObjects, 0, rc);
     if (rc != SQLITE_OK) return "its table list cannot be read";
     // An empty database is a store not yet begun, unless it says it is one of ours.
     if (objects.empty()) return marked ? "its table \"kv\" is missing" : "";
@@ -104,10 +134,14 @@ Inspection examine(sqlite3* db) {
     return {Verdict::Sound, {}};
 }
 
-// Makes a finished rename survive a power cut.
-void syncFolderOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
     std::string folder = fs::path(path).parent_path().string();
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    return folder.empty() ? "." : folder;
+}
+
+// Makes a finished rename in `folder` survive a power cut.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -125,6 +159,12 @@ void removeWithSidecars(const std::string& path) {
     std::error_code ec;
     fs::remove(path, ec);
     for (const char* suffix : kSidecars) fs::remove(path + suffix, ec);
+}
+
+// The same for a file whose sidecar names are made already (`::unlink` builds no path).
+void removeWithSidecars(const LastGoodCopyNames& names) {
+    ::unlink(names.temporary.c_str());
+    for (const std::string& sidecar : names.temporarySidecars) ::unlink(sidecar.c_str());
 }
 
 // The numbers n of the "<path>.corrupt-<n>" files beside `path`.
@@ -171,10 +211,19 @@ std::string lastGoodCopyPath(const std::string& path) {
     return path + ".last-good";
 }
 
-bool saveLastGoodCopy(sqlite3* db, const std::string& path) {
-    const std::string copy = lastGoodCopyPath(path);
-    const std::string temporary = copy + ".tmp";
-    removeWithSidecars(temporary);
+static_assert(std::size(kSidecars) ==
+              std::extent_v<decltype(LastGoodCopyNames::temporarySidecars)>);
+
+LastGoodCopyNames::LastGoodCopyNames(const std::string& storePath)
+    : copy(lastGoodCopyPath(storePath)), temporary(copy + ".tmp"), folder(folderOf(copy)) {
+    for (std::size_t i = 0; i < std::size(kSidecars); ++i)
+        temporarySidecars[i] = temporary + kSidecars[i];
+}
+
+bool saveLastGoodCopy(sqlite3* db, const LastGoodCopyNames& names) {
+    const std::string& copy = names.copy;
+    const std::string& temporary = names.temporary;
+    removeWithSidecars(names);
     sqlite3* target = nullptr;
     int rc = sqlite3_open_v2(temporary.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
@@ -202,10 +251,10 @@ bool saveLastGoodCopy(sqlite3* db, const std::string& path) {
         engine::log(
             "KeyValueStore: cannot make the last good copy %s: %s; keeping the previous one",
             copy.c_str(), reason.c_str());
-        removeWithSidecars(temporary);
+        removeWithSidecars(names);
         return false;
     }
-    syncFolderOf(copy);
+    syncFolder(names.folder);
     return true;
 }
 
@@ -219,7 +268,7 @@ bool restoreLastGoodCopy(const std::string& path) {
         fs::remove(temporary, ec);
         return false;
     }
-    syncFolderOf(path);
+    syncFolder(folderOf(path));
     return true;
 }
 

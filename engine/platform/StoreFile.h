@@ -35,10 +35,21 @@ Inspection inspect(const std::string& path);
 
 // Path of the last good copy of the store at `path`.
 std::string lastGoodCopyPath(const std::string& path);
+
+// The names of the files that making the last good copy of one store touches, made once
+// for that store: a copy made during play (an item spent in a battle) builds no strings.
+struct LastGoodCopyNames {
+    explicit LastGoodCopyNames(const std::string& storePath);
+    std::string copy;
+    std::string temporary;             // the copy being made, renamed over `copy` once checked
+    std::string temporarySidecars[3];  // its journal files, removed with it
+    std::string folder;                // synced after the rename
+};
+
 // Copies the open store into its last good copy, checks the copy and only then replaces
 // the previous copy, so the copy on disk is always complete. Returns false (and logs)
 // when it could not; the previous copy then stays.
-bool saveLastGoodCopy(sqlite3* db, const std::string& path);
+bool saveLastGoodCopy(sqlite3* db, const LastGoodCopyNames& names);
 // Puts the last good copy in place of the store (the store file must be out of the way).
 bool restoreLastGoodCopy(const std::string& path);
 // When the last good copy was made; 0 when there is none.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/EngineFixture.h"
@@ -121,6 +122,37 @@ TEST(KeyValueStoreTest, UnflushedWritesAreVisibleButLostOnReopen) {
 
 // Rows as another build or a hand edit could leave them: each read converts when nothing
 // is lost, and otherwise gives the default, logs once and leaves the row alone.
+// A battle saves the plane's items when one is spent: the same few keys again and again.
+// Once they have been saved, saving them again (the commit and the last good copy) makes
+// nothing on the heap, and each save still reaches both files.
+TEST(KeyValueStoreTest, SavingTheSameKeysAgainAllocatesNothingAndReachesBothFiles) {
+    const std::string path = makeTempDir("kv") + "UserDefault.sqlite";
+    const std::string copy = path + ".last-good";
+    // Named by literals, the way the game's save keys are.
+    const char* keys[] = {"total_gold_num_in_the_store", "total_sheild_num_in_the_store",
+                          "total_bomb_num_in_the_store"};
+    {
+        KeyValueStore store(path);
+        for (const char* key : keys) store.setIntegerForKey(key, 1);
+        ASSERT_TRUE(store.flush());
+        for (int round = 2; round <= 4; ++round) {
+            const std::uint64_t before = allocationsOnThisThread();
+            for (const char* key : keys) store.setIntegerForKey(key, round);
+            ASSERT_TRUE(store.flush());
+            EXPECT_EQ(allocationsOnThisThread() - before, 0u) << "round " << round;
+        }
+        // A key never saved before still saves.
+        store.setIntegerForKey("a_new_key", 9);
+        ASSERT_TRUE(store.flush());
+    }
+    for (const std::string& file : {path, copy}) {
+        SCOPED_TRACE(file);
+        KeyValueStore store(file);
+        for (const char* key : keys) EXPECT_EQ(store.getIntegerForKey(key), 4);
+        EXPECT_EQ(store.getIntegerForKey("a_new_key"), 9);
+    }
+}
+
 TEST(KeyValueStoreTest, ReadsConvertWhatLosesNothing) {
     struct Case {
         const char* type;
