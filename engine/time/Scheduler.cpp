@@ -15,6 +15,7 @@ constexpr std::size_t kTimersKept = 6;
 // target that needs as many: a plane that is shot down and comes back, changing weapons
 // in a tick (each timer unscheduled and scheduled again stays twice until the tick ends).
 constexpr std::size_t kRoomyKept = 8;
+constexpr std::size_t kRoomyMade = 2;
 }  // namespace
 
 Scheduler::Scheduler() {
@@ -24,6 +25,11 @@ Scheduler::Scheduler() {
     m_updates.reserve(kTargetsKept);
     m_pendingUpdates.reserve(kTargetsKept);
     m_roomy.reserve(kRoomyKept);
+    // A few made now, so that even the first target needing more room finds it.
+    while (m_roomy.size() < kRoomyMade) {
+        m_roomy.push_back(new TargetEntry());
+        m_roomy.back()->timers.reserve(2 * kTimersKept);
+    }
 }
 
 Scheduler::~Scheduler() {
