@@ -1,11 +1,14 @@
 #include "Classes/GamePlay/GameCollisionWorld.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Classes/Common.h"
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/DataModel/GameMap.h"
+#include "Classes/DataModel/Movement.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GamePlay/CollisionNode.h"
 #include "Classes/GlobalAppData.h"
@@ -27,6 +30,7 @@ GameCollisionWorld::GameCollisionWorld() {
     // Room for a busy battle's units (about 150 at once, registries above), made while the
     // battle loads.
     for (std::vector<CollisionNode*>& snapshot : m_snapshots) snapshot.reserve(kUnitsKept);
+    reserveChildren(kChildrenKept);
     m_linked.reserve(kUnitsKept);
     m_spareLinks.reserve(kUnitsKept);
     while (m_spareLinks.size() < kUnitsKept) {
@@ -67,17 +71,41 @@ void GameCollisionWorld::onExit() {
 void GameCollisionWorld::makeReadyFor(GameMap& map) {
     m_dropItems.reserveFor(map);
     m_monsterGroups->reserve(map.getFightGroups().size());  // the most on screen at once
-    std::string layer;
+    // Of each destruction effect, two for each enemy of the largest wave that plays it
+    // (a wave's enemies fall close together), up to kKillEffectsReady; of each path,
+    // kPathsReady.
+    std::vector<std::pair<std::string, std::size_t>> kills;
     for (FightObjectGroup* wave : map.getFightGroups()) {
-        const Monster* enemy =
-            wave ? g_GlobalAppData.getMonsterById(wave->getMonsterID()) : nullptr;
+        if (!wave) continue;
+        const std::vector<Movement*>& steps = wave->getMovements();
+        // The first is the wave's own entry; its enemies fly the others.
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            if (steps[i]) m_paths.reserve(steps[i]->getPlistFile(), kPathsReady);
+        }
+        const Monster* enemy = g_GlobalAppData.getMonsterById(wave->getMonsterID());
         if (!enemy || enemy->getDestroyEffect().empty()) continue;
-        const std::string& effect = enemy->getDestroyEffect();
-        m_hitEffects.reserve(effect, kKillEffectsReady);
+        auto kill = std::find_if(kills.begin(), kills.end(), [enemy](const auto& k) {
+            return k.first == enemy->getDestroyEffect();
+        });
+        if (kill == kills.end()) kill = kills.insert(kills.end(), {enemy->getDestroyEffect(), 0});
+        kill->second =
+            std::max(kill->second, static_cast<std::size_t>(std::max(wave->getMonsterNum(), 1)));
+    }
+    // The plane falls once at a time.
+    for (engine::Ref* ref : *m_units[GroupHero]) {
+        auto* plane = dynamic_cast<SpriteUnit*>(ref);
+        const std::string effect = plane ? plane->getDestroyEffect() : std::string();
+        if (!effect.empty()) kills.emplace_back(effect, 1);
+    }
+    std::string layer;
+    for (const auto& [effect, enemies] : kills) {
+        // The next wave may come in while the last one's explosions still play.
+        const std::size_t count = std::min(2 * enemies, kKillEffectsReady);
+        m_hitEffects.reserve(effect, count);
         for (const char* part : SpriteUnit::kDestroyEffectLayers) {
             layer.assign(effect).append(part);
             if (engine::FileUtils::shared().isFileExist(layer + ".plist")) {
-                m_hitEffects.reserve(layer, kKillEffectsReady);
+                m_hitEffects.reserve(layer, count);
             }
         }
     }

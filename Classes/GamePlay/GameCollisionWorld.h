@@ -107,11 +107,17 @@ public:
     DropItemFactory& getDropItems() { return m_dropItems; }
     // Before the fight of `map`: makes ready the list of its waves, the pickups it drops,
     // the hit effects of the catalogue's weapons (kHitEffectsReady of each), the
-    // destruction effects of its enemies with their layers (kKillEffectsReady of each) and
-    // the volleys of the catalogue's weapons (VolleyPool::makeReadyFor).
+    // destruction effects of its enemies and of the plane, with their layers (two per
+    // enemy of the largest wave that plays it, at most kKillEffectsReady of each), the
+    // flight paths its waves' enemies take (kPathsReady of each) and the volleys of the
+    // catalogue's weapons (VolleyPool::makeReadyFor). The figures are the gates'
+    // high-water marks with room to spare: hits of one kind on screen at once up to 30,
+    // explosions of one kind 7, paths of one file 17 in flight (a path given back waits a
+    // frame or more before it serves again).
     void makeReadyFor(GameMap& map);
-    static constexpr std::size_t kHitEffectsReady = 16;
-    static constexpr std::size_t kKillEffectsReady = 2;
+    static constexpr std::size_t kHitEffectsReady = 32;
+    static constexpr std::size_t kKillEffectsReady = 8;
+    static constexpr std::size_t kPathsReady = 32;
     void unlinkNode(CollisionNode* node);
     // The weapons' controllers and bullet emitters of this world, reused as they end.
     VolleyPool& getVolleys() { return *m_volleys; }
@@ -121,6 +127,9 @@ public:
 private:
     static constexpr int kGroupCount = 3;
     static constexpr std::size_t kUnitsKept = 256;
+    // Children of the world at the busiest moments (units, bullet emitters, paths,
+    // effects, pickups: about 400).
+    static constexpr std::size_t kChildrenKept = 1024;
 
     static tCollisionParticle unitShape(CollisionNode* node);
     // The registry that bullets of `bulletGroup` are tested against, or -1.
