@@ -7,11 +7,13 @@
 #include "Classes/Common.h"
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/GameMap.h"
 #include "Classes/DataModel/Movement.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GamePlay/CollisionNode.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
@@ -91,11 +93,30 @@ void GameCollisionWorld::makeReadyFor(GameMap& map) {
         kill->second =
             std::max(kill->second, static_cast<std::size_t>(std::max(wave->getMonsterNum(), 1)));
     }
-    // The plane falls once at a time.
+    // The plane falls once at a time; its own weapons hit the most.
+    std::vector<std::string> planeHits;
+    auto noteHits = [&planeHits](const std::vector<FightSkill*>& skills) {
+        for (FightSkill* fight : skills) {
+            Skill* skill = fight ? fight->getSkill() : nullptr;
+            if (!skill) continue;
+            for (Effect* effect : skill->getEffects()) {
+                if (effect && !effect->getHitEffect().empty()) {
+                    planeHits.push_back(effect->getHitEffect());
+                }
+            }
+        }
+    };
     for (engine::Ref* ref : *m_units[GroupHero]) {
         auto* plane = dynamic_cast<SpriteUnit*>(ref);
         const std::string effect = plane ? plane->getDestroyEffect() : std::string();
         if (!effect.empty()) kills.emplace_back(effect, 1);
+        if (auto* weapons = dynamic_cast<Hero*>(ref)) {
+            for (const std::vector<FightSkill*>& level : weapons->m_MainSkills) noteHits(level);
+            for (const std::vector<FightSkill*>& level : weapons->m_AuxiliarySkills) {
+                noteHits(level);
+            }
+            noteHits(weapons->m_SuperSkills);
+        }
     }
     std::string layer;
     for (const auto& [effect, enemies] : kills) {
@@ -112,9 +133,11 @@ void GameCollisionWorld::makeReadyFor(GameMap& map) {
     for (Skill* skill : g_GlobalAppData.getSkillList()) {
         if (!skill) continue;
         for (Effect* effect : skill->getEffects()) {
-            if (effect && !effect->getHitEffect().empty()) {
-                m_hitEffects.reserve(effect->getHitEffect(), kHitEffectsReady);
-            }
+            if (!effect || effect->getHitEffect().empty()) continue;
+            const std::string& hit = effect->getHitEffect();
+            const bool planes =
+                std::find(planeHits.begin(), planeHits.end(), hit) != planeHits.end();
+            m_hitEffects.reserve(hit, planes ? kPlaneHitEffectsReady : kHitEffectsReady);
         }
     }
     m_volleys->makeReadyFor(g_GlobalAppData.getSkillList());

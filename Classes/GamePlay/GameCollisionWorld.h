@@ -106,16 +106,19 @@ public:
     // The pickups dropped in this world, reused once they are gone (createDropItem).
     DropItemFactory& getDropItems() { return m_dropItems; }
     // Before the fight of `map`: makes ready the list of its waves, the pickups it drops,
-    // the hit effects of the catalogue's weapons (kHitEffectsReady of each), the
+    // the hit effects of the catalogue's weapons (kHitEffectsReady of each, and
+    // kPlaneHitEffectsReady of those the registered plane fires), the
     // destruction effects of its enemies and of the plane, with their layers (two per
     // enemy of the largest wave that plays it, at most kKillEffectsReady of each), the
     // flight paths its waves' enemies take (kPathsReady of each) and the volleys of the
     // catalogue's weapons (VolleyPool::makeReadyFor). The figures are the gates'
-    // high-water marks with room to spare: hits of one kind on screen at once up to 30,
+    // high-water marks with room to spare: hits of one kind on screen at once up to 30
+    // (the plane's weapons; the enemies' 9),
     // explosions of one kind 7, paths of one file 17 in flight (a path given back waits a
     // frame or more before it serves again).
     void makeReadyFor(GameMap& map);
-    static constexpr std::size_t kHitEffectsReady = 32;
+    static constexpr std::size_t kHitEffectsReady = 16;
+    static constexpr std::size_t kPlaneHitEffectsReady = 32;
     static constexpr std::size_t kKillEffectsReady = 8;
     static constexpr std::size_t kPathsReady = 32;
     void unlinkNode(CollisionNode* node);
