@@ -73,9 +73,9 @@ void GameCollisionWorld::onExit() {
 void GameCollisionWorld::makeReadyFor(GameMap& map) {
     m_dropItems.reserveFor(map);
     m_monsterGroups->reserve(map.getFightGroups().size());  // the most on screen at once
-    // Of each destruction effect, two for each enemy of the largest wave that plays it
-    // (a wave's enemies fall close together), up to kKillEffectsReady; of each path,
-    // kPathsReady.
+    // Of each destruction effect, one for each enemy of the largest wave that plays it (a
+    // wave's enemies fall close together) and two more, up to kKillEffectsReady; of each
+    // path, kPathsReady.
     std::vector<std::pair<std::string, std::size_t>> kills;
     for (FightObjectGroup* wave : map.getFightGroups()) {
         if (!wave) continue;
@@ -121,7 +121,7 @@ void GameCollisionWorld::makeReadyFor(GameMap& map) {
     std::string layer;
     for (const auto& [effect, enemies] : kills) {
         // The next wave may come in while the last one's explosions still play.
-        const std::size_t count = std::min(2 * enemies, kKillEffectsReady);
+        const std::size_t count = std::min(enemies + 2, kKillEffectsReady);
         m_hitEffects.reserve(effect, count);
         for (const char* part : SpriteUnit::kDestroyEffectLayers) {
             layer.assign(effect).append(part);

@@ -108,14 +108,14 @@ public:
     // Before the fight of `map`: makes ready the list of its waves, the pickups it drops,
     // the hit effects of the catalogue's weapons (kHitEffectsReady of each, and
     // kPlaneHitEffectsReady of those the registered plane fires), the
-    // destruction effects of its enemies and of the plane, with their layers (two per
-    // enemy of the largest wave that plays it, at most kKillEffectsReady of each), the
-    // flight paths its waves' enemies take (kPathsReady of each) and the volleys of the
-    // catalogue's weapons (VolleyPool::makeReadyFor). The figures are the gates'
-    // high-water marks with room to spare: hits of one kind on screen at once up to 30
-    // (the plane's weapons; the enemies' 9),
-    // explosions of one kind 7, paths of one file 17 in flight (a path given back waits a
-    // frame or more before it serves again).
+    // destruction effects of its enemies and of the plane, with their layers (one per
+    // enemy of the largest wave that plays it and two more, at most kKillEffectsReady of
+    // each: the large ones hold 20-30 KB), the flight paths its waves' enemies take
+    // (kPathsReady of each) and the volleys of the catalogue's weapons
+    // (VolleyPool::makeReadyFor). The figures are the gates' high-water marks with room
+    // to spare: hits of one kind on screen at once up to 30 (the plane's weapons; the
+    // enemies' 9), explosions of one kind 7, paths of one file 17 in flight (a path given
+    // back waits a frame or more before it serves again).
     void makeReadyFor(GameMap& map);
     static constexpr std::size_t kHitEffectsReady = 16;
     static constexpr std::size_t kPlaneHitEffectsReady = 32;
