@@ -18,6 +18,7 @@
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
 #include "engine/core/Callbacks.h"
+#include "engine/particles/EmitterConfigCache.h"
 #include "engine/platform/FileUtils.h"
 
 using engine::Array;
@@ -118,17 +119,27 @@ void GameCollisionWorld::makeReadyFor(GameMap& map) {
             noteHits(weapons->m_SuperSkills);
         }
     }
-    std::string layer;
+    std::vector<std::string> parts;
     for (const auto& [effect, enemies] : kills) {
-        // The next wave may come in while the last one's explosions still play.
-        const std::size_t count = std::min(enemies + 2, kKillEffectsReady);
-        m_hitEffects.reserve(effect, count);
+        // The effect and the layers the content has, and the particles of one explosion.
+        parts.assign(1, effect);
         for (const char* part : SpriteUnit::kDestroyEffectLayers) {
-            layer.assign(effect).append(part);
+            std::string layer = effect + part;
             if (engine::FileUtils::shared().isFileExist(layer + ".plist")) {
-                m_hitEffects.reserve(layer, count);
+                parts.push_back(std::move(layer));
             }
         }
+        std::size_t particles = 0;
+        for (const std::string& part : parts) {
+            auto config = engine::EmitterConfigCache::shared().load(part + ".plist");
+            if (config) particles += static_cast<std::size_t>(std::max(config->maxParticles, 0));
+        }
+        // The next wave may come in while the last one's explosions still play; large
+        // explosions are fewer at once, and each holds tens of kilobytes.
+        const std::size_t byRoom = std::max<std::size_t>(
+            kKillEffectsLeast, kKillParticlesReady / std::max<std::size_t>(particles, 1));
+        const std::size_t count = std::min({enemies + 2, kKillEffectsReady, byRoom});
+        for (const std::string& part : parts) m_hitEffects.reserve(part, count);
     }
     for (Skill* skill : g_GlobalAppData.getSkillList()) {
         if (!skill) continue;

@@ -110,7 +110,8 @@ public:
     // kPlaneHitEffectsReady of those the registered plane fires), the
     // destruction effects of its enemies and of the plane, with their layers (one per
     // enemy of the largest wave that plays it and two more, at most kKillEffectsReady of
-    // each: the large ones hold 20-30 KB), the flight paths its waves' enemies take
+    // each and as many as kKillParticlesReady particles allow, but kKillEffectsLeast: a
+    // large explosion holds 50 KB), the flight paths its waves' enemies take
     // (kPathsReady of each) and the volleys of the catalogue's weapons
     // (VolleyPool::makeReadyFor). The figures are the gates' high-water marks with room
     // to spare: hits of one kind on screen at once up to 30 (the plane's weapons; the
@@ -120,6 +121,8 @@ public:
     static constexpr std::size_t kHitEffectsReady = 16;
     static constexpr std::size_t kPlaneHitEffectsReady = 32;
     static constexpr std::size_t kKillEffectsReady = 8;
+    static constexpr std::size_t kKillEffectsLeast = 2;
+    static constexpr std::size_t kKillParticlesReady = 2000;
     static constexpr std::size_t kPathsReady = 32;
     void unlinkNode(CollisionNode* node);
     // The weapons' controllers and bullet emitters of this world, reused as they end.
