@@ -51,23 +51,25 @@ inline BulletTargetCache::Bounds BulletTargetCache::boundsOf(const tCollisionPar
     return {cx - hx - pad, cy - hy - pad, cx + hx + pad, cy + hy + pad};
 }
 
+BulletTargetCache::BulletTargetCache() {
+    // The grids' largest sizes at once, with the battle: as the targets spread out over
+    // a battle, growing them to the size each rebuild needs would allocate again and
+    // again, and a side's first rebuild may come in the middle of a fight.
+    constexpr std::size_t kGridCells = static_cast<std::size_t>(kMaxCells) * kMaxCells;
+    constexpr std::size_t kSide = kMaxOccupancyCells + 3;
+    m_cellStart.reserve(kGridCells + 1);
+    m_scratchFill.reserve(kGridCells);
+    m_occupied.reserve(kSide * kSide + 1);
+    // And the lists of a busy side's targets, which would grow to each new high.
+    m_bounds.reserve(kTargetsKept);
+    m_shapes.reserve(kTargetsKept);
+    m_nodes.reserve(kTargetsKept);
+    m_loose.reserve(kTargetsKept);
+    m_scratchLoose.reserve(kTargetsKept);
+    m_cellNodes.reserve(kCellEntriesKept);
+}
+
 void BulletTargetCache::rebuild(const engine::Array& registry) {
-    // The grids' largest sizes at once: as the targets spread out over a battle, growing
-    // them to the size each rebuild needs would allocate again and again.
-    if (m_cellStart.capacity() == 0) {
-        constexpr std::size_t kGridCells = static_cast<std::size_t>(kMaxCells) * kMaxCells;
-        constexpr std::size_t kSide = kMaxOccupancyCells + 3;
-        m_cellStart.reserve(kGridCells + 1);
-        m_scratchFill.reserve(kGridCells);
-        m_occupied.reserve(kSide * kSide + 1);
-        // And the lists of a busy side's targets, which would grow to each new high.
-        m_bounds.reserve(kTargetsKept);
-        m_shapes.reserve(kTargetsKept);
-        m_nodes.reserve(kTargetsKept);
-        m_loose.reserve(kTargetsKept);
-        m_scratchLoose.reserve(kTargetsKept);
-        m_cellNodes.reserve(kCellEntriesKept);
-    }
     m_bounds.clear();
     m_shapes.clear();
     m_nodes.clear();

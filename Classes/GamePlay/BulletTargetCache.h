@@ -30,6 +30,7 @@ class CollisionNode;
 // The owner rebuilds it after any change to the registry or to a member's shape.
 class BulletTargetCache {
 public:
+    BulletTargetCache();
     // Reads `registry` (CollisionNode members, borrowed until the next rebuild). Nodes
     // that cannot be hit (not collidable, or neither circle nor box) are left out.
     void rebuild(const engine::Array& registry);

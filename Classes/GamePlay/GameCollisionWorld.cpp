@@ -1,18 +1,24 @@
 #include "Classes/GamePlay/GameCollisionWorld.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Classes/Common.h"
 #include "Classes/DataModel/Effect.h"
 #include "Classes/DataModel/FightObjectGroup.h"
+#include "Classes/DataModel/FightSkill.h"
 #include "Classes/DataModel/GameMap.h"
+#include "Classes/DataModel/Movement.h"
 #include "Classes/DataModel/Skill.h"
 #include "Classes/GamePlay/CollisionNode.h"
 #include "Classes/GlobalAppData.h"
+#include "Classes/SpriteUnit/Hero.h"
 #include "Classes/SpriteUnit/Monster.h"
 #include "Classes/SpriteUnit/SpriteUnit.h"
 #include "engine/core/Array.h"
 #include "engine/core/Callbacks.h"
+#include "engine/particles/EmitterConfigCache.h"
 #include "engine/platform/FileUtils.h"
 
 using engine::Array;
@@ -27,6 +33,7 @@ GameCollisionWorld::GameCollisionWorld() {
     // Room for a busy battle's units (about 150 at once, registries above), made while the
     // battle loads.
     for (std::vector<CollisionNode*>& snapshot : m_snapshots) snapshot.reserve(kUnitsKept);
+    reserveChildren(kChildrenKept);
     m_linked.reserve(kUnitsKept);
     m_spareLinks.reserve(kUnitsKept);
     while (m_spareLinks.size() < kUnitsKept) {
@@ -67,26 +74,81 @@ void GameCollisionWorld::onExit() {
 void GameCollisionWorld::makeReadyFor(GameMap& map) {
     m_dropItems.reserveFor(map);
     m_monsterGroups->reserve(map.getFightGroups().size());  // the most on screen at once
-    std::string layer;
+    // Of each destruction effect, one for each enemy of the largest wave that plays it (a
+    // wave's enemies fall close together) and two more, up to kKillEffectsReady; of each
+    // path, kPathsReady.
+    std::vector<std::pair<std::string, std::size_t>> kills;
     for (FightObjectGroup* wave : map.getFightGroups()) {
-        const Monster* enemy =
-            wave ? g_GlobalAppData.getMonsterById(wave->getMonsterID()) : nullptr;
+        if (!wave) continue;
+        const std::vector<Movement*>& steps = wave->getMovements();
+        // The first is the wave's own entry; its enemies fly the others.
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            if (steps[i]) m_paths.reserve(steps[i]->getPlistFile(), kPathsReady);
+        }
+        const Monster* enemy = g_GlobalAppData.getMonsterById(wave->getMonsterID());
         if (!enemy || enemy->getDestroyEffect().empty()) continue;
-        const std::string& effect = enemy->getDestroyEffect();
-        m_hitEffects.reserve(effect, kKillEffectsReady);
-        for (const char* part : SpriteUnit::kDestroyEffectLayers) {
-            layer.assign(effect).append(part);
-            if (engine::FileUtils::shared().isFileExist(layer + ".plist")) {
-                m_hitEffects.reserve(layer, kKillEffectsReady);
+        auto kill = std::find_if(kills.begin(), kills.end(), [enemy](const auto& k) {
+            return k.first == enemy->getDestroyEffect();
+        });
+        if (kill == kills.end()) kill = kills.insert(kills.end(), {enemy->getDestroyEffect(), 0});
+        kill->second =
+            std::max(kill->second, static_cast<std::size_t>(std::max(wave->getMonsterNum(), 1)));
+    }
+    // The plane falls once at a time; its own weapons hit the most.
+    std::vector<std::string> planeHits;
+    auto noteHits = [&planeHits](const std::vector<FightSkill*>& skills) {
+        for (FightSkill* fight : skills) {
+            Skill* skill = fight ? fight->getSkill() : nullptr;
+            if (!skill) continue;
+            for (Effect* effect : skill->getEffects()) {
+                if (effect && !effect->getHitEffect().empty()) {
+                    planeHits.push_back(effect->getHitEffect());
+                }
             }
         }
+    };
+    for (engine::Ref* ref : *m_units[GroupHero]) {
+        auto* plane = dynamic_cast<SpriteUnit*>(ref);
+        const std::string effect = plane ? plane->getDestroyEffect() : std::string();
+        if (!effect.empty()) kills.emplace_back(effect, 1);
+        if (auto* weapons = dynamic_cast<Hero*>(ref)) {
+            for (const std::vector<FightSkill*>& level : weapons->m_MainSkills) noteHits(level);
+            for (const std::vector<FightSkill*>& level : weapons->m_AuxiliarySkills) {
+                noteHits(level);
+            }
+            noteHits(weapons->m_SuperSkills);
+        }
+    }
+    std::vector<std::string> parts;
+    for (const auto& [effect, enemies] : kills) {
+        // The effect and the layers the content has, and the particles of one explosion.
+        parts.assign(1, effect);
+        for (const char* part : SpriteUnit::kDestroyEffectLayers) {
+            std::string layer = effect + part;
+            if (engine::FileUtils::shared().isFileExist(layer + ".plist")) {
+                parts.push_back(std::move(layer));
+            }
+        }
+        std::size_t particles = 0;
+        for (const std::string& part : parts) {
+            auto config = engine::EmitterConfigCache::shared().load(part + ".plist");
+            if (config) particles += static_cast<std::size_t>(std::max(config->maxParticles, 0));
+        }
+        // The next wave may come in while the last one's explosions still play; large
+        // explosions are fewer at once, and each holds tens of kilobytes.
+        const std::size_t byRoom = std::max<std::size_t>(
+            kKillEffectsLeast, kKillParticlesReady / std::max<std::size_t>(particles, 1));
+        const std::size_t count = std::min({enemies + 2, kKillEffectsReady, byRoom});
+        for (const std::string& part : parts) m_hitEffects.reserve(part, count);
     }
     for (Skill* skill : g_GlobalAppData.getSkillList()) {
         if (!skill) continue;
         for (Effect* effect : skill->getEffects()) {
-            if (effect && !effect->getHitEffect().empty()) {
-                m_hitEffects.reserve(effect->getHitEffect(), kHitEffectsReady);
-            }
+            if (!effect || effect->getHitEffect().empty()) continue;
+            const std::string& hit = effect->getHitEffect();
+            const bool planes =
+                std::find(planeHits.begin(), planeHits.end(), hit) != planeHits.end();
+            m_hitEffects.reserve(hit, planes ? kPlaneHitEffectsReady : kHitEffectsReady);
         }
     }
     m_volleys->makeReadyFor(g_GlobalAppData.getSkillList());

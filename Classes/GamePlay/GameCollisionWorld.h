@@ -107,13 +107,25 @@ public:
     // The pickups dropped in this world, reused once they are gone (createDropItem).
     DropItemFactory& getDropItems() { return m_dropItems; }
     // Before the fight of `map`: makes ready the list of its waves, the pickups it drops,
-    // the hit effects of the catalogue's weapons (kHitEffectsReady of each), the
-    // destruction effects of its enemies with their layers (kKillEffectsReady of each) and
-    // the volleys of the catalogue's weapons (VolleyPool::makeReadyFor) and the waves'
-    // enemies (SpriteMonsterPool::makeReadyFor).
+    // the hit effects of the catalogue's weapons (kHitEffectsReady of each, and
+    // kPlaneHitEffectsReady of those the registered plane fires), the
+    // destruction effects of its enemies and of the plane, with their layers (one per
+    // enemy of the largest wave that plays it and two more, at most kKillEffectsReady of
+    // each and as many as kKillParticlesReady particles allow, but kKillEffectsLeast: a
+    // large explosion holds 50 KB), the flight paths its waves' enemies take
+    // (kPathsReady of each), the volleys of the catalogue's weapons
+    // (VolleyPool::makeReadyFor) and the waves' enemies and bosses
+    // (SpriteMonsterPool::makeReadyFor). The figures are the gates' high-water marks with room
+    // to spare: hits of one kind on screen at once up to 30 (the plane's weapons; the
+    // enemies' 9), explosions of one kind 7, paths of one file 17 in flight (a path given
+    // back waits a frame or more before it serves again).
     void makeReadyFor(GameMap& map);
     static constexpr std::size_t kHitEffectsReady = 16;
-    static constexpr std::size_t kKillEffectsReady = 2;
+    static constexpr std::size_t kPlaneHitEffectsReady = 32;
+    static constexpr std::size_t kKillEffectsReady = 8;
+    static constexpr std::size_t kKillEffectsLeast = 2;
+    static constexpr std::size_t kKillParticlesReady = 2000;
+    static constexpr std::size_t kPathsReady = 32;
     void unlinkNode(CollisionNode* node);
     // The weapons' controllers and bullet emitters of this world, reused as they end.
     VolleyPool& getVolleys() { return *m_volleys; }
@@ -125,6 +137,9 @@ public:
 private:
     static constexpr int kGroupCount = 3;
     static constexpr std::size_t kUnitsKept = 256;
+    // Children of the world at the busiest moments (units, bullet emitters, paths,
+    // effects, pickups: about 400).
+    static constexpr std::size_t kChildrenKept = 1024;
 
     static tCollisionParticle unitShape(CollisionNode* node);
     // The registry that bullets of `bulletGroup` are tested against, or -1.

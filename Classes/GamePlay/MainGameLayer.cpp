@@ -35,6 +35,9 @@
 namespace {
 
 constexpr int kMaxGate = 6;
+// Enemies on the screen when a shield is spent, with room to spare (about 150 units at
+// the busiest).
+constexpr std::size_t kGoldTurnersKept = 256;
 constexpr int kBossMode = 1;
 const engine::Point kHeroSpawn(kDesignWidth / 2, -200);
 const engine::Point kHeroStation(kDesignWidth / 2, 200);
@@ -90,6 +93,7 @@ bool MainGameLayer::init() {
     m_CurrGameMapControler = nullptr;
     m_IsBattleBegin = false;
     m_IsLoadEnemy = false;
+    m_goldTurners.reserve(kGoldTurnersKept);
     m_IsFinishScheduled = false;
     m_IsNoviceMap = false;
     m_IsPlayerDead = false;
@@ -309,7 +313,16 @@ void MainGameLayer::skillButtonEnableAndShow(bool show) {
 // --- shield ---
 
 void MainGameLayer::turnMonsterFireToGold() {
-    for (auto& unit : unitsOf(getGroupUnits(GroupMonster))) unit->turnEffectIntoGold();
+    engine::Array* enemies = getGroupUnits(GroupMonster);
+    if (!enemies) return;
+    if (m_goldTurners.capacity() < enemies->count()) m_goldTurners.reserve(2 * enemies->count());
+    for (engine::Ref* ref : *enemies) {
+        auto* unit = dynamic_cast<SpriteUnit*>(ref);
+        if (!unit) break;
+        m_goldTurners.emplace_back(unit);
+    }
+    for (auto& unit : m_goldTurners) unit->turnEffectIntoGold();
+    m_goldTurners.clear();
 }
 
 void MainGameLayer::turnMonsterFireToGold(float) {

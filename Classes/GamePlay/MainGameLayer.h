@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "Classes/GamePlay/BattleLayerInterface.h"
 #include "Classes/GamePlay/GameTouchWorld.h"
 #include "Classes/GlobalAppData.h"
@@ -172,4 +174,6 @@ private:
     bool m_missionWon = false;
     int m_resultStars = -1;
     int m_resultCoins = 0;
+    // The enemies whose bullets a spent shield turns into coins, kept for the next time.
+    std::vector<engine::RefPtr<SpriteUnit>> m_goldTurners;
 };

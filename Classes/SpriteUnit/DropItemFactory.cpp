@@ -1,6 +1,7 @@
 #include "Classes/SpriteUnit/DropItemFactory.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Classes/DataModel/DropItem.h"
 #include "Classes/DataModel/FightObjectGroup.h"
@@ -14,6 +15,13 @@ namespace {
 
 // Bombs a falling plane usually leaves (it leaves all it has).
 constexpr std::size_t kBombsLeftByAPlane = 3;
+// Level-ups falling planes leave on the screen at once: each leaves one per level it had
+// (up to SpriteHero::kMaxMainLevel), and a plane shot down again soon after its revival
+// adds to those still there (up to 23 in the gates).
+constexpr std::size_t kLevelUpsLeftByPlanes = 24;
+static_assert(kLevelUpsLeftByPlanes >= static_cast<std::size_t>(SpriteHero::kMaxMainLevel));
+// Coins a spent shield makes of the enemy bullets on the screen (up to 88 in the gates).
+constexpr std::size_t kCoinsFromBullets = 96;
 
 // Nothing but the factory holds it: it has left its world and its parent.
 bool isFree(const SpriteItemNew* item) {
@@ -72,18 +80,33 @@ void DropItemFactory::reserve(const char* name, std::size_t count) {
 }
 
 void DropItemFactory::reserveFor(GameMap& map) {
+    // Of each kind: what the waves drop (their enemies × their drops, in all, at most
+    // kReadyPerKind: pickups of several waves lie on the screen together), and on top of
+    // it what a falling plane leaves and the coins a spent shield turns enemy bullets into.
+    std::vector<std::pair<std::string, std::size_t>> wanted = {{kCoinSmall, kCoinsFromBullets},
+                                                               {kItemUp, kLevelUpsLeftByPlanes},
+                                                               {kItemBomb, kBombsLeftByAPlane}};
+    std::vector<std::size_t> dropped(wanted.size(), 0);
     for (FightObjectGroup* wave : map.getFightGroups()) {
         if (!wave) continue;
         for (DropItem* drop : wave->getDropItems()) {
-            if (!drop) continue;
+            if (!drop || drop->getName().empty()) continue;
             const auto each = static_cast<std::size_t>(std::max(drop->getDropNum(), 0));
             const auto enemies = static_cast<std::size_t>(std::max(wave->getMonsterNum(), 0));
-            reserve(drop->getName().c_str(), std::min(each * enemies, kReadyPerKind));
+            auto kind = std::find_if(wanted.begin(), wanted.end(),
+                                     [drop](const auto& w) { return w.first == drop->getName(); });
+            if (kind == wanted.end()) {
+                wanted.emplace_back(drop->getName(), 0);
+                dropped.push_back(0);
+                kind = wanted.end() - 1;
+            }
+            std::size_t& all = dropped[static_cast<std::size_t>(kind - wanted.begin())];
+            all = std::min(all + each * enemies, kReadyPerKind);
         }
     }
-    reserve(kCoinSmall, kReadyPerKind);
-    reserve(kItemUp, static_cast<std::size_t>(SpriteHero::kMaxMainLevel));
-    reserve(kItemBomb, kBombsLeftByAPlane);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        reserve(wanted[i].first.c_str(), wanted[i].second + dropped[i]);
+    }
 }
 
 std::size_t DropItemFactory::size() const {

@@ -33,9 +33,9 @@ public:
     // Makes pickups of `name` until `count` of them are free, so the drops to come find
     // them ready.
     void reserve(const char* name, std::size_t count);
-    // Makes ready what `map` drops at once: of each kind, what its largest wave leaves
-    // (its enemies × their drops, at most kReadyPerKind), and the coins that enemy bullets
-    // turn into and the pickups a falling plane leaves.
+    // Makes ready what `map` drops: of each kind, what its waves leave (their enemies ×
+    // their drops, at most kReadyPerKind in all), plus the coins that enemy bullets turn
+    // into and the pickups a falling plane leaves.
     void reserveFor(GameMap& map);
     // Pickups made so far, in use or free.
     std::size_t size() const;

@@ -15,9 +15,13 @@ class MovementAIBase;
 // path given back waits for the next one of its file once it is off its parent and held
 // by the pool alone; one given back in this frame waits for the next frame, as it may be
 // inside its own update still. The pool keeps every path it made until it goes away.
+//
+// It makes paths ahead of need: as many as asked for before the fight (`reserve`), and
+// once a file runs out, half as many again as it has, so a battle busier than before makes
+// them in a few frames rather than one in each.
 class MovementAIPool {
 public:
-    MovementAIPool() = default;
+    MovementAIPool();
     MovementAIPool(const MovementAIPool&) = delete;
     MovementAIPool& operator=(const MovementAIPool&) = delete;
     ~MovementAIPool();
@@ -27,19 +31,26 @@ public:
     MovementAIBase* obtain(const std::string& file);
     // `path`, made by this pool, is no longer used by its owner.
     void giveBack(MovementAIBase* path);
+    // Makes paths of `file` until `count` of them are idle (the file is read now); stops
+    // when it cannot be read.
+    void reserve(const std::string& file, std::size_t count);
     // Paths made so far, in use or idle.
     std::size_t size() const { return m_all.size(); }
 
 private:
     struct Idle {
         MovementAIBase* path;
-        std::uint64_t since;  // the frame it was given back on
+        std::uint64_t since;  // the frame it was given back on, or kMadeAhead
     };
+    static constexpr std::uint64_t kMadeAhead = UINT64_MAX;
     struct Kind {
         std::string file;
-        std::vector<Idle> idle;
+        std::vector<Idle> idle;  // room for every path of the kind
+        std::size_t made = 0;
     };
     Kind& kindOf(const std::string& file);
+    // A new path of `kind`, kept; null when the file cannot be read.
+    MovementAIBase* make(Kind& kind);
 
     std::vector<Kind> m_kinds;
     std::vector<MovementAIBase*> m_all;  // retained

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr float kAttachedOffsetX = 2;
+// Room for a firing sound's file name ("mp3/<name>.mp3"), made with the controller: a
+// pooled controller may fire any skill's sound, first in the middle of a fight.
+constexpr std::size_t kSoundFileRoom = 48;
 
 Skill* skillOf(FightSkill* fightSkill) {
     return fightSkill ? fightSkill->getSkill() : nullptr;
@@ -34,6 +37,8 @@ void releaseAll(engine::Array& list) {
 SkillAIBase::SkillAIBase() {
     m_SkillEffect = engine::Array::create();
     m_SkillEffect->retain();
+    m_baseSoundName.reserve(kSoundFileRoom);
+    m_baseSoundFile.reserve(kSoundFileRoom);
 }
 
 SkillAIBase::~SkillAIBase() {

@@ -25,6 +25,27 @@
 using engine::Particle;
 using engine::Point;
 
+namespace {
+
+// Bullets the cell scratch has room for from the start: more than one emitter flies.
+constexpr std::size_t kCellsKept = 1024;
+
+// Each bullet's cell of the occupancy map, shared by all bullet emitters (select calls
+// nothing that could update another).
+std::vector<std::uint32_t>& cellScratch() {
+    static std::vector<std::uint32_t> cells;
+    return cells;
+}
+
+// Room in the scratch for an emitter of `bullets`, made as its file is looked up, before
+// the fight: growing it to each new high in the middle of one would allocate.
+void makeCellRoomFor(int bullets) {
+    const std::size_t room = std::max(kCellsKept, static_cast<std::size_t>(std::max(bullets, 0)));
+    if (cellScratch().capacity() < room) cellScratch().reserve(room);
+}
+
+}  // namespace
+
 SkillEffectBase::Files SkillEffectBase::Files::lookUp(const Effect& effect) {
     Files files;
     const std::string file = effect.getEffectResPath() + ".plist";
@@ -33,6 +54,7 @@ SkillEffectBase::Files SkillEffectBase::Files::lookUp(const Effect& effect) {
         ROOKLOG("bullet file %s cannot be read", file.c_str());
         return files;
     }
+    makeCellRoomFor(files.description->maxParticles);
     const std::string picture = effect.getModelName() + ".png";
     files.picture = engine::TextureCache::shared().addImage(picture);
     if (!files.picture) {
@@ -268,9 +290,7 @@ void SkillEffectBase::update(float dt) {
             return frame.targets->mayHit(centre, frame.circle ? size : frame.reach);
         }
     };
-    // Shared by all bullet emitters (select calls nothing that could update another).
-    static std::vector<std::uint32_t> cellScratch;
-    updateWith(dt, BulletStep{this, m_frame, &cellScratch});
+    updateWith(dt, BulletStep{this, m_frame, &cellScratch()});
 }
 
 void SkillEffectBase::showHitEffect(const Particle& p, const Point& world) {

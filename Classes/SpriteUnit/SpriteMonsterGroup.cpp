@@ -32,12 +32,9 @@ bool isLaterBossStage(int id) {
 class Snapshot {
 public:
     Snapshot(engine::Array* array, bool hold) : m_hold(hold) {
-        // By nesting depth; held by pointer, so a growing list of lists moves none in use.
-        static std::vector<std::unique_ptr<std::vector<SpriteMonster*>>> lists;
-        if (s_depth == lists.size()) {
-            lists.push_back(std::make_unique<std::vector<SpriteMonster*>>());
-        }
-        m_list = lists[s_depth++].get();
+        std::vector<std::unique_ptr<std::vector<SpriteMonster*>>>& all = lists();
+        if (s_depth == all.size()) addList();
+        m_list = all[s_depth++].get();
         m_list->clear();
         for (engine::Ref* ref : *array) {
             m_list->push_back(static_cast<SpriteMonster*>(ref));
@@ -57,7 +54,24 @@ public:
     std::vector<SpriteMonster*>::const_iterator begin() const { return m_list->begin(); }
     std::vector<SpriteMonster*>::const_iterator end() const { return m_list->end(); }
 
+    // Lists for the depths a battle reaches (a wave's step ending the wave, which leaves
+    // its parent), each with room for a large wave, made before any is taken.
+    static void makeReady() {
+        while (lists().size() < kDepthsKept) addList();
+    }
+
 private:
+    static constexpr std::size_t kDepthsKept = 4;
+    static constexpr std::size_t kEnemiesKept = 64;
+    // By nesting depth; held by pointer, so a growing list of lists moves none in use.
+    static std::vector<std::unique_ptr<std::vector<SpriteMonster*>>>& lists() {
+        static std::vector<std::unique_ptr<std::vector<SpriteMonster*>>> all;
+        return all;
+    }
+    static void addList() {
+        lists().push_back(std::make_unique<std::vector<SpriteMonster*>>());
+        lists().back()->reserve(kEnemiesKept);
+    }
     static inline std::size_t s_depth = 0;
     std::vector<SpriteMonster*>* m_list;
     bool m_hold;
@@ -68,6 +82,7 @@ private:
 SpriteMonsterGroup::SpriteMonsterGroup()
     : m_monsters(engine::Array::createWithCapacity(kEnemiesKept)) {
     m_monsters->retain();
+    Snapshot::makeReady();
 }
 
 SpriteMonsterGroup* SpriteMonsterGroup::create(FightObjectGroup* config) {

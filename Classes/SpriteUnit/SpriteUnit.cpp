@@ -21,6 +21,18 @@
 
 namespace {
 
+// An empty string with room for an effect's layer names, so a longer name than the last
+// one does not grow it at a kill.
+std::string roomyString() {
+    std::string s;
+    s.reserve(64);
+    return s;
+}
+
+// A kill's layer name and file, kept: their storage serves every kill, made at start-up.
+std::string g_layerName = roomyString();
+std::string g_layerFile = roomyString();
+
 float reduceDegrees(float degrees) {
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
@@ -220,8 +232,8 @@ void SpriteUnit::stopAllSkill() {
 }
 
 void SpriteUnit::turnEffectIntoGold() {
-    const std::vector<SkillAIBase*> controllers = m_SkillAIBaseVec;
-    for (SkillAIBase* controller : controllers) controller->turnEffectIntoGold();
+    // Turning bullets into coins ends no controller, so the list stays as it is.
+    for (SkillAIBase* controller : m_SkillAIBaseVec) controller->turnEffectIntoGold();
 }
 
 void SpriteUnit::onPauseGame(bool pause) {
@@ -284,7 +296,8 @@ void SpriteUnit::onDestroyEffect() {
     // A particle file holds one emitter, so the flash, shock ring and debris of a kill are
     // files of their own beside the fire ("destroy_03_ring.plist" and so on). Only those the
     // content has are played; a plain effect name stays one emitter.
-    static std::string name, file;  // kept: their storage serves every kill
+    std::string& name = g_layerName;
+    std::string& file = g_layerFile;
     for (const char* layer : kDestroyEffectLayers) {
         name.assign(effect).append(layer);
         file.assign(name).append(".plist");

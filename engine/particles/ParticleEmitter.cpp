@@ -25,6 +25,9 @@ std::size_t reserveFor(int total) {
     return std::min<std::size_t>(static_cast<std::size_t>(std::max(0, total)), 4096);
 }
 
+// Slots of the update's shared scratch made with the first emitter.
+constexpr std::size_t kScratchKept = 1024;
+
 // NaN (from absurd descriptions) clamps to 0 as well, so colours always convert safely.
 float clamp01(float v) {
     return v > 0 ? (v < 1 ? v : 1) : 0;
@@ -224,7 +227,14 @@ void ParticleEmitter::resetSystem() {
 
 void ParticleEmitter::resizePool(int total) {
     m_total = std::max(0, total);
-    m_pool.reserve(reserveFor(m_total));
+    const std::size_t room = reserveFor(m_total);
+    m_pool.reserve(room);
+    // The update's shared scratch has room for the largest pool made so far, and for a
+    // busy effect's worth from the first emitter on: an emitter filling up in play, or a
+    // larger one running for the first time, must not grow it then.
+    const std::size_t scratch = std::max(room, kScratchKept);
+    if (s_steps.capacity() < scratch) s_steps.reserve(scratch);
+    if (s_wanted.capacity() < scratch) s_wanted.reserve(scratch);
 }
 
 void ParticleEmitter::setTotalParticles(int total) {

@@ -11,6 +11,11 @@ constexpr double kEpsilon = 1e-6;
 // battle).
 constexpr std::size_t kTargetsKept = 512;
 constexpr std::size_t kTimersKept = 6;
+// Entries that grew past kTimersKept kept aside once their target is gone, for the next
+// target that needs as many: a plane that is shot down and comes back, changing weapons
+// in a tick (each timer unscheduled and scheduled again stays twice until the tick ends).
+constexpr std::size_t kRoomyKept = 8;
+constexpr std::size_t kRoomyMade = 2;
 }  // namespace
 
 Scheduler::Scheduler() {
@@ -19,12 +24,19 @@ Scheduler::Scheduler() {
     m_targets.reserve(kTargetsKept);
     m_updates.reserve(kTargetsKept);
     m_pendingUpdates.reserve(kTargetsKept);
+    m_roomy.reserve(kRoomyKept);
+    // A few made now, so that even the first target needing more room finds it.
+    while (m_roomy.size() < kRoomyMade) {
+        m_roomy.push_back(new TargetEntry());
+        m_roomy.back()->timers.reserve(2 * kTimersKept);
+    }
 }
 
 Scheduler::~Scheduler() {
     for (UpdateEntry* u : m_updates) delete u;
     for (UpdateEntry* u : m_pendingUpdates) delete u;
     for (TargetEntry* e : m_targets) delete e;
+    for (TargetEntry* e : m_roomy) delete e;
 }
 
 Scheduler::TargetEntry* Scheduler::findEntry(Ref* target) {
@@ -49,6 +61,17 @@ Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
     return *e;
 }
 
+void Scheduler::takeRoomyTimers(TargetEntry& e) {
+    if (m_roomy.empty()) return;
+    TargetEntry* roomy = m_roomy.back();
+    m_roomy.pop_back();
+    // Timers are plain values and no reference to one outlives a call: moving them is safe.
+    roomy->timers.assign(e.timers.begin(), e.timers.end());
+    e.timers.swap(roomy->timers);
+    roomy->timers.clear();
+    m_targetIndex.giveBack(roomy);
+}
+
 Scheduler::UpdateEntry* Scheduler::findUpdate(Ref* target) {
     return m_updateIndex.find(target);
 }
@@ -70,6 +93,7 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
         if (!existing.dead && existing.selector == selector) t = &existing;
     }
     if (!t) {
+        if (e.timers.size() == e.timers.capacity()) takeRoomyTimers(e);
         e.timers.emplace_back();
         t = &e.timers.back();
         t->selector = selector;
@@ -175,7 +199,12 @@ void Scheduler::compact() {
         TargetEntry* e = *it;
         std::erase_if(e->timers, [](const Timer& t) { return t.dead; });
         if (e->dead) {
-            m_targetIndex.giveBack(e);
+            // One that needed more than the usual timers keeps its room for the next.
+            if (e->timers.capacity() > kTimersKept && m_roomy.size() < m_roomy.capacity()) {
+                m_roomy.push_back(e);
+            } else {
+                m_targetIndex.giveBack(e);
+            }
             it = m_targets.erase(it);
         } else {
             ++it;

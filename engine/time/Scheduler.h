@@ -107,6 +107,8 @@ private:
     UpdateEntry* findUpdate(Ref* target);
     void insertUpdate(UpdateEntry* u);
     void compact();
+    // Before `e` grows its timers: trades them into a kept entry's larger storage.
+    void takeRoomyTimers(TargetEntry& e);
 
     std::vector<TargetEntry*> m_targets;  // in order of first scheduling
     EntryIndex<Ref, TargetEntry> m_targetIndex;
@@ -115,6 +117,7 @@ private:
     // m_updates never sees entries shift under it.
     std::vector<UpdateEntry*> m_pendingUpdates;
     EntryIndex<Ref, UpdateEntry> m_updateIndex;  // live entries only
+    std::vector<TargetEntry*> m_roomy;           // dead entries with more room than the usual
     std::uint64_t m_updateOrder = 0;
     float m_timeScale = 1.0f;
     bool m_ticking = false;

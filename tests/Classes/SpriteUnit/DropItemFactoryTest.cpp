@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/GameConstants.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/SpriteHero.h"
 #include "Classes/SpriteUnit/SpriteItemNew.h"
@@ -181,3 +182,38 @@ TEST_F(DropItemFactoryTest, PickupsInUseAreNotHandedOutAndMissingPicturesGiveNon
 }
 
 }  // namespace
+
+// A level made ready has the pickups of its busiest moments: a spent shield turning a
+// screen of enemy bullets into coins at once (88 in the gates) while a falling plane
+// leaves its bombs. Dropping them all in one frame makes nothing, and each is as a new
+// pickup is.
+TEST_F(DropItemFactoryTest, ALevelMadeReadyDropsAScreenOfCoinsAndAPlanesBombsWithoutMaking) {
+    factory().reserveFor(*map());
+    const std::size_t made = factory().size();
+    engine::RefPtr<SpriteItemNew> newCoin(SpriteItemNew::create(kCoinSmall));
+    engine::RefPtr<SpriteItemNew> newBomb(SpriteItemNew::create(kItemBomb));
+    ASSERT_NE(newCoin.get(), nullptr);
+    ASSERT_NE(newBomb.get(), nullptr);
+    const std::string coin = describe(newCoin.get()), bomb = describe(newBomb.get());
+
+    // Counted around the drops only: describing one allocates.
+    std::uint64_t allocated = 0;
+    auto dropOne = [&](const char* kind, engine::Point at, const std::string* asNew) {
+        std::uint64_t mark = engine::allocationsOnThisThread();
+        SpriteItemNew* item = factory().obtain(kind);
+        allocated += engine::allocationsOnThisThread() - mark;
+        ASSERT_NE(item, nullptr);
+        if (asNew) {
+            EXPECT_EQ(describe(item), *asNew);
+        }
+        mark = engine::allocationsOnThisThread();
+        drop(item, at);
+        allocated += engine::allocationsOnThisThread() - mark;
+    };
+    for (int i = 0; i < 88; ++i) {
+        dropOne(kCoinSmall, {static_cast<float>(5 * i), 600}, i == 87 ? &coin : nullptr);
+    }
+    for (int i = 0; i < 3; ++i) dropOne(kItemBomb, {270, 300}, i == 2 ? &bomb : nullptr);
+    EXPECT_EQ(allocated, 0u);
+    EXPECT_EQ(factory().size(), made);
+}

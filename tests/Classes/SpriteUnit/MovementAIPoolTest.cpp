@@ -107,3 +107,38 @@ TEST_F(MovementAIPoolTest, APathIsReusedOnlyOnceNothingElseCanStillBeUsingIt) {
 }
 
 }  // namespace
+
+// Paths made ahead are handed out without allocating and fly as a new one; a file that
+// runs out makes half as many again as it has, and one that cannot be read makes none.
+TEST_F(MovementAIPoolTest, PathsMadeAheadFlyLikeNewOnesAndARunOutFileGrowsByHalf) {
+    engine::RefPtr<MovementAIBase> fresh(MovementAIBase::create(kPath.c_str()));
+    ASSERT_NE(fresh.get(), nullptr);
+    const Flight expected = fly(fresh.get(), 40);
+    const std::uint64_t expectedDraws = flightDraws;
+
+    MovementAIPool pool;
+    pool.reserve(kPath, 4);
+    pool.reserve(kPath, 2);
+    pool.reserve("path/no_such_path.plist", 2);
+    EXPECT_EQ(pool.size(), 4u);
+
+    std::vector<MovementAIBase*> taken;
+    taken.reserve(4);
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    for (int i = 0; i < 4; ++i) taken.push_back(pool.obtain(kPath));
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(pool.size(), 4u);
+    const Flight ahead = fly(taken[0], 40);
+    EXPECT_EQ(ahead.positions, expected.positions);
+    EXPECT_EQ(ahead.ends, 1);
+    EXPECT_EQ(flightDraws, expectedDraws);
+
+    // Given back, they serve again without growing the idle list.
+    for (MovementAIBase* path : taken) pool.giveBack(path);
+    step();
+    const std::uint64_t back = engine::allocationsOnThisThread();
+    for (int i = 0; i < 4; ++i) EXPECT_NE(pool.obtain(kPath), nullptr);
+    EXPECT_EQ(engine::allocationsOnThisThread() - back, 0u);
+    EXPECT_NE(pool.obtain(kPath), nullptr);
+    EXPECT_EQ(pool.size(), 7u);  // the fifth, and two ahead
+}

@@ -420,7 +420,11 @@ TEST_F(SkillFiringTest, VolleysAfterTheFirstReuseItsControllerAndEmitterAndFireT
 // fire, and even the first volley of a skill allocates nothing.
 TEST_F(SkillFiringTest, AReadyPoolFiresAsNewOnesWithoutMakingAnythingInTheFight) {
     FightSkill* weapon = fight(makeSkill("spread", 150));
-    FightSkill* other = fight(makeSkill("volley", 200));
+    Skill* sounding = makeSkill("volley", 200);
+    // Its firing sound's file name is longer than a string holds without the heap.
+    sounding->setSkillSound("shot_pulse_long");
+    sounding->setSkillCercle(0.1f);
+    FightSkill* other = fight(sounding);
     SpriteUnit* unit = shooter(GroupHero, {270, 300});
     auto fire = [&](FightSkill* which) { return volley(unit, which); };
     // The reference, fired by new ones; held here, they are not handed out again.
@@ -439,6 +443,7 @@ TEST_F(SkillFiringTest, AReadyPoolFiresAsNewOnesWithoutMakingAnythingInTheFight)
     EXPECT_EQ(ready.nextDraw, made.nextDraw);
     EXPECT_EQ(ready.bullets, made.bullets);
 
+    Sound::preloadmp3("mp3/shot_pulse_long.mp3");  // as the battle's preload does
     const VolleyRecord first = fire(other);
     EXPECT_NE(first.emitter, made.emitter);
     EXPECT_EQ(first.allocations, 0u);

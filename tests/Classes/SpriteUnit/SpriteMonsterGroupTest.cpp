@@ -1,5 +1,6 @@
 #include "Classes/DataModel/FightObjectGroup.h"
 #include "Classes/GameConstants.h"
+#include "Classes/GamePlay/GameCollisionWorld.h"
 #include "Classes/GlobalAppData.h"
 #include "Classes/SpriteUnit/GameMapControler.h"
 #include "Classes/SpriteUnit/MovementAIBase.h"
@@ -162,6 +163,27 @@ TEST_F(SpriteMonsterGroupTest, WaveStepsOnceWarmAllocateNothing) {
     run(1.5f);
     EXPECT_EQ(units(GroupMonster), 0u);
     EXPECT_EQ(w->getParent(), nullptr);
+}
+
+// A level made ready has its waves' paths: the first step of a wave of eight, each enemy
+// taking its path at once, allocates nothing, not even for the list of the wave's enemies
+// it walks.
+TEST_F(SpriteMonsterGroupTest, AWavesFirstStepFindsItsPathsMadeReadyWithTheLevel) {
+    FightObjectGroup* config =
+        group(101, 8, 0, {270, 900}, {{2, "path/wave8"}, {1, "path/leg"}, {1, "path/leg"}});
+    m_layer->makeReadyFor(*map());
+    const std::size_t made = m_layer->getPaths().size();
+    EXPECT_GE(made, GameCollisionWorld::kPathsReady);
+    engine::RefPtr<SpriteMonsterGroup> w(wave(config));
+    run(1.5f);  // all eight have come in
+    ASSERT_EQ(units(GroupMonster), 8u);
+    for (SpriteMonster* enemy : members(w.get())) EXPECT_EQ(enemy->getCurrMovementAI(), nullptr);
+
+    const std::uint64_t before = engine::allocationsOnThisThread();
+    run(1.0f);  // the first step, at 2 s
+    EXPECT_EQ(engine::allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(m_layer->getPaths().size(), made);
+    for (SpriteMonster* enemy : members(w.get())) EXPECT_NE(enemy->getCurrMovementAI(), nullptr);
 }
 
 // The waves are made with the level: the first group's launch makes nothing, and a group

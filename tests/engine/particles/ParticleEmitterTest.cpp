@@ -332,6 +332,29 @@ TEST_F(ParticleEmitterTest, ASelectingHookIsCalledForExactlyTheParticlesItWants)
     EXPECT_GT(e->ended.size(), 100u);
 }
 
+TEST_F(ParticleEmitterTest, AnEmitterFillingUpInPlayGrowsNoScratchOfTheUpdate) {
+    // More particles than any other emitter here has, through both kinds of update.
+    constexpr int kTotal = 3000;
+    EmitterConfig c = gravityConfig(kTotal, 10.0f);
+    c.speed = 50;
+    RefPtr<ParticleEmitter> plain = ParticleEmitter::createWithConfig(c);
+    RefPtr<SelectingEmitter> selecting = SelectingEmitter::create(c);
+    selecting->seen.reserve(kTotal);
+    selecting->ended.reserve(kTotal);
+    selecting->endedAt.reserve(kTotal);
+    plain->setEmissionRate(6000);
+    selecting->setEmissionRate(6000);
+
+    const std::uint64_t before = allocationsOnThisThread();
+    for (int frame = 0; frame < 40; ++frame) {
+        plain->update(kFrame);
+        selecting->update(kFrame);
+    }
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(plain->getParticleCount(), static_cast<std::size_t>(kTotal));
+    EXPECT_GT(selecting->ended.size(), 500u);
+}
+
 TEST_F(ParticleEmitterTest, AParticleThatRunsOutOfTimeEndsWhereItWas) {
     EmitterConfig c = gravityConfig(1, 0.2f);
     c.speed = 100;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -305,6 +306,73 @@ TEST(SchedulerRoomTest, AFreshSchedulerTakesABattlesWorthOfTargetsWithoutAllocat
     EXPECT_EQ(allocationsOnThisThread() - before, 0u);
     EXPECT_EQ(updates, 800);
     for (auto& t : tickers) EXPECT_EQ(t->fired, 3);
+}
+
+// A target with more timers than the usual room (a plane changing weapons in a tick: each
+// timer unscheduled and scheduled again stays twice until the tick ends) grows its entry
+// once. When it goes and another comes back later, as a plane shot down and revived, with
+// other targets taking entries in between, it finds that room again, and its timers run
+// as the first one's did.
+TEST(SchedulerRoomTest, ATargetThatNeededMoreTimersFindsThatRoomWhenOneComesBack) {
+    struct Plane : Ref {
+        std::vector<int>* fired = nullptr;
+        Scheduler* scheduler = nullptr;
+        void s0(float) { fired->push_back(0); }
+        void s1(float) { fired->push_back(1); }
+        void s2(float) { fired->push_back(2); }
+        void s3(float) { fired->push_back(3); }
+        void s4(float) { fired->push_back(4); }
+        void arm() {
+            for (SEL_SCHEDULE s : {schedule_selector(&Plane::s0), schedule_selector(&Plane::s1),
+                                   schedule_selector(&Plane::s2), schedule_selector(&Plane::s3),
+                                   schedule_selector(&Plane::s4)}) {
+                scheduler->unscheduleSelector(s, this);
+                scheduler->scheduleSelector(s, this, 0, Scheduler::kRepeatForever, 0, false);
+            }
+        }
+        void rearm(float) {
+            fired->push_back(9);
+            arm();
+        }
+    };
+    struct Filler : Ref {
+        void tick(float) {}
+    };
+    Scheduler scheduler;
+    std::vector<RefPtr<Filler>> fillers;
+    for (int i = 0; i < 20; ++i) {
+        fillers.emplace_back(new Filler());
+        fillers.back()->release();
+    }
+    auto fly = [&](std::vector<int>& fired) {
+        RefPtr<Plane> plane(new Plane());
+        plane->release();
+        plane->fired = &fired;
+        plane->scheduler = &scheduler;
+        const std::uint64_t before = allocationsOnThisThread();
+        plane->arm();
+        scheduler.scheduleSelector(schedule_selector(&Plane::rearm), plane.get(), 0, 0, 1 / 60.0f,
+                                   false);
+        for (int frame = 0; frame < 4; ++frame) scheduler.update(1 / 60.0f);
+        scheduler.unscheduleAllForTarget(plane.get());
+        // Others take entries while it is gone.
+        for (auto& f : fillers) {
+            scheduler.scheduleSelector(schedule_selector(&Filler::tick), f.get(), 0,
+                                       Scheduler::kRepeatForever, 0, false);
+        }
+        scheduler.update(1 / 60.0f);
+        const std::uint64_t made = allocationsOnThisThread() - before;
+        for (auto& f : fillers) scheduler.unscheduleAllForTarget(f.get());
+        return made;
+    };
+    std::vector<int> first, again;
+    first.reserve(64);
+    again.reserve(64);
+    fly(first);
+    EXPECT_EQ(fly(again), 0u);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(std::count(first.begin(), first.end(), 9), 1);
+    EXPECT_EQ(std::count(first.begin(), first.end(), 4), 4);
 }
 
 // A battle's busiest moment comes long after it started: a scheduler and an action
