@@ -61,8 +61,6 @@ public:
     // adding one up to that many then allocates nothing.
     void reserveChildren(std::size_t count) { m_children.reserve(count); }
     std::size_t getChildrenCount() const { return m_children.size(); }
-    // Room for `count` children, so adding up to that many never grows the list.
-    void reserveChildren(std::size_t count) { m_children.reserve(count); }
     Node* getParent() const { return m_parent; }
 
     // Removes this node from its parent (releasing it), running `cleanup` when asked.
