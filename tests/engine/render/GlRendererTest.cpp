@@ -119,16 +119,19 @@ TEST_F(GlRendererTest, OneTextureIsOneDrawCallAndInterleavingSplitsBatches) {
     EXPECT_EQ(renderer().lastDrawCalls(), 1u);
     EXPECT_TRUE(colorNear(pixelAt(img, 20, 20), kRed));
 
-    // Batches follow draw order: alternating textures give one call per sprite, while
-    // grouping by z-order brings them back to one call per texture.
+    // Batches follow draw order: alternating textures that overlap give one call per
+    // sprite, each over the one before; grouping by z-order brings them back to one call
+    // per texture.
     Scene* mixed = Scene::create();
     for (int i = 0; i < 10; ++i) {
         Sprite* s = Sprite::createWithTexture(i % 2 ? b.get() : a.get());
-        s->setPosition(static_cast<float>(i) * 20 + 20, 100);
+        s->setPosition(static_cast<float>(i) * 6 + 20, 100);
         mixed->addChild(s);
     }
-    renderScene(mixed);
+    img = renderScene(mixed);
     EXPECT_EQ(renderer().lastDrawCalls(), 10u);
+    EXPECT_TRUE(colorNear(pixelAt(img, 27, 100), kGreen));  // the second over the first
+    EXPECT_TRUE(colorNear(pixelAt(img, 33, 100), kRed));    // the third over the second
     Scene* grouped = Scene::create();
     for (int i = 0; i < 10; ++i) {
         Sprite* s = Sprite::createWithTexture(i % 2 ? b.get() : a.get());
@@ -139,6 +142,48 @@ TEST_F(GlRendererTest, OneTextureIsOneDrawCallAndInterleavingSplitsBatches) {
     EXPECT_EQ(renderer().lastDrawCalls(), 2u);
     EXPECT_TRUE(colorNear(pixelAt(img, 20, 100), kRed));
     EXPECT_TRUE(colorNear(pixelAt(img, 40, 100), kGreen));
+}
+
+// A quad that overlaps nothing drawn since an earlier batch of its texture joins that
+// batch: the frame has fewer calls and the very same pixels as drawn in order. One that
+// overlaps a quad drawn in between stays after it.
+TEST_F(GlRendererTest, AQuadClearOfWhatWasDrawnSinceJoinsAnEarlierBatchWithTheSamePixels) {
+    RefPtr<Texture2D> a = solidTexture(8, 8, kRed);
+    RefPtr<Texture2D> b = solidTexture(8, 8, kGreen);
+    RefPtr<Texture2D> glass = solidTexture(8, 8, Color4B{0, 0, 255, 128});
+    auto build = [&](float lastX, bool grouped) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B{40, 40, 40, 255}));
+        // red, half-transparent blue over it, green apart, then red at lastX
+        const struct {
+            Texture2D* texture;
+            float x;
+            int z;
+        } sprites[] = {
+            {a.get(), 100, 0}, {glass.get(), 104, 1}, {b.get(), 200, 1}, {a.get(), lastX, 0}};
+        for (const auto& p : sprites) {
+            Sprite* s = Sprite::createWithTexture(p.texture);
+            s->setScale(4);  // 32 × 32
+            s->setPosition(p.x, 300);
+            scene->addChild(s, grouped ? p.z : 0);
+        }
+        return scene;
+    };
+    // Drawn in z-order the last red needs no reordering: the reference picture.
+    const Image reference = renderScene(build(300, true));
+    EXPECT_EQ(renderer().lastDrawCalls(), 4u);  // colour, both reds, blue, green
+    const Image joined = renderScene(build(300, false));
+    EXPECT_EQ(renderer().lastDrawCalls(), 4u);  // the last red joins the first
+    ASSERT_EQ(joined.pixels.size(), reference.pixels.size());
+    EXPECT_TRUE(joined.pixels == reference.pixels);
+    EXPECT_TRUE(colorNear(pixelAt(joined, 300, 300), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(joined, 110, 300), Color4B{128, 0, 128, 255}));
+
+    // Over the green it must come after it: red on top, one more call.
+    const Image over = renderScene(build(210, false));
+    EXPECT_EQ(renderer().lastDrawCalls(), 5u);
+    EXPECT_TRUE(colorNear(pixelAt(over, 200, 300), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(over, 190, 300), kGreen));
 }
 
 TEST_F(GlRendererTest, PicturesOnASheetShowOnlyTheirOwnRegionInOneCall) {
