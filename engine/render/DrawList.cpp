@@ -37,6 +37,17 @@ void DrawList::addQuad(const Texture2D* texture, const BlendFunc& blend, const Q
         addQuadOf(texture->getSheet(), blend, onSheet);
         return;
     }
+    if (!texture && !m_commands.empty()) {
+        // Flat colour times white is the colour: drawn from the white texel of the sheet
+        // just drawn, it is one more quad of that batch.
+        const DrawCommand& last = m_commands.back();
+        if (last.texture && last.texture->hasWhiteTexel() && accepts(last, last.texture, blend)) {
+            Quad onSheet = quad;
+            last.texture->toWhiteTexel(onSheet);
+            addQuadOf(last.texture, blend, onSheet);
+            return;
+        }
+    }
     addQuadOf(texture, blend, quad);
 }
 

@@ -100,7 +100,9 @@ public:
     // quad joins the end of an earlier command of its texture and blend when its bounding
     // box touches none of the quads drawn since (within kLookBackQuads of them, and not
     // across a clip, mask or target marker): pixels that no later quad covers come out
-    // the same whatever the order, so the frame looks exactly as drawn in order.
+    // the same whatever the order, so the frame looks exactly as drawn in order. A flat
+    // colour quad (no texture) right after a batch of a sheet that has a white texel
+    // (Texture2D::setWhiteTexel) is drawn from that texel as part of the batch.
     void addQuad(const Texture2D* texture, const BlendFunc& blend, const Quad& quad);
     // Adds a command that is not a quad batch (clip, stencil, target markers).
     DrawCommand& addCommand(DrawCommand::Type type);

@@ -256,6 +256,42 @@ TEST(DrawList, AJoinedQuadLandsAtItsBatchsEndMarkedWhenAdditiveAndAllocatesNothi
     EXPECT_EQ(list.quads()[3].bl.y, 20);
 }
 
+TEST(DrawList, AColourQuadJoinsTheSheetJustDrawnOnlyWhenItHasAWhiteTexelAndTheBlendFits) {
+    RefPtr<Texture2D> sheet = solidTexture(8, 8);
+    sheet->setWhiteTexel(3, 5);
+    RefPtr<Texture2D> other = solidTexture(8, 8);
+    struct Case {
+        const char* what;
+        const Texture2D* before;
+        BlendFunc colourBlend;
+        std::size_t batches;
+    };
+    const Case cases[] = {
+        {"white texel, same blend", sheet.get(), BlendFunc::alpha(), 1},
+        {"white texel, additive mixes in", sheet.get(), BlendFunc::additive(), 1},
+        {"white texel, another blend", sheet.get(), BlendFunc::premultiplied(), 2},
+        {"no white texel", other.get(), BlendFunc::alpha(), 2},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.addQuad(c.before, BlendFunc::alpha(), squareAt(0, 0));
+        list.addQuad(nullptr, c.colourBlend, squareAt(0, 0));
+        EXPECT_EQ(list.batchCount(), c.batches) << c.what;
+        const DrawCommand& last = list.commands().back();
+        EXPECT_EQ(last.texture, c.batches == 1 ? c.before : nullptr) << c.what;
+        if (c.batches == 1) {
+            EXPECT_FLOAT_EQ(list.quads()[1].tl.u, 3.5f / 8) << c.what;
+            EXPECT_FLOAT_EQ(list.quads()[1].br.v, 5.5f / 8) << c.what;
+        }
+    }
+    // New pixels may have no white where it was.
+    Image image;
+    image.width = image.height = 2;
+    image.pixels.assign(16, 0);
+    sheet->setImage(image);
+    EXPECT_FALSE(sheet->hasWhiteTexel());
+}
+
 // Far back is not searched: a quad passes at most kLookBackQuads quads drawn since.
 TEST(DrawList, AQuadLooksBackOnlySoFar) {
     RefPtr<Texture2D> a = solidTexture(4, 4);

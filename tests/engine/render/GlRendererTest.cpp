@@ -230,6 +230,39 @@ TEST_F(GlRendererTest, PicturesOnASheetShowOnlyTheirOwnRegionInOneCall) {
     EXPECT_TRUE(colorNear(pixelAt(img, 438, 262), kRed));
 }
 
+// A colour layer drawn from its sheet's white texel, between pictures of the sheet, is
+// part of their batch and shows the very pixels a flat colour call shows.
+TEST_F(GlRendererTest, AColourLayerFromTheSheetsWhiteTexelLooksTheSameInOneCall) {
+    Image sheetImage = solidTexture(16, 16, kRed)->getImage();
+    for (int y = 10; y < 16; ++y) {
+        for (int x = 10; x < 16; ++x) {
+            std::fill_n(sheetImage.pixels.begin() + (y * 16 + x) * 4, 4, 255);
+        }
+    }
+    RefPtr<Texture2D> plain = Texture2D::createWithImage(sheetImage, "plain");
+    RefPtr<Texture2D> white = Texture2D::createWithImage(sheetImage, "white");
+    white->setWhiteTexel(12, 12);
+    auto build = [](Texture2D* sheet) {
+        Scene* scene = Scene::create();
+        for (float x : {100.0f, 300.0f}) {
+            Sprite* s =
+                Sprite::createWithTexture(Texture2D::createInSheet(8, 8, "red", sheet, 0, 0));
+            s->setScale(10);
+            s->setPosition(x, 300);
+            scene->addChild(s);
+            if (x == 100) scene->addChild(LayerColor::create(Color4B{0, 90, 200, 140}));
+        }
+        return scene;
+    };
+    const Image reference = renderScene(build(plain.get()));
+    EXPECT_EQ(renderer().lastDrawCalls(), 3u);
+    const Image joined = renderScene(build(white.get()));
+    EXPECT_EQ(renderer().lastDrawCalls(), 1u);
+    EXPECT_TRUE(joined.pixels == reference.pixels);
+    EXPECT_TRUE(colorNear(pixelAt(joined, 300, 300), kRed));
+    EXPECT_FALSE(colorNear(pixelAt(joined, 100, 300), kRed, 40));  // under the layer
+}
+
 TEST_F(GlRendererTest, AlphaAndAdditiveQuadsOfOneTextureMixInOneCall) {
     RefPtr<Texture2D> white = solidTexture(8, 8, kWhite);
     Scene* scene = Scene::create();
