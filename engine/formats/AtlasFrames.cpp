@@ -114,6 +114,11 @@ bool AtlasFrames::read(const PlistValue& atlas, AtlasFrames& out, std::string& e
             t && t->type == PlistValue::Type::String) {
             out.textureFileName = t->text;
         }
+        if (float w[2] = {}; numbersIn(meta->find("whiteTexel"), w, 2) && w[0] >= 0 && w[1] >= 0 &&
+                             w[0] == std::floor(w[0]) && w[1] == std::floor(w[1])) {
+            out.whiteTexelX = static_cast<int>(w[0]);
+            out.whiteTexelY = static_cast<int>(w[1]);
+        }
     }
     for (const auto& [name, entry] : frames->entries) {
         AtlasFrame frame;

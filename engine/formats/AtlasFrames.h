@@ -33,6 +33,9 @@ struct AtlasFrames {
     std::vector<AtlasFrame> frames;  // in file order
     // One "name: why" for each entry that could not be read and is left out.
     std::vector<std::string> skipped;
+    // `metadata.whiteTexel` "{x,y}": an opaque white texel of the sheet whose neighbours are
+    // white too (flat colour can be drawn from it); x < 0 when there is none or it is unreadable.
+    int whiteTexelX = -1, whiteTexelY = -1;
 
     // Reads the parsed atlas `atlas`. False, with the reason in `error`, when it has no
     // `frames` dict or its format is not one of the four.

@@ -62,6 +62,9 @@ Texture2D* TextureCache::fromSheet(const std::string& key, const std::string& fi
         std::erase_if(m_atlasFrames, [&](const auto& entry) { return entry.second.sheet == lost; });
         return nullptr;
     }
+    if (region.whiteX >= 0 && !sheet->hasWhiteTexel()) {
+        sheet->setWhiteTexel(region.whiteX, region.whiteY);
+    }
     Texture2D* t =
         Texture2D::createInSheet(region.width, region.height, file, sheet, region.x, region.y);
     if (!t) {
@@ -111,6 +114,8 @@ int TextureCache::addAtlas(const std::string& plist) {
         r.y = static_cast<int>(f.rect.origin.y);
         r.width = static_cast<int>(f.rect.size.width);
         r.height = static_cast<int>(f.rect.size.height);
+        r.whiteX = atlas.whiteTexelX;
+        r.whiteY = atlas.whiteTexelY;
         ++added;
     }
     return added;

@@ -97,6 +97,7 @@ private:
     struct AtlasRegion {
         std::string sheet;  // the sheet's full path
         int x = 0, y = 0, width = 0, height = 0;
+        int whiteX = -1, whiteY = -1;  // the sheet's white texel, if its atlas names one
     };
 
     TextureCache();

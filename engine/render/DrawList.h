@@ -45,6 +45,8 @@ struct Quad {
 // command, which a backend draws in one call. Normal alpha and additive quads of one
 // texture also share a command (mixesAdditive), except inside a render target (whose
 // alpha channel is read back and would differ) and in a stencil mask (which tests alpha).
+// A quad may also join an earlier command of its texture when it overlaps none of the
+// quads drawn after that command (see DrawList::addQuad).
 struct DrawCommand {
     enum class Type : std::uint8_t {
         Quads,
@@ -88,12 +90,19 @@ public:
     // list each frame allocates nothing until a frame draws more.
     void reserve(std::size_t quads, std::size_t commands) {
         m_quads.reserve(quads);
+        m_bounds.reserve(quads);
         m_commands.reserve(commands);
     }
 
     // Adds a quad, merging it into the previous command when texture and blend match. A
     // picture that lives on a sheet (an atlas) is drawn from the sheet: pictures of one
-    // sheet drawn one after another with the same blend make one command.
+    // sheet drawn one after another with the same blend make one command. Otherwise the
+    // quad joins the end of an earlier command of its texture and blend when its bounding
+    // box touches none of the quads drawn since (within kLookBackQuads of them, and not
+    // across a clip, mask or target marker): pixels that no later quad covers come out
+    // the same whatever the order, so the frame looks exactly as drawn in order. A flat
+    // colour quad (no texture) right after a batch of a sheet that has a white texel
+    // (Texture2D::setWhiteTexel) is drawn from that texel as part of the batch.
     void addQuad(const Texture2D* texture, const BlendFunc& blend, const Quad& quad);
     // Adds a command that is not a quad batch (clip, stencil, target markers).
     DrawCommand& addCommand(DrawCommand::Type type);
@@ -104,11 +113,32 @@ public:
     // Number of Quads commands: what a batching backend issues as draw calls.
     std::size_t batchCount() const;
 
+    // How many quads back a quad looks for an earlier command to join: a quad that joins
+    // one moves at most this many along, and the search stays cheap in a crowded frame.
+    static constexpr std::size_t kLookBackQuads = 256;
+
 private:
+    // A quad's corners' box in world space.
+    struct Bounds {
+        float x0, y0, x1, y1;
+        // Touching counts: only boxes apart by a gap cannot share a pixel.
+        bool meets(const Bounds& o) const {
+            return !(x1 < o.x0 || o.x1 < x0 || y1 < o.y0 || o.y1 < y0);
+        }
+    };
+    static Bounds boundsOf(const Quad& quad);
+
     void addQuadOf(const Texture2D* texture, const BlendFunc& blend, const Quad& quad);
     bool mayMixBlends() const { return m_openTargets == 0 && m_openMasks == 0; }
+    bool accepts(const DrawCommand& c, const Texture2D* texture, const BlendFunc& blend) const;
+    // The nearest earlier Quads command that accepts the quad with nothing drawn since
+    // meeting `bounds`; null when there is none.
+    DrawCommand* earlierCommandFor(const Texture2D* texture, const BlendFunc& blend,
+                                   const Bounds& bounds);
+    void join(DrawCommand& c, const BlendFunc& blend, const Quad& quad, const Bounds& bounds);
 
     std::vector<Quad> m_quads;
+    std::vector<Bounds> m_bounds;  // one per quad
     std::vector<DrawCommand> m_commands;
     int m_openTargets = 0;  // BeginTarget without its EndTarget yet
     int m_openMasks = 0;    // PushStencil without its StencilDrawn yet

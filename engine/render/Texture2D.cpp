@@ -298,7 +298,27 @@ void Texture2D::setImage(Image image) {
     m_released = false;
     m_visible.clear();
     m_nonZero.clear();
+    m_whiteX = m_whiteY = -1;
     ++m_generation;
+}
+
+void Texture2D::setWhiteTexel(int x, int y) {
+    if (m_sheet || x < 0 || y < 0 || x >= m_image.width || y >= m_image.height) {
+        log("texture \"%s\": white texel %d,%d is not one of its own texels; ignored",
+            m_name.c_str(), x, y);
+        return;
+    }
+    m_whiteX = x;
+    m_whiteY = y;
+}
+
+void Texture2D::toWhiteTexel(Quad& quad) const {
+    const float u = (static_cast<float>(m_whiteX) + 0.5f) / static_cast<float>(m_image.width);
+    const float v = (static_cast<float>(m_whiteY) + 0.5f) / static_cast<float>(m_image.height);
+    for (QuadVertex* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        corner->u = u;
+        corner->v = v;
+    }
 }
 
 }  // namespace engine

@@ -89,6 +89,15 @@ public:
     // would split batches. Worked out once per image.
     bool drawsNothing(const BlendFunc& blend) const;
 
+    // A texel of opaque white amid white ones (a sheet's frame list names it): draw lists
+    // draw flat colour from it, so that a colour layer joins the batch of the sheet's
+    // pictures drawn just before it instead of costing a draw call of its own. Logged and
+    // left unset outside the picture; new pixels (setImage) unset it.
+    void setWhiteTexel(int x, int y);
+    bool hasWhiteTexel() const { return m_whiteX >= 0; }
+    // Moves every corner's texture coordinates to the white texel's centre.
+    void toWhiteTexel(Quad& quad) const;
+
     // The sheet it is drawn from, or null for a picture of its own.
     const Texture2D* getSheet() const { return m_sheet; }
     // Moves texture coordinates of this picture (0..1 over the picture) to the sheet's.
@@ -146,6 +155,7 @@ private:
     Texture2D* m_sheet = nullptr;  // retained
     int m_sheetX = 0;
     int m_sheetY = 0;
+    int m_whiteX = -1, m_whiteY = -1;
     std::uint64_t m_generation = 1;
     bool m_antiAlias = true;
     // What drawsNothing found for image generation m_scannedGeneration (0: not yet).

@@ -27,18 +27,32 @@ JPEG_QUALITY = 92  # opaque sheets (backgrounds) stay JPEG, as their pictures ar
 class Atlas:
     """name: the sheet's stem under atlas/; patterns: globs under assets/; side: the
     longest side a sheet may have; largest: pictures with a longer side stay on their own;
-    jpeg: the pictures are opaque photographs, kept as a JPEG sheet."""
+    jpeg: the pictures are opaque photographs, kept as a JPEG sheet; white: the first page
+    holds a white texel (see WHITE)."""
 
-    def __init__(self, name, patterns, side=2048, largest=512, jpeg=False):
+    def __init__(self, name, patterns, side=2048, largest=512, jpeg=False, white=False):
         self.name, self.patterns = name, patterns
-        self.side, self.largest, self.jpeg = side, largest, jpeg
+        self.side, self.largest, self.jpeg, self.white = side, largest, jpeg, white
+
+
+# A texel of opaque white (with its EXTRUDE ring, a block of white), named in the frame
+# list's metadata as "whiteTexel" = "{x,y}": the game draws its colour layers (a dialog's
+# dimming, a highlight) from it, so that they join the batch of the sheet's pictures
+# around them instead of costing a draw call of their own. It is packed last, in a gap
+# the pictures leave, and moves none of them. Sheets that screens with dialogs draw have
+# one.
+WHITE = "(white texel)"
 
 
 # A picture goes to the first atlas that names it. Pictures drawn together in one screen
-# share an atlas. A battle draws its units, bullets, effects, pickups, HUD, stage 2's
-# turning planet and the dialogs over it (pause, revive, result with its armature and gold
-# digits, loading) from the "battle" sheet, and its boss from a small sheet of its gate's
-# own, read only when the boss first shows (a gate's boss is the boss of its number). The
+# share an atlas. A battle draws its units, bullets, effects, pickups, HUD, the plane's
+# shield, the boss's wreck, stage 2's turning planet and the dialogs over it (pause,
+# revive, loading) from the "battle" sheet, and its boss from a small sheet of its gate's
+# own, read only when the boss first shows (a gate's boss is the boss of its number): a
+# picture drawn among the battle's layers from a sheet of its own would cost draw calls.
+# The result screen, shown once the battle is over, has a sheet of its own (with the gold
+# digits, which the shop and the daily rewards draw too): the room it leaves on the
+# battle sheet is what lets the wreck and the shield join it within 2048. The
 # pictures that armature bosses and enemies name as their models (test/boss_N.png,
 # test/m_*.png) stay out: a battle draws their armatures. Every sheet keeps to 2048, the
 # size every GL ES 2 device takes. Each stage's four scrolling tiles come from two sheets
@@ -49,13 +63,15 @@ ATLASES = [
 ] + [
     Atlas("battle", ["game/*.png", "test/fx_*.png", "test/hero_*.png", "test/bullet/*.png",
                      "test/enemy/*.png", "test/spine/*.png", "bg/p_*.png", "bg/ball.png",
-                     "light_point.png", "pause/*.png", "result/*.png", "spine/jiesuan*.png",
-                     "spine/jiazai*.png", "shop/Gold_number.png"],
+                     "light_point.png", "pause/*.png", "spine/jiazai*.png", "spine/dun0.png",
+                     "spine/boss_si2*.png", "spine/jingdutiao_star.png"],
+          largest=1024, white=True),
+    Atlas("result", ["result/*.png", "spine/jiesuan*.png", "shop/Gold_number.png"],
           largest=1024),
     Atlas("main", ["main/*.png", "bottom/*.png", "icon/*.png", "activite/*.png",
-                   "loginAward/*.png"]),
-    Atlas("select", ["selectGate/*.png", "selectPlane/*.png"]),
-    Atlas("shop", ["shop/*.png"]),
+                   "loginAward/*.png"], white=True),
+    Atlas("select", ["selectGate/*.png", "selectPlane/*.png"], white=True),
+    Atlas("shop", ["shop/*.png"], white=True),
 ] + [a for stage in range(1, 7) for a in (
     Atlas("bg_%d" % stage, ["bg/bg_%d_[01].jpg" % stage], largest=1024, jpeg=True),
     Atlas("bg_front_%d" % stage, ["bg/bg_front_%d_[01].png" % stage], largest=1024))]
@@ -141,6 +157,10 @@ def build_sheet(root, items, placed, width, height):
     frames = {}
     for name, (x, y) in placed.items():
         w, h = sizes[name]
+        if name == WHITE:
+            sheet[y - EXTRUDE:y + h + EXTRUDE, x - EXTRUDE:x + w + EXTRUDE] = 255
+            frames[name] = (x, y, w, h)
+            continue
         with Image.open(os.path.join(root, name)) as im:
             px = np.asarray(im.convert("RGBA"))
         e = EXTRUDE
@@ -158,10 +178,13 @@ def write_all(root):
     written = set()
     for atlas in ATLASES:
         items = pictures_of(root, atlas, taken)
+        if atlas.white and items:
+            items.append((WHITE, 1, 1))
         page = 0
         while items:
             width = sheet_width(items, atlas.side)
             placed, used, rest = skyline_pack(items, width, atlas.side)
+            rest = [it for it in rest if it[0] != WHITE]  # the first page's, or none
             if not placed:
                 raise SystemExit("atlases: %s does not fit a %d sheet" % (rest[0][0], atlas.side))
             height = (used + 7) // 8 * 8
@@ -173,7 +196,9 @@ def write_all(root):
                                           subsampling=0, optimize=True, progressive=False)
             else:
                 save_png(image, os.path.join(out_dir, sheet))
-            write_atlas(os.path.join(out_dir, stem + ".plist"), sheet, image.size, frames)
+            white = frames.pop(WHITE, None)
+            write_atlas(os.path.join(out_dir, stem + ".plist"), sheet, image.size, frames,
+                        white_texel=white[:2] if white else None)
             written.update({sheet, stem + ".plist"})
             items = rest
             page += 1

@@ -272,8 +272,9 @@ SHEET_SIDE = 2048
 
 def check_atlases(root):
     """The game's atlases (atlas/atlases.txt): every sheet keeps to SHEET_SIDE, a picture
-    is on one atlas only, and each frame shows exactly its picture's own pixels (on a PNG
-    sheet; on a JPEG sheet within a mean of one level, its coding's error)."""
+    is on one atlas only, each frame shows exactly its picture's own pixels (on a PNG
+    sheet; on a JPEG sheet within a mean of one level, its coding's error), and a sheet's
+    white texel is white with its neighbours."""
     import numpy as np
     import plistlib
     from PIL import Image
@@ -300,6 +301,13 @@ def check_atlases(root):
                                    own.shape[1], own.shape[0]))
             elif (np.abs(cut - own).mean() > 1) if lossy else (cut != own).any():
                 problems.append("%s: frame %s does not show its picture's pixels" % (rel, frame))
+        white = d["metadata"].get("whiteTexel")
+        if white:
+            # the texel and every one a linear filter may blend with it are opaque white
+            x, y = (int(n) for n in white.strip("{}").split(","))
+            block = sheet[max(y - 1, 0):y + 2, max(x - 1, 0):x + 2]
+            if lossy or block.shape[:2] != (3, 3) or (block != 255).any():
+                problems.append("%s: whiteTexel %s is not in a white block" % (rel, white))
     return problems
 
 

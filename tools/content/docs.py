@@ -67,16 +67,19 @@ also holds the particle, armature and font files to the rules the generator prom
 easing codes 0–30 and `dr` = last keyframe + 1, fonts whose scale matches their page),
 and the atlases to theirs (every sheet at most 2048 a side, each picture on one atlas only,
 each frame showing exactly its picture's own pixels, within JPEG's error on the background
-sheets).
+sheets, a sheet's white texel white with its neighbours).
 
 The `atlases` step packs each screen's pictures into sheets under `assets/atlas/` (listed in
 `atlas/atlases.txt`), which the game reads in place of the pictures' own files: `battle`
-(units, bullets, effects, pickups, HUD, stage 2's planet and the dialogs over a battle),
-`gate_N` (gate N's boss, read only when the boss first shows), `main`, `select` and `shop`
+(units, bullets, effects, pickups, HUD, the plane's shield, the boss's wreck, stage 2's
+planet and the dialogs over a battle), `gate_N` (gate N's boss, read only when the boss
+first shows), `result` (the result screen and the gold digits), `main`, `select` and `shop`
 (the menus), and `bg_N` / `bg_front_N` (each stage's scrolling tiles). An armature's own
 sheet holds only the drawn part of each picture (with one transparent texel around it), and
 its frame list gives the offset back to the whole picture, so every picture keeps its pixels
-and its anchor.
+and its anchor. The battle's and the menus' sheets hold a block of white whose middle texel
+the frame list names in its metadata (`whiteTexel`, "{x,y}"): the game draws colour layers
+from it, in the batch of the sheet's pictures around them.
 
 ## Sources
 

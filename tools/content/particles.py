@@ -217,6 +217,9 @@ def write_menu(root):
     star = tex(root, folder, "pt_star", fx.spark("#ffffff"))
     soft = tex(root, folder, "pt_soft", fx.soft("#ffffff", 32, 1.8))
     streak = tex(root, folder, "pt_streak", fx.streak())
+    # The battle's rampage bar sparkles with its own copy of the star, on the battle sheet
+    # with the bar (the menus draw the other).
+    battle_star = tex(root, folder, "jingdutiao_star", fx.spark("#ffffff"))
     specs = {
         "NewParticle_1": (star, dict(maxParticles=18, particleLifespan=1.6,
                                      particleLifespanVariance=0.5, speed=10, angleVariance=180,
@@ -252,7 +255,7 @@ def write_menu(root):
                                        finishParticleSize=20, start=(1.0, 1.0, 0.8, 1.0),
                                        finish=(1.0, 0.8, 0.3, 0.0), additive=True,
                                        duration=0.3)),
-        "jingdutiao_1": (star, dict(maxParticles=14, particleLifespan=0.7,
+        "jingdutiao_1": (battle_star, dict(maxParticles=14, particleLifespan=0.7,
                                     particleLifespanVariance=0.2, speed=60, angle=90,
                                     angleVariance=50, sourcePositionVariancex=10,
                                     sourcePositionVariancey=80, startParticleSize=14,

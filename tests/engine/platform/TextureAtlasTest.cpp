@@ -11,6 +11,7 @@
 #include "engine/platform/TextureCache.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/platform/PaintedImages.h"
 #include "tests/support/EngineFixture.h"
@@ -40,18 +41,22 @@ std::string frame(const std::string& name, const std::string& rect, bool rotated
            (rotated ? "<true/>" : "<false/>") + "</dict>";
 }
 
-std::string atlas(const std::string& frames, const std::string& sheet) {
+// `white`: the metadata's whiteTexel, or none when empty.
+std::string atlas(const std::string& frames, const std::string& sheet,
+                  const std::string& white = "") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>frames</key><dict>" +
            frames +
            "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
            "<key>textureFileName</key><string>" +
-           sheet + "</string></dict></dict></plist>\n";
+           sheet + "</string>" +
+           (white.empty() ? "" : "<key>whiteTexel</key><string>" + white + "</string>") +
+           "</dict></dict></plist>\n";
 }
 
 // A 32×16 magenta sheet in "pack/" holding a red 8×8 "pics/a.png" at (2, 2), a green
-// 4×4 "pics/b.png" at (14, 2) and a 4×4 blank at (24, 10). The pictures' own files are yellow, so a
-// test sees which of the two was read.
+// 4×4 "pics/b.png" at (14, 2), a 4×4 blank at (24, 10) and a white 3×3 block at (28, 2). The
+// pictures' own files are yellow, so a test sees which of the two was read.
 class TextureAtlasTest : public SceneTest {
 protected:
     void SetUp() override {
@@ -65,6 +70,7 @@ protected:
         paintRect(sheet, 2, 2, 8, 8, kRed);
         paintRect(sheet, 14, 2, 4, 4, kGreen);
         paintRect(sheet, 24, 10, 4, 4, Color4B{0, 0, 0, 0});
+        paintRect(sheet, 28, 2, 3, 3, Color4B{255, 255, 255, 255});
         ASSERT_TRUE(sheet.savePng(dir + "pack/sheet.png"));
         for (const char* own : {"pics/a.png", "pics/b.png", "pics/c.png"}) {
             ASSERT_TRUE(solidImage(8, 8, kYellow).savePng(dir + own));
@@ -168,6 +174,51 @@ TEST_F(TextureAtlasTest, APictureTheAtlasCannotGiveIsReadFromItsOwnFile) {
     logged.clear();
     EXPECT_EQ(TextureCache::shared().addAtlasesListedIn("pack/none.txt"), 0);
     EXPECT_TRUE(loggedSomething("no index"));
+}
+
+// A colour layer drawn right after a sheet's pictures joins their batch when the atlas
+// names a white texel of the sheet; an unreadable or outside one is ignored.
+TEST_F(TextureAtlasTest, AColourLayerJoinsTheBatchOfASheetThatHasAWhiteTexel) {
+    struct Case {
+        const char* white;
+        std::size_t batches;
+        const char* log;  // expected in the log, or null
+    };
+    const Case cases[] = {
+        {"{29,3}", 1, nullptr},
+        {"", 2, nullptr},
+        {"{32,3}", 2, "is not one of its own texels"},
+        {"{29.5,3}", 2, nullptr},
+        {"{-1,3}", 2, nullptr},
+        {"white", 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.white);
+        logged.clear();
+        write("pack/sheet.plist",
+              atlas(frame("pics/a.png", "{{2,2},{8,8}}"), "sheet.png", c.white));
+        ASSERT_EQ(TextureCache::shared().addAtlas("pack/sheet.plist"), 1);
+        scene()->removeAllChildren();
+        scene()->addChild(Sprite::create("pics/a.png"));
+        scene()->addChild(LayerColor::create(Color4B{10, 20, 30, 128}, 5, 5));
+        step();
+        const DrawList& list = Director::shared().lastDrawList();
+        EXPECT_EQ(list.batchCount(), c.batches);
+        if (c.batches == 1) {
+            const Quad& colour = list.quads()[1];
+            for (const QuadVertex* corner : {&colour.bl, &colour.br, &colour.tl, &colour.tr}) {
+                EXPECT_FLOAT_EQ(corner->u, 29.5f / 32);
+                EXPECT_FLOAT_EQ(corner->v, 3.5f / 16);
+                EXPECT_EQ(corner->color.a, 128);
+            }
+        }
+        if (c.log) {
+            EXPECT_TRUE(loggedSomething(c.log));
+        }
+        scene()->removeAllChildren();
+        TextureCache::shared().forgetAtlases();
+        TextureCache::shared().removeAllTextures();
+    }
 }
 
 TEST_F(TextureAtlasTest, AnAsynchronousRequestForAnAtlasPictureGetsItsRegion) {

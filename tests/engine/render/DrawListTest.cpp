@@ -170,6 +170,143 @@ TEST(DrawList, AMixedBatchMarksItsAdditiveQuadsButNotInsideTargetsOrMasks) {
     }
 }
 
+Quad squareAt(float x, float y, float side = 10) {
+    Quad q;
+    q.bl.x = q.tl.x = x;
+    q.br.x = q.tr.x = x + side;
+    q.bl.y = q.br.y = y;
+    q.tl.y = q.tr.y = y + side;
+    return q;
+}
+
+// A quad joins an earlier batch of its texture only when nothing drawn since meets it.
+TEST(DrawList, AQuadJoinsAnEarlierBatchOnlyWhenNothingDrawnSinceMeetsIt) {
+    RefPtr<Texture2D> a = solidTexture(4, 4);
+    RefPtr<Texture2D> b = solidTexture(4, 4);
+    RefPtr<Texture2D> c = solidTexture(4, 4);
+    struct Step {
+        char texture;  // 'a', 'b', 'c'; '+': a, additive; '|': a clip around nothing
+        float x, y;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::size_t batches;
+    };
+    const Case cases[] = {
+        {"apart: back into the first", {{'a', 0, 0}, {'b', 20, 0}, {'a', 40, 0}}, 2},
+        {"over what came between", {{'a', 0, 0}, {'b', 20, 0}, {'a', 25, 5}}, 3},
+        {"edges touching count as meeting", {{'a', 0, 0}, {'b', 20, 0}, {'a', 30, 0}}, 3},
+        {"over its own batch only", {{'a', 0, 0}, {'b', 20, 0}, {'a', 5, 5}}, 2},
+        {"past a batch it meets, no further back",
+         {{'a', 0, 0}, {'b', 20, 0}, {'c', 40, 0}, {'b', 60, 0}, {'a', 45, 0}},
+         4},
+        {"nearest first", {{'a', 0, 0}, {'b', 20, 0}, {'a', 40, 0}, {'c', 60, 0}, {'b', 80, 0}}, 3},
+        {"additive joins an alpha batch as a mixed one",
+         {{'a', 0, 0}, {'b', 20, 0}, {'+', 40, 0}},
+         2},
+        {"not across a clip", {{'a', 0, 0}, {'|', 0, 0}, {'b', 20, 0}, {'a', 40, 0}}, 3},
+    };
+    for (const Case& k : cases) {
+        DrawList list;
+        for (const Step& s : k.steps) {
+            if (s.texture == '|') {
+                list.addCommand(DrawCommand::Type::PushScissor).rect = Rect{0, 0, 5, 5};
+                list.addCommand(DrawCommand::Type::PopScissor);
+                continue;
+            }
+            const Texture2D* t = s.texture == 'b' ? b.get() : s.texture == 'c' ? c.get() : a.get();
+            list.addQuad(t, s.texture == '+' ? BlendFunc::additive() : BlendFunc::alpha(),
+                         squareAt(s.x, s.y));
+        }
+        EXPECT_EQ(list.batchCount(), k.batches) << k.what;
+        std::uint32_t next = 0;  // batches still tile the quad list
+        for (const DrawCommand& cmd : list.commands()) {
+            EXPECT_EQ(cmd.firstQuad, next) << k.what;
+            next += cmd.quadCount;
+        }
+        EXPECT_EQ(next, list.quadCount()) << k.what;
+    }
+}
+
+TEST(DrawList, AJoinedQuadLandsAtItsBatchsEndMarkedWhenAdditiveAndAllocatesNothing) {
+    RefPtr<Texture2D> a = solidTexture(4, 4);
+    RefPtr<Texture2D> b = solidTexture(4, 4);
+    DrawList list;
+    list.reserve(1024, 256);
+    const std::uint64_t before = allocationsOnThisThread();
+    for (int frame = 0; frame < 2; ++frame) {
+        list.clear();
+        list.addQuad(a.get(), BlendFunc::alpha(), squareAt(0, 0));
+        list.addQuad(b.get(), BlendFunc::alpha(), squareAt(20, 0));
+        list.addQuad(b.get(), BlendFunc::alpha(), squareAt(20, 20));
+        list.addQuad(a.get(), BlendFunc::additive(), squareAt(40, 0));
+    }
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    ASSERT_EQ(list.batchCount(), 2u);
+    const DrawCommand& first = list.commands()[0];
+    EXPECT_EQ(first.texture, a.get());
+    EXPECT_EQ(first.quadCount, 2u);
+    EXPECT_TRUE(first.mixesAdditive);
+    EXPECT_EQ(list.quads()[0].bl.additive, 0);
+    EXPECT_EQ(list.quads()[1].bl.x, 40);
+    EXPECT_EQ(list.quads()[1].tr.additive, 1);
+    EXPECT_EQ(list.commands()[1].firstQuad, 2u);
+    EXPECT_EQ(list.quads()[2].bl.x, 20);
+    EXPECT_EQ(list.quads()[3].bl.y, 20);
+}
+
+TEST(DrawList, AColourQuadJoinsTheSheetJustDrawnOnlyWhenItHasAWhiteTexelAndTheBlendFits) {
+    RefPtr<Texture2D> sheet = solidTexture(8, 8);
+    sheet->setWhiteTexel(3, 5);
+    RefPtr<Texture2D> other = solidTexture(8, 8);
+    struct Case {
+        const char* what;
+        const Texture2D* before;
+        BlendFunc colourBlend;
+        std::size_t batches;
+    };
+    const Case cases[] = {
+        {"white texel, same blend", sheet.get(), BlendFunc::alpha(), 1},
+        {"white texel, additive mixes in", sheet.get(), BlendFunc::additive(), 1},
+        {"white texel, another blend", sheet.get(), BlendFunc::premultiplied(), 2},
+        {"no white texel", other.get(), BlendFunc::alpha(), 2},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.addQuad(c.before, BlendFunc::alpha(), squareAt(0, 0));
+        list.addQuad(nullptr, c.colourBlend, squareAt(0, 0));
+        EXPECT_EQ(list.batchCount(), c.batches) << c.what;
+        const DrawCommand& last = list.commands().back();
+        EXPECT_EQ(last.texture, c.batches == 1 ? c.before : nullptr) << c.what;
+        if (c.batches == 1) {
+            EXPECT_FLOAT_EQ(list.quads()[1].tl.u, 3.5f / 8) << c.what;
+            EXPECT_FLOAT_EQ(list.quads()[1].br.v, 5.5f / 8) << c.what;
+        }
+    }
+    // New pixels may have no white where it was.
+    Image image;
+    image.width = image.height = 2;
+    image.pixels.assign(16, 0);
+    sheet->setImage(image);
+    EXPECT_FALSE(sheet->hasWhiteTexel());
+}
+
+// Far back is not searched: a quad passes at most kLookBackQuads quads drawn since.
+TEST(DrawList, AQuadLooksBackOnlySoFar) {
+    RefPtr<Texture2D> a = solidTexture(4, 4);
+    RefPtr<Texture2D> b = solidTexture(4, 4);
+    for (const std::size_t between : {DrawList::kLookBackQuads, DrawList::kLookBackQuads + 1}) {
+        DrawList list;
+        list.addQuad(a.get(), BlendFunc::alpha(), squareAt(0, 0));
+        for (std::size_t i = 0; i < between; ++i) {
+            list.addQuad(b.get(), BlendFunc::alpha(), squareAt(100, 100));
+        }
+        list.addQuad(a.get(), BlendFunc::alpha(), squareAt(0, 0));
+        EXPECT_EQ(list.batchCount(), between > DrawList::kLookBackQuads ? 3u : 2u) << between;
+    }
+}
+
 TEST(BlendFunc, KnowsTheGlFactors) {
     EXPECT_TRUE(BlendFunc::alpha().isValid());
     EXPECT_TRUE(BlendFunc::additive().isValid());

@@ -119,16 +119,19 @@ TEST_F(GlRendererTest, OneTextureIsOneDrawCallAndInterleavingSplitsBatches) {
     EXPECT_EQ(renderer().lastDrawCalls(), 1u);
     EXPECT_TRUE(colorNear(pixelAt(img, 20, 20), kRed));
 
-    // Batches follow draw order: alternating textures give one call per sprite, while
-    // grouping by z-order brings them back to one call per texture.
+    // Batches follow draw order: alternating textures that overlap give one call per
+    // sprite, each over the one before; grouping by z-order brings them back to one call
+    // per texture.
     Scene* mixed = Scene::create();
     for (int i = 0; i < 10; ++i) {
         Sprite* s = Sprite::createWithTexture(i % 2 ? b.get() : a.get());
-        s->setPosition(static_cast<float>(i) * 20 + 20, 100);
+        s->setPosition(static_cast<float>(i) * 6 + 20, 100);
         mixed->addChild(s);
     }
-    renderScene(mixed);
+    img = renderScene(mixed);
     EXPECT_EQ(renderer().lastDrawCalls(), 10u);
+    EXPECT_TRUE(colorNear(pixelAt(img, 27, 100), kGreen));  // the second over the first
+    EXPECT_TRUE(colorNear(pixelAt(img, 33, 100), kRed));    // the third over the second
     Scene* grouped = Scene::create();
     for (int i = 0; i < 10; ++i) {
         Sprite* s = Sprite::createWithTexture(i % 2 ? b.get() : a.get());
@@ -139,6 +142,48 @@ TEST_F(GlRendererTest, OneTextureIsOneDrawCallAndInterleavingSplitsBatches) {
     EXPECT_EQ(renderer().lastDrawCalls(), 2u);
     EXPECT_TRUE(colorNear(pixelAt(img, 20, 100), kRed));
     EXPECT_TRUE(colorNear(pixelAt(img, 40, 100), kGreen));
+}
+
+// A quad that overlaps nothing drawn since an earlier batch of its texture joins that
+// batch: the frame has fewer calls and the very same pixels as drawn in order. One that
+// overlaps a quad drawn in between stays after it.
+TEST_F(GlRendererTest, AQuadClearOfWhatWasDrawnSinceJoinsAnEarlierBatchWithTheSamePixels) {
+    RefPtr<Texture2D> a = solidTexture(8, 8, kRed);
+    RefPtr<Texture2D> b = solidTexture(8, 8, kGreen);
+    RefPtr<Texture2D> glass = solidTexture(8, 8, Color4B{0, 0, 255, 128});
+    auto build = [&](float lastX, bool grouped) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B{40, 40, 40, 255}));
+        // red, half-transparent blue over it, green apart, then red at lastX
+        const struct {
+            Texture2D* texture;
+            float x;
+            int z;
+        } sprites[] = {
+            {a.get(), 100, 0}, {glass.get(), 104, 1}, {b.get(), 200, 1}, {a.get(), lastX, 0}};
+        for (const auto& p : sprites) {
+            Sprite* s = Sprite::createWithTexture(p.texture);
+            s->setScale(4);  // 32 × 32
+            s->setPosition(p.x, 300);
+            scene->addChild(s, grouped ? p.z : 0);
+        }
+        return scene;
+    };
+    // Drawn in z-order the last red needs no reordering: the reference picture.
+    const Image reference = renderScene(build(300, true));
+    EXPECT_EQ(renderer().lastDrawCalls(), 4u);  // colour, both reds, blue, green
+    const Image joined = renderScene(build(300, false));
+    EXPECT_EQ(renderer().lastDrawCalls(), 4u);  // the last red joins the first
+    ASSERT_EQ(joined.pixels.size(), reference.pixels.size());
+    EXPECT_TRUE(joined.pixels == reference.pixels);
+    EXPECT_TRUE(colorNear(pixelAt(joined, 300, 300), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(joined, 110, 300), Color4B{128, 0, 128, 255}));
+
+    // Over the green it must come after it: red on top, one more call.
+    const Image over = renderScene(build(210, false));
+    EXPECT_EQ(renderer().lastDrawCalls(), 5u);
+    EXPECT_TRUE(colorNear(pixelAt(over, 200, 300), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(over, 190, 300), kGreen));
 }
 
 TEST_F(GlRendererTest, PicturesOnASheetShowOnlyTheirOwnRegionInOneCall) {
@@ -183,6 +228,39 @@ TEST_F(GlRendererTest, PicturesOnASheetShowOnlyTheirOwnRegionInOneCall) {
     EXPECT_TRUE(colorNear(pixelAt(img, 140, 300), kBlack));  // outside
     EXPECT_TRUE(colorNear(pixelAt(img, 362, 338), kRed));
     EXPECT_TRUE(colorNear(pixelAt(img, 438, 262), kRed));
+}
+
+// A colour layer drawn from its sheet's white texel, between pictures of the sheet, is
+// part of their batch and shows the very pixels a flat colour call shows.
+TEST_F(GlRendererTest, AColourLayerFromTheSheetsWhiteTexelLooksTheSameInOneCall) {
+    Image sheetImage = solidTexture(16, 16, kRed)->getImage();
+    for (int y = 10; y < 16; ++y) {
+        for (int x = 10; x < 16; ++x) {
+            std::fill_n(sheetImage.pixels.begin() + (y * 16 + x) * 4, 4, 255);
+        }
+    }
+    RefPtr<Texture2D> plain = Texture2D::createWithImage(sheetImage, "plain");
+    RefPtr<Texture2D> white = Texture2D::createWithImage(sheetImage, "white");
+    white->setWhiteTexel(12, 12);
+    auto build = [](Texture2D* sheet) {
+        Scene* scene = Scene::create();
+        for (float x : {100.0f, 300.0f}) {
+            Sprite* s =
+                Sprite::createWithTexture(Texture2D::createInSheet(8, 8, "red", sheet, 0, 0));
+            s->setScale(10);
+            s->setPosition(x, 300);
+            scene->addChild(s);
+            if (x == 100) scene->addChild(LayerColor::create(Color4B{0, 90, 200, 140}));
+        }
+        return scene;
+    };
+    const Image reference = renderScene(build(plain.get()));
+    EXPECT_EQ(renderer().lastDrawCalls(), 3u);
+    const Image joined = renderScene(build(white.get()));
+    EXPECT_EQ(renderer().lastDrawCalls(), 1u);
+    EXPECT_TRUE(joined.pixels == reference.pixels);
+    EXPECT_TRUE(colorNear(pixelAt(joined, 300, 300), kRed));
+    EXPECT_FALSE(colorNear(pixelAt(joined, 100, 300), kRed, 40));  // under the layer
 }
 
 TEST_F(GlRendererTest, AlphaAndAdditiveQuadsOfOneTextureMixInOneCall) {

@@ -105,9 +105,10 @@ def particle(path, texture, **kw):
     return d
 
 
-def write_atlas(path, png_name, size, frames):
+def write_atlas(path, png_name, size, frames, white_texel=None):
     """frames: {name: (x, y, w, h)} for a whole picture on the sheet, or (x, y, w, h,
-    offset_x, offset_y, width, height) for a trimmed one (format 0, unrotated)."""
+    offset_x, offset_y, width, height) for a trimmed one (format 0, unrotated);
+    white_texel: (x, y) of an opaque white texel in the middle of a white block, or None."""
     fd = {}
     for name, f in frames.items():
         x, y, w, h = f[:4]
@@ -119,4 +120,6 @@ def write_atlas(path, png_name, size, frames):
          "metadata": {"format": 0, "textureFileName": png_name,
                       "size": "{%d,%d}" % size},
          "texture": {"width": int(size[0]), "height": int(size[1])}}
+    if white_texel:
+        d["metadata"]["whiteTexel"] = "{%d,%d}" % tuple(white_texel)
     write_plist(path, d)
