@@ -82,6 +82,7 @@ void AudioEngine::end() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     m_music.clear();
+    m_musicByName.clear();
     m_chunks.clear();
     m_chunksByName.clear();
     m_current = nullptr;
@@ -92,34 +93,42 @@ void AudioEngine::end() {
 
 // --- background music ---
 
-Mix_Music* AudioEngine::musicFor(const std::string& file) {
-    const std::string path = soundPath(file);
+Mix_Music* AudioEngine::musicFor(std::string_view file) {
+    auto known = m_musicByName.find(file);
+    if (known != m_musicByName.end()) return known->second;
+    std::string name(file);
+    const std::string path = soundPath(name);
     if (path.empty()) return nullptr;
     auto it = m_music.find(path);
-    if (it != m_music.end()) return it->second;
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    Mix_Music* music = it != m_music.end() ? it->second : Mix_LoadMUS(path.c_str());
     if (!music) {
-        log("audio: cannot decode music \"%s\" (%s)", file.c_str(), Mix_GetError());
+        log("audio: cannot decode music \"%s\" (%s)", name.c_str(), Mix_GetError());
         return nullptr;
     }
     m_music[path] = music;
+    m_musicByName.emplace(std::move(name), music);
     return music;
 }
 
-void AudioEngine::preloadBackgroundMusic(const std::string& file) {
+void AudioEngine::preloadBackgroundMusic(std::string_view file) {
     if (ready()) musicFor(file);
 }
 
-void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+void AudioEngine::playBackgroundMusic(std::string_view file, bool loop) {
     if (!ready()) return;
     Mix_Music* music = musicFor(file);
     Mix_HaltMusic();
     m_current = music;
-    m_currentFile = music ? file : "";
+    if (music) {
+        m_currentFile.assign(file);
+    } else {
+        m_currentFile.clear();
+    }
     if (!music) return;
     // A loop count of 1 plays the music once.
     if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-        log("audio: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
+        log("audio: cannot play music \"%.*s\" (%s)", static_cast<int>(file.size()), file.data(),
+            Mix_GetError());
     }
 }
 
@@ -128,6 +137,7 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
     Mix_HaltMusic();
     if (releaseData && m_current) {
         std::erase_if(m_music, [&](const auto& entry) { return entry.second == m_current; });
+        std::erase_if(m_musicByName, [&](const auto& entry) { return entry.second == m_current; });
         Mix_FreeMusic(m_current);
         m_current = nullptr;
         m_currentFile.clear();

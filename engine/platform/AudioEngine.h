@@ -40,9 +40,10 @@ public:
 
     // --- background music ---
     // Decodes the file now so that playing it later does not stall.
-    void preloadBackgroundMusic(const std::string& file);
-    // Replaces whatever music was playing. `loop` repeats it until stopped.
-    void playBackgroundMusic(const std::string& file, bool loop = false);
+    void preloadBackgroundMusic(std::string_view file);
+    // Replaces whatever music was playing. `loop` repeats it until stopped. A name played
+    // or preloaded before is not looked up again (switching to it makes no string).
+    void playBackgroundMusic(std::string_view file, bool loop = false);
     // `releaseData` also drops the decoded music.
     void stopBackgroundMusic(bool releaseData = false);
     // The file the current music was started from, as it was named; "" when none was
@@ -85,7 +86,7 @@ private:
     AudioEngine() = default;
     bool ready();
     Mix_Chunk* chunkFor(std::string_view file);
-    _Mix_Music* musicFor(const std::string& file);
+    _Mix_Music* musicFor(std::string_view file);
     int channelOf(unsigned int id) const;
     // Stops the oldest playback of `chunk` when it already sounds kVoicesPerEffect times.
     void limitVoices(Mix_Chunk* chunk);
@@ -99,9 +100,11 @@ private:
     // known name costs no file look-up and no string.
     std::map<std::string, Mix_Chunk*, std::less<>> m_chunksByName;
     std::map<std::string, _Mix_Music*> m_music;  // by full path
-    _Mix_Music* m_current = nullptr;             // one of m_music
-    std::string m_currentFile;                   // the name m_current was played by
-    std::vector<unsigned int> m_channelIds;      // id last started on each channel
+    // By the name callers give; only music that decoded.
+    std::map<std::string, _Mix_Music*, std::less<>> m_musicByName;
+    _Mix_Music* m_current = nullptr;         // one of m_music
+    std::string m_currentFile;               // the name m_current was played by
+    std::vector<unsigned int> m_channelIds;  // id last started on each channel
     unsigned int m_nextId = 1;
     float m_musicVolume = 1;
     float m_effectsVolume = 1;

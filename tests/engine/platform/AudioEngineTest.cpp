@@ -229,6 +229,26 @@ TEST_F(AudioEngineTest, AnEffectNameIsResolvedOnce) {
     EXPECT_NE(audio().playEffect("late.wav"), 0u);
 }
 
+// A battle switches to the boss's music in the fight: music preloaded or played before is
+// switched to by its name without a file look-up or a string, and released music is
+// looked up again.
+TEST_F(AudioEngineTest, SwitchingToKnownMusicMakesNothing) {
+    const char* boss = "music_of_the_boss_fight.wav";
+    writeTone(m_dir + boss, 2.0);
+    audio().preloadBackgroundMusic(boss);
+    audio().playBackgroundMusic("long.wav", true);
+    const std::uint64_t before = allocationsOnThisThread();
+    audio().playBackgroundMusic(boss, true);
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(audio().getBackgroundMusicFile(), boss);
+    audio().stopBackgroundMusic(true);
+    EXPECT_EQ(audio().getBackgroundMusicFile(), "");
+    audio().playBackgroundMusic(boss, true);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(audio().getBackgroundMusicFile(), boss);
+}
+
 TEST_F(AudioEngineTest, VolumesAreClampedToTheUnitRange) {
     const auto musicAt = [](float volume) {
         return static_cast<int>(volume * AudioEngine::kMusicLevel * MIX_MAX_VOLUME);
