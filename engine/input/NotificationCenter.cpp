@@ -9,16 +9,42 @@ NotificationCenter& NotificationCenter::shared() {
     return *c;
 }
 
-void NotificationCenter::addObserver(Ref* target, SEL_CallFuncO selector, const std::string& name,
+NotificationCenter::NotificationCenter() {
+    m_observers.reserve(4 * kSpareObservers);
+    m_spare.reserve(kSpareObservers);
+    while (m_spare.size() < kSpareObservers) {
+        auto* spare = new Observer{nullptr, nullptr, {}, nullptr};
+        spare->name.reserve(kNameRoom);
+        m_spare.push_back(spare);
+    }
+}
+
+NotificationCenter::~NotificationCenter() {
+    for (Observer* o : m_observers) delete o;
+    for (Observer* o : m_spare) delete o;
+}
+
+void NotificationCenter::addObserver(Ref* target, SEL_CallFuncO selector, std::string_view name,
                                      Ref* sender) {
     if (!target || !selector) return;
     for (Observer* o : m_observers) {
         if (!o->removed && o->target == target && o->name == name) return;
     }
-    m_observers.push_back(new Observer{target, selector, name, sender});
+    if (m_spare.empty()) {
+        m_observers.push_back(new Observer{target, selector, std::string(name), sender});
+        return;
+    }
+    Observer* o = m_spare.back();
+    m_spare.pop_back();
+    o->target = target;
+    o->selector = selector;
+    o->name.assign(name);
+    o->sender = sender;
+    o->removed = false;
+    m_observers.push_back(o);
 }
 
-void NotificationCenter::removeObserver(Ref* target, const std::string& name) {
+void NotificationCenter::removeObserver(Ref* target, std::string_view name) {
     for (Observer* o : m_observers) {
         if (o->target == target && o->name == name) o->removed = true;
     }
@@ -37,7 +63,7 @@ int NotificationCenter::removeAllObservers(Ref* target) {
     return n;
 }
 
-void NotificationCenter::postNotification(const std::string& name, Ref* object) {
+void NotificationCenter::postNotification(std::string_view name, Ref* object) {
     ++m_posting;
     const std::size_t count = m_observers.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -57,9 +83,13 @@ std::size_t NotificationCenter::observerCount() const {
 
 void NotificationCenter::compact() {
     if (m_posting > 0) return;
-    std::erase_if(m_observers, [](Observer* o) {
+    std::erase_if(m_observers, [this](Observer* o) {
         if (!o->removed) return false;
-        delete o;
+        if (m_spare.size() < kSpareObservers) {
+            m_spare.push_back(o);
+        } else {
+            delete o;
+        }
         return true;
     });
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Ref.h"
 #include "engine/core/String.h"
 
@@ -54,6 +55,30 @@ TEST_F(NotificationCenterTest, ObserversOfTheNameHearInOrderWithTheObject) {
     j.clear();
     nc.postNotification("score", payload.get());
     EXPECT_EQ(j, Journal{"b 100"});
+}
+
+// Waves and bosses start and stop observing all through a battle, under long names: an
+// observer added in place of one removed, and posts by literal names, make nothing.
+TEST_F(NotificationCenterTest, ObserversComingAndGoingAllocateNothing) {
+    Observer a(j, "a"), b(j, "b");
+    const char* name = "a_notification_with_a_long_name";
+    observe(a, name);
+    nc.removeAllObservers(&a);
+    j.reserve(3);  // what the observer writes down is not the centre's
+    const std::uint64_t before = allocationsOnThisThread();
+    for (int round = 0; round < 3; ++round) {
+        nc.addObserver(&a, callfuncO_selector(&Observer::heard), name);
+        nc.addObserver(&b, callfuncO_selector(&Observer::heard), "another_long_notification_name");
+        nc.postNotification(name);
+        nc.removeAllObservers(&a);
+        nc.removeObserver(&b, "another_long_notification_name");
+    }
+    const std::uint64_t made = allocationsOnThisThread() - before;
+    EXPECT_EQ(j.size(), 3u);
+    j.clear();
+    EXPECT_EQ(made, 0u);
+    nc.postNotification(name);
+    EXPECT_TRUE(j.empty()) << "a removed observer is not called";
 }
 
 TEST_F(NotificationCenterTest, SenderFilterLimitsTheObserverToThatSender) {
