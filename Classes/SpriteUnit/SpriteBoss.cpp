@@ -50,11 +50,30 @@ void SpriteBoss::enterBattle() {
 }
 
 void SpriteBoss::makeReadyForFight() {
+    // Its body and the wreck of its stage's end beside its weapons.
+    makeRoomForWeapons(2);
     makeBodyReady();
     engine::ArmatureDataManager::shared().addArmatureFileInfo(kWreckArmatureFile);
     for (auto& wreck : m_wrecks) {
         if (!wreck) wreck = engine::Armature::create(kWreckArmature);
     }
+    makeActionsReady();
+}
+
+void SpriteBoss::makeActionsReady() {
+    if (m_flight) return;
+    m_flightMove = engine::MoveTo::create(kTransformMoveTime, engine::Point());
+    // Through a function, not with the boss as its target: the boss keeps these actions.
+    m_flight = engine::Sequence::create(
+        {m_flightMove.get(), engine::CallFunc::create([this] { Transform(); })});
+    m_wreckStay = engine::Sequence::create(
+        {engine::DelayTime::create(kWreckTime), engine::RemoveSelf::create()});
+}
+
+engine::Action* SpriteBoss::transformFlight(const engine::Point& target) {
+    makeActionsReady();
+    m_flightMove->init(kTransformMoveTime, target);
+    return m_flight.get();
 }
 
 void SpriteBoss::placeWreck(engine::Node* parent, const engine::Point& pos, const char* movement) {
@@ -125,9 +144,7 @@ void SpriteBoss::MoveToTransform(float) {
     if (battle && battle->getCurrGameMapControler()) {
         target = battle->getCurrGameMapControler()->getNextGroupPos();
     }
-    runAction(engine::Sequence::create(
-        {engine::MoveTo::create(kTransformMoveTime, target),
-         engine::CallFunc::create(this, engine::callfunc_selector(&SpriteBoss::Transform))}));
+    runAction(transformFlight(target));
 }
 
 void SpriteBoss::Transform() {
@@ -173,8 +190,8 @@ void SpriteBoss::removeFromCollisionWorld() {
     dropAttachNode();
     if (getCurrLife() <= 0) {
         placeWreck(world, getPosition(), "kill_1");
-        runAction(engine::Sequence::create(
-            {engine::DelayTime::create(kWreckTime), engine::RemoveSelf::create()}));
+        makeActionsReady();
+        runAction(m_wreckStay.get());
     } else {
         removeFromParentAndCleanup(true);
     }

@@ -2,6 +2,7 @@
 
 #include "Classes/SpriteUnit/Boss.h"
 #include "Classes/SpriteUnit/SpriteMonster.h"
+#include "engine/time/ActionIntervals.h"
 
 // A boss: an enemy flagged IsBoss, so the world keeps it as its boss unit.
 //
@@ -37,8 +38,9 @@ public:
     // It joins the battle (its wave spawns it): a first stage announces itself
     // ("boss_enter") and waits for its next stage from now on.
     void enterBattle();
-    // Made before the fight (see SpriteMonsterPool::obtainBoss): its body and both of its
-    // wrecks now, so that neither its arrival nor its deaths make them mid-fight.
+    // Made before the fight (see SpriteMonsterPool::obtainBoss): its body, both of its
+    // wrecks and the actions of its stage's end and its death now, so that neither its
+    // arrival nor its deaths make them mid-fight.
     void makeReadyForFight();
     // The stage death at half life.
     virtual void FirstDead();
@@ -64,9 +66,16 @@ private:
     void onNewStageCreated(engine::Ref* notification);
     // The wreck playing `movement` at `pos` in `parent`: one made ready, or a new one.
     void placeWreck(engine::Node* parent, const engine::Point& pos, const char* movement);
+    // The flight to the next stage's start (then Transform), and the wreck's stay (then
+    // gone): made once, with the boss or when first needed.
+    void makeActionsReady();
+    engine::Action* transformFlight(const engine::Point& target);
 
     // Made ready: [0] on itself at its stage's end, [1] in the world where it dies.
     engine::RefPtr<engine::Armature> m_wrecks[2];
+    engine::RefPtr<engine::MoveTo> m_flightMove;
+    engine::RefPtr<engine::Action> m_flight;
+    engine::RefPtr<engine::Action> m_wreckStay;
 
     bool m_IsFirstFailed = false;
     bool m_IsTransform = false;

@@ -83,11 +83,16 @@ bool SpriteMonster::init(int monsterId) {
 void SpriteMonster::prepareForPool(std::weak_ptr<SpriteMonsterPool> pool, int monsterId) {
     m_pool = std::move(pool);
     m_pooledId = monsterId;
-    // Its weapons' controllers, the body and the aura; the body itself.
-    reserveChildren(m_Skills.size() + 2);
+    // Its weapons' controllers, the body and the aura.
+    makeRoomForWeapons(2);
+    makeBodyReady();
+}
+
+void SpriteMonster::makeRoomForWeapons(std::size_t otherChildren) {
+    reserveChildren(m_Skills.size() + otherChildren);
     m_SkillAIBaseVec.reserve(m_Skills.size());
     m_endingControllers.reserve(m_Skills.size());
-    makeBodyReady();
+    m_retiredSkills.reserve(m_Skills.size());
 }
 
 void SpriteMonster::makeBodyReady() {

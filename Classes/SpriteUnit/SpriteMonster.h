@@ -100,6 +100,9 @@ protected:
     bool keepOnLastRelease() override;
     // A skeletal enemy made ahead of its wave gets its body now (loadRes takes it then).
     void makeBodyReady();
+    // Room for the controllers of its weapons among its children and lists, beside
+    // `otherChildren` more children.
+    void makeRoomForWeapons(std::size_t otherChildren);
 
 private:
     friend class SpriteMonsterPool;

@@ -109,6 +109,8 @@ SpriteMonster* SpriteMonsterPool::make(int monsterId) {
 engine::Sprite* SpriteMonsterPool::makeCarrier() {
     auto* carrier = new PooledCarrier();
     carrier->init();
+    // The bullets that ride on the enemy are its children (a boss fires several at once).
+    carrier->reserveChildren(kCarriedEmittersRoom);
     carrier->m_pool = weak_from_this();
     return carrier;
 }

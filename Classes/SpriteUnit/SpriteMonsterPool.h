@@ -52,6 +52,7 @@ public:
     // the fight takes them as it would have made them. Each of its bosses is made ahead too.
     void makeReadyFor(GameMap& map);
     static constexpr std::size_t kEnemiesReady = 24;
+    static constexpr std::size_t kCarriedEmittersRoom = 8;
 
     // Kept now, not in use (for tests and statistics).
     std::size_t idleCount(int monsterId) const;
