@@ -64,6 +64,16 @@ TEST_F(LabelTTFTest, EveryFontNameTheGameUsesMapsToAnInstalledFace) {
     EXPECT_GT(bold.coverage, regular.coverage * 11 / 10);
 }
 
+TEST_F(LabelTTFTest, PlainLatinTextOpensOneSmallFaceAndNoCjkOne) {
+    const auto faces = facesForFont(kLatinFont);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(faces.front().file));
+    EXPECT_EQ(std::filesystem::path(faces.front().file).extension(), ".ttf");
+    const Ink ink = inkOf(LabelTTF::create("2.20 ms (peak 150.24)\n7 draws (11)", kLatinFont, 14));
+    EXPECT_FALSE(ink.empty());
+    EXPECT_EQ(TextRasterizer::shared().openFaceCount(), 1u);
+}
+
 TEST_F(LabelTTFTest, FacesIdleForAWhileCloseAndDrawTheSameTextTheSameWhenOpenedAgain) {
     TextRasterizer& text = TextRasterizer::shared();
     const auto draw = [&](const char* font, const char* what) {
