@@ -61,6 +61,9 @@ bool AudioEngine::ready() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // SDL_mixer marks a paused channel with the tick count, which is 0 in SDL's first
+    // millisecond: a pause then would be lost (the channel plays on).
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_AllocateChannels(kChannels);
     m_channelIds.assign(kChannels, 0);
     Mix_VolumeMusic(mixerVolume(m_musicVolume * kMusicLevel));
