@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/FontTable.h"
 #include "engine/text/LabelTTF.h"
 
 namespace engine {
@@ -149,7 +150,7 @@ void Director::setDisplayStats(bool on) {
 
 void Director::drawStats() {
     if (!m_statsLabel) {
-        m_statsLabel = LabelTTF::create("", "", 14);
+        m_statsLabel = LabelTTF::create("", kLatinFont, 14);
         m_statsLabel->retain();
         m_statsLabel->setHorizontalAlignment(TextAlignment::Left);
         m_statsLabel->setAnchorPoint({0, 1});

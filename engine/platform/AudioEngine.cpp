@@ -52,12 +52,18 @@ bool AudioEngine::ready() {
     if ((Mix_Init(wanted) & wanted) != wanted) {
         log("audio: some decoders are unavailable (%s)", Mix_GetError());
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The mixer runs at the rate of the game's sounds, which are all made at 22050 Hz:
+    // effects are decoded whole into the mixer's format, and at 44100 Hz each would take
+    // twice the memory for samples that add nothing. 512 frames keep the latency at 23 ms.
+    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         log("audio: cannot open the audio device (%s); sound is off", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // SDL_mixer marks a paused channel with the tick count, which is 0 in SDL's first
+    // millisecond: a pause then would be lost (the channel plays on).
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_AllocateChannels(kChannels);
     m_channelIds.assign(kChannels, 0);
     Mix_VolumeMusic(mixerVolume(m_musicVolume * kMusicLevel));

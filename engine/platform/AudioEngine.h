@@ -33,6 +33,7 @@ public:
     static AudioEngine& shared();
 
     static constexpr int kChannels = 32;
+    static constexpr int kMixRate = 22050;  // frames per second of the mixed output
     static constexpr float kMusicLevel = 0.3f;
     static constexpr float kEffectLevel = 0.5f;
     static constexpr float kEffectsBudget = 0.65f;

@@ -65,6 +65,14 @@ Texture2D* TextureCache::fromSheet(const std::string& key, const std::string& fi
     if (region.whiteX >= 0 && !sheet->hasWhiteTexel()) {
         sheet->setWhiteTexel(region.whiteX, region.whiteY);
     }
+    if (!sheet->expectsRegions()) {
+        // Before its pixels are read: every frame's answer is learnt in that one read.
+        for (const auto& [name, frame] : m_atlasFrames) {
+            if (frame.sheet == region.sheet) {
+                sheet->expectRegion(frame.x, frame.y, frame.width, frame.height);
+            }
+        }
+    }
     Texture2D* t =
         Texture2D::createInSheet(region.width, region.height, file, sheet, region.x, region.y);
     if (!t) {

@@ -60,7 +60,6 @@ Texture2D* Texture2D::createInSheet(int width, int height, const std::string& na
             y, width, height);
         return nullptr;
     }
-    sheet->m_cutFrom = true;
     auto* t = new Texture2D();
     t->m_image.width = width;
     t->m_image.height = height;
@@ -69,8 +68,27 @@ Texture2D* Texture2D::createInSheet(int width, int height, const std::string& na
     t->m_sheet = sheet;
     t->m_sheetX = x;
     t->m_sheetY = y;
+    t->m_sheetRegion = sheet->regionAt(x, y, width, height);
     t->autorelease();
     return t;
+}
+
+void Texture2D::expectRegion(int x, int y, int width, int height) {
+    const bool inside = width >= 1 && height >= 1 && x >= 0 && y >= 0 &&
+                        x + width <= m_image.width && y + height <= m_image.height;
+    if (inside && !m_sheet) regionAt(x, y, width, height);  // createInSheet refuses the rest
+}
+
+std::size_t Texture2D::regionAt(int x, int y, int width, int height) {
+    for (std::size_t i = 0; i < m_regions.size(); ++i) {
+        const Region& r = m_regions[i];
+        if (r.x == x && r.y == y && r.width == width && r.height == height) return i;
+    }
+    Region r;
+    r.x = x, r.y = y, r.width = width, r.height = height;
+    m_regions.push_back(r);
+    ++m_regionsToLearn;
+    return m_regions.size() - 1;
 }
 
 Texture2D* Texture2D::createFromFile(int width, int height, const std::string& name,
@@ -163,7 +181,7 @@ bool Texture2D::streamPixels(const BandSink& sink, int bandRows) const {
 }
 
 bool Texture2D::texelsKnown() const {
-    return m_scannedGeneration == m_generation && (!m_cutFrom || !m_visible.empty());
+    return m_scannedGeneration == m_generation && m_regionsToLearn == 0;
 }
 
 void Texture2D::learnTexels() const {
@@ -179,32 +197,34 @@ void Texture2D::learnTexels() const {
 }
 
 void Texture2D::startLearning() const {
-    const std::size_t texels = static_cast<std::size_t>(m_image.width) * m_image.height;
-    if (m_cutFrom) {
-        m_visible.assign(texels, false);
-        m_nonZero.assign(texels, false);
-    }
+    for (Region& r : m_regions) r.allZero = r.allTransparent = true;
+    m_regionsToLearn = 0;
     m_allZero = m_allTransparent = true;
     m_scannedGeneration = m_generation;
 }
 
 void Texture2D::learnBand(const std::uint8_t* band, int firstRow, int rows) const {
-    const std::size_t first = static_cast<std::size_t>(firstRow) * m_image.width;
     const std::size_t texels = static_cast<std::size_t>(rows) * m_image.width;
     bool zero = m_allZero, transparent = m_allTransparent;
-    const bool masks = !m_visible.empty();
-    for (std::size_t i = 0; i < texels; ++i, band += 4) {
-        const bool visible = band[3] != 0;
-        const bool nonZero = (band[0] | band[1] | band[2] | band[3]) != 0;
-        transparent = transparent && !visible;
-        zero = zero && !nonZero;
-        if (masks) {
-            m_visible[first + i] = visible;
-            m_nonZero[first + i] = nonZero;
-        }
+    for (std::size_t i = 0; i < texels; ++i) {
+        const std::uint8_t* px = band + i * 4;
+        transparent = transparent && px[3] == 0;
+        zero = zero && (px[0] | px[1] | px[2] | px[3]) == 0;
     }
     m_allZero = zero;
     m_allTransparent = transparent;
+    const auto row = static_cast<std::size_t>(m_image.width) * 4;
+    for (Region& r : m_regions) {
+        const int from = std::max(r.y, firstRow), to = std::min(r.y + r.height, firstRow + rows);
+        for (int y = from; y < to && r.allTransparent; ++y) {
+            const std::uint8_t* px = band + static_cast<std::size_t>(y - firstRow) * row +
+                                     static_cast<std::size_t>(r.x) * 4;
+            for (int x = 0; x < r.width && r.allTransparent; ++x, px += 4) {
+                r.allTransparent = px[3] == 0;
+                r.allZero = r.allZero && (px[0] | px[1] | px[2]) == 0;
+            }
+        }
+    }
 }
 
 void Texture2D::learnImage(const Image& image) const {
@@ -261,20 +281,11 @@ bool Texture2D::drawsNothing(const BlendFunc& blend) const {
     if (m_scannedGeneration != m_generation && !m_sheet) learnTexels();
     if (m_scannedGeneration != m_generation) {
         if (m_sheet && m_sheet->m_released) {
-            // The sheet's pixels are gone from memory: its texel masks tell.
+            // The sheet's pixels are gone from memory: what it learnt of the region tells.
             m_scannedGeneration = m_generation;
-            const int width = m_sheet->m_image.width;
-            bool zero = true, transparent = true;
-            for (int y = m_sheetY; y < m_sheetY + m_image.height && transparent; ++y) {
-                const std::size_t first = static_cast<std::size_t>(y) * width + m_sheetX;
-                for (std::size_t i = first;
-                     i < first + static_cast<std::size_t>(m_image.width) && transparent; ++i) {
-                    transparent = !m_sheet->m_visible[i];
-                    zero = zero && !m_sheet->m_nonZero[i];
-                }
-            }
-            m_allZero = zero && transparent;
-            m_allTransparent = transparent;
+            const Region& r = m_sheet->m_regions[m_sheetRegion];
+            m_allZero = r.allZero && r.allTransparent;
+            m_allTransparent = r.allTransparent;
         } else if (m_sheet) {
             scan(m_sheet->m_image, m_sheetX, m_sheetY);
         } else {
@@ -296,9 +307,8 @@ void Texture2D::setImage(Image image) {
     m_image = std::move(image);
     m_sourceFile.clear();
     m_released = false;
-    m_visible.clear();
-    m_nonZero.clear();
     m_whiteX = m_whiteY = -1;
+    m_regionsToLearn = m_regions.size();
     ++m_generation;
 }
 

@@ -35,6 +35,14 @@ public:
     // logged, when the region does not lie inside the sheet or the sheet is itself a region.
     static Texture2D* createInSheet(int width, int height, const std::string& name,
                                     Texture2D* sheet, int x, int y);
+    // Tells a sheet a rectangle that a picture will be cut from (an atlas's frame, known
+    // before its pixels are read): what it holds is worked out while the sheet's texels
+    // pass by once, so a picture cut there long after the sheet has left its pixels to a
+    // backend needs no second read of the file. A picture cut from a rectangle it was not
+    // told is learnt by reading the file again, band by band, when first asked about.
+    // Rectangles not inside the sheet are ignored.
+    void expectRegion(int x, int y, int width, int height);
+    bool expectsRegions() const { return !m_regions.empty(); }
     // A `width` × `height` picture whose pixels are still in the file `fullPath` (its
     // source file): released from the start, nothing decoded yet. Autoreleased; null
     // when the size is empty.
@@ -138,24 +146,34 @@ private:
     // Adds rows `firstRow` .. of `band` (straight RGBA of the whole width) to what
     // drawsNothing knows.
     void learnBand(const std::uint8_t* band, int firstRow, int rows) const;
-    // Starts learning the picture's texels: whether all are zero or transparent, and for a
-    // sheet, per texel, into m_visible / m_nonZero (see drawsNothing).
+    // Starts learning the picture's texels: whether all are zero or transparent, for
+    // itself and for each of its regions.
     void startLearning() const;
     void learnImage(const Image& image) const;
     void scan(const Image& image, int x0, int y0) const;
+    // The index of the sheet's region at this rectangle, added (not learnt yet) if new.
+    std::size_t regionAt(int x, int y, int width, int height);
+
+    // A rectangle of a sheet that pictures are cut from, and what its texels hold.
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool allZero = true;
+        bool allTransparent = true;
+    };
 
     mutable Image m_image;  // pixels empty while released
     mutable std::string m_sourceFile;
     mutable bool m_released = false;
-    bool m_cutFrom = false;  // pictures on it were made (it is a sheet)
-    // Per texel of a released sheet: alpha is not zero / some channel is not zero.
-    mutable std::vector<bool> m_visible;
-    mutable std::vector<bool> m_nonZero;
+    // Of a sheet: the rectangles pictures are (to be) cut from, and how many of them are
+    // not learnt since it was last read (all of them once its pixels change).
+    mutable std::vector<Region> m_regions;
+    mutable std::size_t m_regionsToLearn = 0;
     std::string m_name;
     Texture2D* m_sheet = nullptr;  // retained
     int m_sheetX = 0;
     int m_sheetY = 0;
     int m_whiteX = -1, m_whiteY = -1;
+    std::size_t m_sheetRegion = 0;  // its rectangle among the sheet's regions
     std::uint64_t m_generation = 1;
     bool m_antiAlias = true;
     // What drawsNothing found for image generation m_scannedGeneration (0: not yet).

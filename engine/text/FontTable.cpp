@@ -13,6 +13,7 @@ constexpr const char* kNotoRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK
 constexpr const char* kNotoBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 // The game's text is Simplified Chinese, so the collections' SC face draws it.
 constexpr const char* kSimplifiedChinese = "Noto Sans CJK SC";
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct FontEntry {
     const char* name;
@@ -31,7 +32,7 @@ constexpr FontEntry kFonts[] = {
 // Tried in order for glyphs the chosen face lacks, and in place of it when its file is
 // missing.
 constexpr FontEntry kFallbacks[] = {
-    {"", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", ""},
+    {"", kDejaVu, ""},
     {"", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", ""},
 };
 
@@ -52,6 +53,11 @@ std::vector<FontFace> facesForFont(const std::string& fontName) {
     const FontEntry* entry = nullptr;
     for (const FontEntry& e : kFonts) {
         if (fontName == e.name) entry = &e;
+    }
+    if (fontName == kLatinFont) {
+        // Its fallbacks would open the CJK faces it is meant to spare.
+        if (FileUtils::shared().isFileExist(kDejaVu)) return {{kDejaVu, ""}};
+        entry = &kFonts[0];
     }
     if (!entry && isFontFileName(fontName) && FileUtils::shared().isFileExist(fontName)) {
         faces.push_back({FileUtils::shared().fullPathForFilename(fontName), ""});

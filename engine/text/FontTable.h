@@ -19,4 +19,9 @@ struct FontFace {
 // as that file. Any other name is logged once and drawn with the default font.
 std::vector<FontFace> facesForFont(const std::string& fontName);
 
+// A font for plain Latin text such as the statistics read-out: a Latin face of a few
+// tens of kilobytes instead of a CJK face's megabytes. Where it is not installed, the
+// default font draws it.
+inline constexpr const char* kLatinFont = "Latin";
+
 }  // namespace engine

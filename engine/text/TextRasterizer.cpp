@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/text/FontTable.h"
 #include "engine/text/Utf8.h"
 
@@ -188,40 +189,57 @@ TextRasterizer& TextRasterizer::shared() {
     return *r;
 }
 
-FT_Face TextRasterizer::openFace(const std::string& file, const std::string& family) {
-    const std::string key = file + "#" + family;
-    auto it = m_faces.find(key);
-    if (it != m_faces.end()) return it->second;
-    FT_Face found = nullptr;
-    if (FT_Face probe = openFontFile(m_library, file, -1)) {
+FT_Face TextRasterizer::use(FaceSlot& slot) {
+    if (!slot.usable) return nullptr;
+    slot.lastUsedFrame = Director::shared().getTotalFrames();
+    if (slot.face) return slot.face;
+    if (slot.index >= 0) {
+        slot.face = openFontFile(m_library, slot.file, slot.index);
+    } else if (FT_Face probe = openFontFile(m_library, slot.file, -1)) {
         const FT_Long count = probe->num_faces;
         FT_Done_Face(probe);
-        for (FT_Long i = 0; i < count && !found; ++i) {
-            FT_Face face = openFontFile(m_library, file, i);
+        for (FT_Long i = 0; i < count && !slot.face; ++i) {
+            FT_Face face = openFontFile(m_library, slot.file, i);
             if (!face) continue;
-            const bool match = family.empty() || (face->family_name && family == face->family_name);
-            if (match) {
-                found = face;
+            if (slot.family.empty() || (face->family_name && slot.family == face->family_name)) {
+                slot.face = face;
+                slot.index = i;
             } else {
                 FT_Done_Face(face);
             }
         }
     }
-    if (!found && family.empty()) {
+    if (slot.face) return slot.face;
+    slot.usable = false;
+    if (slot.family.empty()) {
         log("font file \"%s\" cannot be opened; text is drawn with the remaining fonts",
-            file.c_str());
-    } else if (!found) {
+            slot.file.c_str());
+    } else {
         log("font file \"%s\" has no face \"%s\" or cannot be opened; text is drawn with the "
             "remaining fonts",
-            file.c_str(), family.c_str());
+            slot.file.c_str(), slot.family.c_str());
     }
-    m_faces[key] = found;
-    return found;
+    return nullptr;
 }
 
-const std::vector<FT_Face>& TextRasterizer::facesFor(const std::string& fontName) {
-    static const std::vector<FT_Face> kNone;
-    if (auto known = m_facesByName.find(fontName); known != m_facesByName.end()) {
+void TextRasterizer::closeIdleFaces() {
+    const std::uint64_t now = Director::shared().getTotalFrames();
+    for (auto& [key, slot] : m_faces) {
+        if (slot.face && now >= slot.lastUsedFrame + kIdleFramesBeforeClose) {
+            FT_Done_Face(slot.face);
+            slot.face = nullptr;
+        }
+    }
+}
+
+std::size_t TextRasterizer::openFaceCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        m_faces.begin(), m_faces.end(), [](const auto& entry) { return entry.second.face; }));
+}
+
+const std::vector<TextRasterizer::FaceSlot*>& TextRasterizer::slotsFor(
+    const std::string& fontName) {
+    if (auto known = m_slotsByName.find(fontName); known != m_slotsByName.end()) {
         return known->second;
     }
     if (!m_library && !m_libraryFailed) {
@@ -231,14 +249,23 @@ const std::vector<FT_Face>& TextRasterizer::facesFor(const std::string& fontName
             m_libraryFailed = true;
         }
     }
-    if (!m_library) return kNone;
-    std::vector<FT_Face> faces;
-    for (const FontFace& f : facesForFont(fontName)) {
-        if (FT_Face face = openFace(f.file, f.family)) {
-            if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+    if (!m_hooked && m_library) {
+        m_hooked = true;
+        Director::shared().addFrameStartHook([this] { closeIdleFaces(); });
+    }
+    std::vector<FaceSlot*> slots;
+    if (m_library) {
+        for (const FontFace& f : facesForFont(fontName)) {
+            FaceSlot& slot = m_faces[f.file + "#" + f.family];
+            slot.file = f.file;
+            slot.family = f.family;
+            // Opened now, so that a missing file is reported when its font is first named.
+            if (use(slot) && std::find(slots.begin(), slots.end(), &slot) == slots.end()) {
+                slots.push_back(&slot);
+            }
         }
     }
-    return m_facesByName.emplace(fontName, std::move(faces)).first->second;
+    return m_slotsByName.emplace(fontName, std::move(slots)).first->second;
 }
 
 RenderedText TextRasterizer::render(const std::string& text, const std::string& fontName,
@@ -250,7 +277,11 @@ RenderedText TextRasterizer::render(const std::string& text, const std::string& 
         log("label: font size %g is not usable; using %g", fontSize, kDefaultFontSize);
         fontSize = kDefaultFontSize;
     }
-    const std::vector<FT_Face>& faces = facesFor(fontName);
+    m_faceList.clear();
+    for (FaceSlot* slot : slotsFor(fontName)) {
+        if (FT_Face face = use(*slot)) m_faceList.push_back(face);
+    }
+    const std::vector<FT_Face>& faces = m_faceList;
     if (faces.empty()) return out;
     const FT_UInt pixels = static_cast<FT_UInt>(std::lround(std::min(fontSize, 2048.0f)));
     for (FT_Face f : faces) FT_Set_Pixel_Sizes(f, 0, pixels);

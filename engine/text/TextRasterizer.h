@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,18 +44,39 @@ public:
 
     // Pictures larger than this on either side are clipped to it (logged).
     static constexpr int kMaxSide = 4096;
+    // A face that has drawn no text for this many frames is closed: a CJK face holds
+    // megabytes of FreeType's tables, and a battle draws text only around its dialogues
+    // (the loading screen's bold face not at all after it). The next text that needs it
+    // opens it again (about a millisecond), and draws exactly as before.
+    static constexpr std::uint64_t kIdleFramesBeforeClose = 180;
+    // Faces open at the moment.
+    std::size_t openFaceCount() const;
 
 private:
+    // A face of a font file as the font table names it; open while text uses it.
+    struct FaceSlot {
+        std::string file;
+        std::string family;  // "" for the file's first face
+        long index = -1;     // in the file, once found
+        FT_FaceRec_* face = nullptr;
+        bool usable = true;  // false once the file or the face could not be opened (logged)
+        std::uint64_t lastUsedFrame = 0;
+    };
+
     TextRasterizer() = default;
-    // Faces for the font name, best first; files that cannot be opened are left out.
-    // Worked out once per name: labels are made on every kill.
-    const std::vector<FT_FaceRec_*>& facesFor(const std::string& fontName);
-    FT_FaceRec_* openFace(const std::string& file, const std::string& family);
+    // Faces for the font name, best first. Worked out once per name: labels are made on
+    // every kill.
+    const std::vector<FaceSlot*>& slotsFor(const std::string& fontName);
+    // The slot's face, opened if it is closed; null when it cannot be.
+    FT_FaceRec_* use(FaceSlot& slot);
+    void closeIdleFaces();
 
     FT_LibraryRec_* m_library = nullptr;
     bool m_libraryFailed = false;
-    std::map<std::string, FT_FaceRec_*> m_faces;  // by file + family; null when unusable
-    std::map<std::string, std::vector<FT_FaceRec_*>> m_facesByName;
+    bool m_hooked = false;
+    std::map<std::string, FaceSlot> m_faces;  // by file + family
+    std::map<std::string, std::vector<FaceSlot*>> m_slotsByName;
+    std::vector<FT_FaceRec_*> m_faceList;  // of the text being drawn
 };
 
 }  // namespace engine

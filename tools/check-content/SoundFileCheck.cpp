@@ -17,7 +17,7 @@ using engine::format;
 namespace {
 
 // The sample rate of the generated sounds.
-constexpr int kContentRate = 22050;
+constexpr int kContentRate = 22050;  // the game mixes at this rate (AudioEngine::kMixRate)
 // The loudness the content generator levels every effect to, the lower one of the sounds a
 // skill repeats several times a second while it fires (LK), and how far an encoded file
 // may stray from it.

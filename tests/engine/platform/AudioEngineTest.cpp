@@ -81,6 +81,21 @@ protected:
     std::vector<std::string> m_paths;
 };
 
+// The game's sounds are made at the mixer's rate (the content check holds them to it), so
+// an effect is decoded as it is, into two channels of 16-bit samples: a second of sound
+// is 88 kB, not twice that resampled to 44100 Hz.
+TEST_F(AudioEngineTest, TheMixerRunsAtTheRateOfTheGamesSoundsAndDecodesThemAsTheyAre) {
+    int rate = 0, channels = 0;
+    Uint16 sampleFormat = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &sampleFormat, &channels), 0);
+    EXPECT_EQ(rate, AudioEngine::kMixRate);
+    EXPECT_EQ(channels, 2);
+    Mix_Chunk* second = Mix_LoadWAV((m_dir + "long.wav").c_str());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->alen, 2u * AudioEngine::kMixRate * 2 * 2);  // 2 s, 2 channels, 2 bytes
+    Mix_FreeChunk(second);
+}
+
 TEST_F(AudioEngineTest, BackgroundMusicPlaysPausesResumesAndStops) {
     audio().preloadBackgroundMusic("long.wav");
     audio().playBackgroundMusic("long.wav", true);
@@ -310,7 +325,7 @@ TEST_F(AudioEngineTest, ABurstOfEffectsOverTheMusicDoesNotClip) {
             audio().playEffect(name);
         }
     }
-    const long wanted = samples + 44100;  // half a second of stereo output
+    const long wanted = samples + AudioEngine::kMixRate;  // half a second of stereo output
     EXPECT_TRUE(eventually([&] { return samples >= wanted; }));
     Mix_SetPostMix(nullptr, nullptr);
     EXPECT_EQ(clipped, 0);

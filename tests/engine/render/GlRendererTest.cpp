@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/AllocationCounter.h"
 #include "engine/director/Director.h"
+#include "engine/formats/AtlasFrames.h"
+#include "engine/formats/PropertyList.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlRenderer.h"
@@ -472,6 +477,85 @@ TEST_F(GlRendererTest, ALargePictureGoesFromItsFileIntoGlBandByBandNeverWholeInM
     EXPECT_TRUE(colorNear(pixelAt(img, 350, 300), kGreen));
     EXPECT_EQ(renderer().uploadCount(), 2u);
     EXPECT_TRUE(sheet->pixelsReleased());
+}
+
+// The game's own sheets, copied away so that their files can go: every frame of an atlas
+// knows whether it draws nothing from the one read that took the sheet into GL, however
+// late it is cut, and the answers are the ones its texels give.
+TEST_F(GlRendererTest, EveryFrameOfTheGamesSheetsKnowsWhatItDrawsFromTheSheetsOneRead) {
+    namespace fs = std::filesystem;
+    TextureCache& cache = TextureCache::shared();
+    LogCapture log;
+    int blankFrames = 0, checkedFrames = 0;
+    for (const char* atlasName : {"battle", "select", "gate_2"}) {
+        SCOPED_TRACE(atlasName);
+        const std::string dir = makeTempDir(atlasName);
+        const std::string plist = dir + atlasName + ".plist";
+        fs::copy_file(sourcePath(std::string("assets/atlas/") + atlasName + ".plist"), plist);
+        PlistValue root;
+        AtlasFrames atlas;
+        std::string error;
+        ASSERT_TRUE(PropertyList::parse(*FileUtils::shared().getFileData(plist), root, error) &&
+                    AtlasFrames::read(root, atlas, error))
+            << error;
+        const std::string sheetFile = dir + atlas.textureFileName;
+        fs::copy_file(sourcePath("assets/atlas/" + atlas.textureFileName), sheetFile);
+        Image texels;
+        ASSERT_TRUE(texels.loadFile(sheetFile));
+        ASSERT_GT(cache.addAtlas(plist), 0);
+
+        // What each frame's texels hold, read from the whole picture.
+        struct Holds {
+            bool transparent = true, zero = true;
+        };
+        std::vector<Holds> holds;
+        for (const AtlasFrame& f : atlas.frames) {
+            Holds h;
+            const int x0 = static_cast<int>(f.rect.origin.x),
+                      y0 = static_cast<int>(f.rect.origin.y);
+            for (int y = y0; y < y0 + static_cast<int>(f.rect.size.height); ++y) {
+                for (int x = x0; x < x0 + static_cast<int>(f.rect.size.width); ++x) {
+                    const std::uint8_t* px =
+                        texels.pixels.data() + (static_cast<std::size_t>(y) * texels.width + x) * 4;
+                    h.transparent = h.transparent && px[3] == 0;
+                    h.zero = h.zero && (px[0] | px[1] | px[2] | px[3]) == 0;
+                }
+            }
+            holds.push_back(h);
+        }
+
+        // A picture that shows takes the sheet into GL; then the sheet's file goes.
+        const std::size_t uploads = renderer().uploadCount();
+        const auto shown =
+            std::find_if(holds.begin(), holds.end(), [](const Holds& h) { return !h.transparent; });
+        ASSERT_NE(shown, holds.end());
+        RefPtr<Texture2D> first = cache.addImage(atlas.frames[shown - holds.begin()].name);
+        ASSERT_TRUE(first && first->getSheet());
+        Scene* scene = Scene::create();
+        scene->addChild(Sprite::createWithTexture(first.get()));
+        renderScene(scene);
+        EXPECT_EQ(renderer().uploadCount(), uploads + 1);
+        const Texture2D* sheet = first->getSheet();
+        EXPECT_TRUE(sheet->pixelsReleased());
+        fs::remove(sheetFile);
+
+        for (std::size_t i = 0; i < atlas.frames.size(); ++i) {
+            const std::string& name = atlas.frames[i].name;
+            RefPtr<Texture2D> t = cache.addImage(name);
+            ASSERT_TRUE(t && t->getSheet() == sheet) << name;
+            EXPECT_EQ(t->drawsNothing(BlendFunc::alpha()), holds[i].transparent) << name;
+            EXPECT_EQ(t->drawsNothing(BlendFunc::additive()), holds[i].transparent) << name;
+            EXPECT_EQ(t->drawsNothing(BlendFunc::premultiplied()), holds[i].zero) << name;
+            blankFrames += holds[i].transparent ? 1 : 0;
+            ++checkedFrames;
+        }
+        EXPECT_EQ(renderer().uploadCount(), uploads + 1);
+    }
+    EXPECT_FALSE(log.mentions("cannot read"));
+    EXPECT_GT(checkedFrames, 200);
+    EXPECT_GT(blankFrames, 0);
+    cache.forgetAtlases();
+    cache.removeAllTextures();
 }
 
 TEST_F(GlRendererTest, ALargePictureWhoseFileIsCutShortShowsWhatItHasAndTheRestTransparent) {

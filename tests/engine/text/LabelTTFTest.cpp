@@ -4,13 +4,16 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/FontTable.h"
+#include "engine/text/TextRasterizer.h"
 #include "tests/support/LogCapture.h"
 
 namespace engine {
@@ -59,6 +62,52 @@ TEST_F(LabelTTFTest, EveryFontNameTheGameUsesMapsToAnInstalledFace) {
     const Ink bold = inkOf(LabelTTF::create("确认 Menu", "Helvetica-Bold", 36));
     const Ink regular = inkOf(LabelTTF::create("确认 Menu", "Thonburi", 36));
     EXPECT_GT(bold.coverage, regular.coverage * 11 / 10);
+}
+
+TEST_F(LabelTTFTest, PlainLatinTextOpensOneSmallFaceAndNoCjkOne) {
+    const auto faces = facesForFont(kLatinFont);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(faces.front().file));
+    EXPECT_EQ(std::filesystem::path(faces.front().file).extension(), ".ttf");
+    const Ink ink = inkOf(LabelTTF::create("2.20 ms (peak 150.24)\n7 draws (11)", kLatinFont, 14));
+    EXPECT_FALSE(ink.empty());
+    EXPECT_EQ(TextRasterizer::shared().openFaceCount(), 1u);
+}
+
+TEST_F(LabelTTFTest, FacesIdleForAWhileCloseAndDrawTheSameTextTheSameWhenOpenedAgain) {
+    TextRasterizer& text = TextRasterizer::shared();
+    const auto draw = [&](const char* font, const char* what) {
+        return text.render(what, font, 36, {}, TextAlignment::Left, VerticalTextAlignment::Top);
+    };
+    const char* kLines = "航道已经打通。\nScore 1250 ！";
+    const RenderedText bold = draw("Helvetica-Bold", kLines);
+    const RenderedText regular = draw("Thonburi", kLines);
+    ASSERT_FALSE(bold.image.empty());
+    ASSERT_GE(text.openFaceCount(), 3u);  // the CJK faces and the fallback
+
+    // The regular face keeps drawing; the bold one has nothing to draw.
+    for (std::uint64_t i = 0; i <= TextRasterizer::kIdleFramesBeforeClose; ++i) {
+        if (i % 60 == 0) draw("Thonburi", "0");
+        Director::shared().step();
+    }
+    const std::size_t open = text.openFaceCount();
+    EXPECT_LT(open, 3u);
+    EXPECT_GE(open, 1u);
+    for (std::uint64_t i = 0; i <= TextRasterizer::kIdleFramesBeforeClose; ++i) {
+        Director::shared().step();
+    }
+    EXPECT_EQ(text.openFaceCount(), 0u);
+
+    for (const auto& [font, before] :
+         {std::pair{"Helvetica-Bold", &bold}, {"Thonburi", &regular}}) {
+        const RenderedText again = draw(font, kLines);
+        EXPECT_EQ(again.image.pixels, before->image.pixels) << font;
+        EXPECT_EQ(again.size, before->size) << font;
+        EXPECT_EQ(again.lineCount, 2);
+        EXPECT_EQ(again.lineHeight, before->lineHeight) << font;
+    }
+    EXPECT_GE(text.openFaceCount(), 3u);
+    Director::shared().reset();
 }
 
 TEST_F(LabelTTFTest, UnknownFontIsLoggedOnceAndDrawnWithTheDefault) {
