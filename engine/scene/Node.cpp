@@ -171,6 +171,10 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         child->m_parent = nullptr;
         child->release();
     }
+    // The list keeps its room for the next children (a node emptied again and again in
+    // play, such as the bullets riding on a plane), unless some came while it emptied.
+    old.clear();
+    if (m_children.empty()) m_children.swap(old);
 }
 
 void Node::reorderChild(Node* child, int zOrder) {

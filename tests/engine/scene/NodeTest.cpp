@@ -346,6 +346,21 @@ TEST_F(NodeTest, RemoveAllChildrenExitsAndCleansEach) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
+// A node emptied again and again in play (the bullets riding on a plane) keeps its list's
+// room: filling it again allocates nothing.
+TEST_F(NodeTest, RemovingAllChildrenKeepsTheRoomForTheNext) {
+    Node* parent = Node::create();
+    scene()->addChild(parent);
+    std::vector<RefPtr<Node>> kids;
+    for (int i = 0; i < 8; ++i) kids.emplace_back(Node::create());
+    for (auto& kid : kids) parent->addChild(kid.get());
+    parent->removeAllChildrenWithCleanup(true);
+    const std::uint64_t before = allocationsOnThisThread();
+    for (auto& kid : kids) parent->addChild(kid.get());
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(parent->getChildrenCount(), 8u);
+}
+
 TEST_F(NodeTest, UserObjectIsRetained) {
     Node* n = Node::create();
     Node* payload = Node::create();
