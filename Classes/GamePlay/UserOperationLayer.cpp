@@ -64,7 +64,7 @@ constexpr float kBannerTextFromScale = 1.8f;
 constexpr std::size_t kBannersKept = 6;
 // A sparkle lives up to 1.4 s and one comes every 1.2 s, and a new rampage starts one at
 // once: the battle's effect pool keeps three of them ready.
-constexpr std::size_t kSparklesKept = 3;
+constexpr std::size_t kSparklesKept = 6;
 // Room for the children that come and go in a battle (banners, sparkles, the boss
 // warning) beside the HUD's own.
 constexpr std::size_t kChildrenComingAndGoing = 12;

@@ -89,6 +89,9 @@ bool SpriteHero::init(int heroId) {
     m_AttachNode = nullptr;
     // Made with the plane, not in the fight: power-ups come all through a battle.
     m_spareAttachNode = engine::Sprite::create();
+    // The bullets that ride on the plane are its children: room for them from the start
+    // (a plane is made again at each revive).
+    m_spareAttachNode->reserveChildren(kRidingEmittersRoom);
     m_furyBannerName = engine::String::create("game/label_fury.png");
     m_levelUpBannerName = engine::String::create("game/lable_addLevel.png");
 

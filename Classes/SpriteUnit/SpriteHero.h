@@ -36,6 +36,7 @@ public:
     static constexpr int kMaxMainLevel = Hero::kLevelCount - 1;
     static constexpr int kHighlightTag = 110;
     static constexpr float kShieldHitTime = 3.0f;
+    static constexpr std::size_t kRidingEmittersRoom = 32;
     static constexpr float kRebornTime = 5.0f;
     static constexpr int kVibrateMs = 500;
     // The short shield's bubble (a battle preloads it).

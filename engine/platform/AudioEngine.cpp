@@ -208,8 +208,13 @@ unsigned int AudioEngine::playEffect(std::string_view file, bool loop) {
     shareEffectsBudget(Mix_Playing(-1) + 1);
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(m_channelIds.size())) {
-        log("audio: no free channel for \"%.*s\"; effect dropped", static_cast<int>(file.size()),
-            file.data());
+        // A busy battle can fill every channel again and again: the first drop and every
+        // kDropsPerLogLine-th after it are logged, so the log does not fill up mid-fight.
+        if (m_droppedEffects++ % kDropsPerLogLine == 0) {
+            log("audio: no free channel for \"%.*s\"; effect dropped (%llu so far)",
+                static_cast<int>(file.size()), file.data(),
+                static_cast<unsigned long long>(m_droppedEffects));
+        }
         if (channel >= 0) Mix_HaltChannel(channel);
         return 0;
     }

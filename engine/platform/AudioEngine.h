@@ -38,6 +38,7 @@ public:
     static constexpr float kEffectLevel = 0.5f;
     static constexpr float kEffectsBudget = 0.65f;
     static constexpr int kVoicesPerEffect = 2;
+    static constexpr unsigned kDropsPerLogLine = 100;
 
     // --- background music ---
     // Decodes the file now so that playing it later does not stall.
@@ -107,6 +108,7 @@ private:
     std::string m_currentFile;               // the name m_current was played by
     std::vector<unsigned int> m_channelIds;  // id last started on each channel
     unsigned int m_nextId = 1;
+    unsigned long long m_droppedEffects = 0;  // for want of a free channel
     float m_musicVolume = 1;
     float m_effectsVolume = 1;
     float m_effectGain = kEffectLevel;  // per voice, before the effects volume
