@@ -76,11 +76,12 @@ bool columnIs(sqlite3* db, const char* sql, int column, std::initializer_list<co
     bool same = true;
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        same = same && next != expected.end() && std::strcmp(value ? value : "", *next) == 0;
-        if (next != expected.end())
-            ++next;
-        else
+        if (next == expected.end()) {
             same = false;
+        } else {
+            same = same && std::strcmp(value ? value : "", *next) == 0;
+            ++next;
+        }
         rc = SQLITE_OK;
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;

@@ -351,8 +351,8 @@ TEST_F(NodeTest, RemoveAllChildrenExitsAndCleansEach) {
 TEST_F(NodeTest, RemovingAllChildrenKeepsTheRoomForTheNext) {
     Node* parent = Node::create();
     scene()->addChild(parent);
-    std::vector<RefPtr<Node>> kids;
-    for (int i = 0; i < 8; ++i) kids.emplace_back(Node::create());
+    std::vector<RefPtr<Node>> kids(8);
+    for (auto& kid : kids) kid = Node::create();
     for (auto& kid : kids) parent->addChild(kid.get());
     parent->removeAllChildrenWithCleanup(true);
     const std::uint64_t before = allocationsOnThisThread();
