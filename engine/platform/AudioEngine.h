@@ -85,7 +85,10 @@ public:
     bool isAvailable();
 
 private:
-    AudioEngine() = default;
+    // The current music's name has room for any file name the game plays, so switching
+    // music writes it in place.
+    AudioEngine() { m_currentFile.reserve(kMusicNameRoom); }
+    static constexpr std::size_t kMusicNameRoom = 64;
     bool ready();
     Mix_Chunk* chunkFor(std::string_view file);
     _Mix_Music* musicFor(std::string_view file);
