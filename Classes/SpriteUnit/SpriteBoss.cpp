@@ -12,6 +12,7 @@
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/director/Director.h"
 #include "engine/input/NotificationCenter.h"
 #include "engine/time/ActionComposites.h"
 #include "engine/time/ActionInstants.h"
@@ -58,6 +59,10 @@ void SpriteBoss::makeReadyForFight() {
         if (!wreck) wreck = engine::Armature::create(kWreckArmature);
     }
     makeActionsReady();
+    // Its pictures and its wrecks' go to the GPU with the level, not when it arrives.
+    engine::Director& director = engine::Director::shared();
+    director.prepareToDraw(this);
+    for (auto& wreck : m_wrecks) director.prepareToDraw(wreck.get());
 }
 
 void SpriteBoss::makeActionsReady() {

@@ -21,6 +21,7 @@
 #include "Classes/SpriteUnit/UnitAction.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/director/Director.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/platform/TextureCache.h"
 
@@ -96,8 +97,10 @@ void SpriteMonster::makeRoomForWeapons(std::size_t otherChildren) {
 }
 
 void SpriteMonster::makeBodyReady() {
-    if (getModelKind() == 1 && !m_keptBody)
-        m_keptBody = engine::Armature::create(bodyNamesOf(m_ModelName).armature);
+    if (getModelKind() != 1 || m_keptBody) return;
+    m_keptBody = engine::Armature::create(bodyNamesOf(m_ModelName).armature);
+    // Its pictures go to the GPU with the level, not on the frame it first flies in.
+    engine::Director::shared().prepareToDraw(m_keptBody.get());
 }
 
 bool SpriteMonster::keepOnLastRelease() {

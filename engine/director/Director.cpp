@@ -148,6 +148,13 @@ void Director::setDisplayStats(bool on) {
     if (!on) safeRelease(m_statsLabel);
 }
 
+void Director::prepareToDraw(Node* node) {
+    if (!node) return;
+    DrawList list;
+    node->visit(list, AffineTransform::identity(), 255, colors::white);
+    m_renderer->prepare(list);
+}
+
 void Director::drawStats() {
     if (!m_statsLabel) {
         m_statsLabel = LabelTTF::create("", kLatinFont, 14);

@@ -92,6 +92,9 @@ public:
     // The renderer that draws each frame (a null renderer by default). Owned.
     void setRenderer(std::unique_ptr<Renderer> renderer);
     Renderer& getRenderer() { return *m_renderer; }
+    // Has the renderer upload now the pictures `node` draws (as it stands, wherever it
+    // is), so that the frame it first shows in does not.
+    void prepareToDraw(Node* node);
     // The draw list of the last frame, valid until the next frame.
     const DrawList& lastDrawList() const { return m_drawList; }
 

@@ -267,6 +267,12 @@ void GlRenderer::warmUp() {
     m_uploads = uploads;
 }
 
+void GlRenderer::prepare(const DrawList& list) {
+    for (const DrawCommand& c : list.commands()) {
+        if (c.type == DrawCommand::Type::Quads && c.texture) textureHandle(c.texture);
+    }
+}
+
 void GlRenderer::renderOffscreen(const DrawList& list) {
     const std::size_t calls = m_drawCalls;
     draw(list, true);

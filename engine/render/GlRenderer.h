@@ -48,6 +48,7 @@ public:
 
     void render(const DrawList& list) override;
     void renderOffscreen(const DrawList& list) override;
+    void prepare(const DrawList& list) override;
     std::size_t lastQuadCount() const override { return m_quads; }
     std::size_t lastDrawCalls() const override { return m_drawCalls; }
     // Textures uploaded (or re-uploaded after a change) since creation.

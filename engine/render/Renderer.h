@@ -20,6 +20,10 @@ public:
     // BeginTarget and EndTarget); the frame counts are not changed. Backends that draw
     // nothing leave the targets' pixels as they are.
     virtual void renderOffscreen(const DrawList& list) {}
+    // Uploads the pictures `list` draws, drawing nothing, so that the frame they first
+    // show in does not (for what a battle makes ahead of its fight). Backends without
+    // textures do nothing.
+    virtual void prepare(const DrawList& list) {}
 };
 
 // Draws nothing; counts quads and draw calls the way a batching backend would issue them.

@@ -311,6 +311,22 @@ TEST_F(GlRendererTest, TexturesUploadOnceAndAgainAfterTheirPixelsChange) {
     EXPECT_TRUE(colorNear(pixelAt(img, 270, 480), kGreen));
 }
 
+// What a battle makes ahead of its fight (a boss, its wreck) has its pictures uploaded
+// then: the frame it first shows in uploads nothing.
+TEST_F(GlRendererTest, ANodePreparedAheadShowsWithoutAnUpload) {
+    RefPtr<Texture2D> t = solidTexture(16, 16, kBlue);
+    RefPtr<Sprite> s(Sprite::createWithTexture(t.get()));
+    s->setPosition(270, 480);
+    const std::size_t before = renderer().uploadCount();
+    Director::shared().prepareToDraw(s.get());
+    EXPECT_EQ(renderer().uploadCount(), before + 1);
+    Scene* scene = Scene::create();
+    scene->addChild(s.get());
+    const Image img = renderScene(scene);
+    EXPECT_EQ(renderer().uploadCount(), before + 1);
+    EXPECT_TRUE(colorNear(pixelAt(img, 270, 480), kBlue));
+}
+
 // A label's texture is uploaded again whenever its text changes (a score, the statistics
 // corner): once the renderer has uploaded one, another upload allocates nothing.
 TEST_F(GlRendererTest, APictureWhosePixelsChangeIsUploadedAgainWithoutAllocating) {
