@@ -30,15 +30,11 @@ void NotificationCenter::addObserver(Ref* target, SEL_CallFuncO selector, std::s
     for (Observer* o : m_observers) {
         if (!o->removed && o->target == target && o->name == name) return;
     }
-    if (m_spare.empty()) {
-        m_observers.push_back(new Observer{target, selector, std::string(name), sender});
-        return;
-    }
-    Observer* o = m_spare.back();
-    m_spare.pop_back();
+    Observer* o = m_spare.empty() ? new Observer{} : m_spare.back();
+    if (!m_spare.empty()) m_spare.pop_back();
     o->target = target;
     o->selector = selector;
-    o->name.assign(name);
+    o->name.assign(name);  // in the kept name's room
     o->sender = sender;
     o->removed = false;
     m_observers.push_back(o);

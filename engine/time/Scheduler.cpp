@@ -62,7 +62,8 @@ Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
 }
 
 void Scheduler::takeRoomyTimers(TargetEntry& e) {
-    if (m_roomy.empty()) return;
+    // Only a kept entry with more room than `e` has helps: trading into less would grow.
+    if (m_roomy.empty() || m_roomy.back()->timers.capacity() <= e.timers.size()) return;
     TargetEntry* roomy = m_roomy.back();
     m_roomy.pop_back();
     // Timers are plain values and no reference to one outlives a call: moving them is safe.
